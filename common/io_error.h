@@ -1,0 +1,35 @@
+#pragma once
+// IoError: a failed file operation, carrying the run time's I/O error code and text
+// (e.g. 100 "Read beyond end of file"). Texts are Windows-1251 like every core text.
+
+#include <stdexcept>
+#include <string>
+
+namespace orv {
+
+class IoError : public std::runtime_error {
+public:
+    IoError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+namespace ioerr {
+inline constexpr int FileNotFound = 2;
+inline constexpr int PathNotFound = 3;
+inline constexpr int TooManyOpenFiles = 4;
+inline constexpr int AccessDenied = 5;
+inline constexpr int ReadBeyondEnd = 100;
+inline constexpr int DiskFull = 101;
+inline constexpr int FileNotOpen = 103;
+}  // namespace ioerr
+
+// The run time's text for an I/O error code.
+std::string ioErrorText(int code);
+
+// The I/O error for a C library errno value.
+IoError ioErrorFromErrno(int err);
+
+}  // namespace orv

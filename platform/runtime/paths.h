@@ -1,0 +1,38 @@
+#pragma once
+// Where things are: the running program, the machine folder, and the mapping of the
+// programs' DOS paths ("c:\A\B", "_Задание\zadan3.txt") to paths of this system.
+// DOS paths are Windows-1251 text, as the programs hold them.
+//
+// POSIX: absolute "c:\A\B" maps to <machine folder>/drive_c/A/B (other letters to
+// drive_<letter>); relative paths keep their place with "/" for "\"; doubled
+// separators collapse; names are UTF-8 on disk. The machine folder is
+// $ORVENDA_MACHINE_DIR, or ${XDG_DATA_HOME:-$HOME/.local/share}/orvenda/machine.
+// Windows: paths are used as they are.
+
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace orv::runtime {
+
+// Full path of the running program file (Windows-1251).
+std::string programPath();
+
+// The program's folder, ending in a path separator (Windows-1251), as the platform
+// reports it to the programs.
+std::string programFolder();
+
+std::filesystem::path machineFolder();
+
+std::filesystem::path hostPath(std::string_view dosPath);
+
+// Creates the folder and every missing parent; false when it could not.
+bool forceDirectories(std::string_view dosPath);
+
+bool fileExists(std::string_view dosPath);
+
+// The class name of an exception, for the "Application Error" report.
+std::string exceptionClassName(const std::exception& error);
+
+}  // namespace orv::runtime

@@ -1,0 +1,115 @@
+#include "common/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/io_error.h"
+#include "tests/support/test_support.h"
+
+namespace orv {
+namespace {
+
+using test::readFile;
+using test::writeFile;
+
+int ioCode(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const IoError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+TEST(RecordFile, WritesRecordsAtTheirOffsets) {
+    test::TempWorkspace ws;
+    auto file = RecordFile::create("t.bin", 3);
+    file.seek(1);
+    file.write("def");
+    file.seek(0);
+    file.write("abc");
+    file.close();
+    EXPECT_EQ(readFile("t.bin"), "abcdef");
+}
+
+TEST(RecordFile, MissingFileIsNotFound) {
+    test::TempWorkspace ws;
+    EXPECT_EQ(ioCode([] { RecordFile::openExisting("none.bin", 3); }), ioerr::FileNotFound);
+    EXPECT_FALSE(std::filesystem::exists("none.bin"));
+}
+
+TEST(RecordFile, ShortReadKeepsWhatItGot) {
+    test::TempWorkspace ws;
+    writeFile("t.bin", "abcdefgh");
+    auto file = RecordFile::openExisting("t.bin", 3);
+    char record[3] = {'x', 'x', 'x'};
+    file.seek(2);
+    try {
+        file.read(record);
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), 100);
+        EXPECT_STREQ(e.what(), "Read beyond end of file");
+    }
+    EXPECT_EQ(std::string(record, 3), "ghx");
+}
+
+TEST(RecordFile, ReadOnlyFileRefusesOpenAndReplacement) {
+    test::TempWorkspace ws;
+    writeFile("t.bin", "abc");
+    test::makeReadOnly("t.bin");
+    const int code = test::runUnprivileged([] {
+        const int open = ioCode([] { RecordFile::openExisting("t.bin", 3); });
+        const int replace = ioCode([] { RecordFile::createReplacing("t.bin", 3); });
+        return open == ioerr::AccessDenied && replace == ioerr::AccessDenied ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readFile("t.bin"), "abc");
+}
+
+TEST(RecordFile, ReplacementTakesPlaceOnlyWhenClosed) {
+    test::TempWorkspace ws;
+    writeFile("t.bin", "old");
+    auto file = RecordFile::createReplacing("t.bin", 3);
+    file.write("new");
+    EXPECT_EQ(readFile("t.bin"), "old");
+    file.close();
+    EXPECT_EQ(readFile("t.bin"), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+// Fails the n-th write with "disk full".
+class FailingWrites : public FileApi {
+public:
+    explicit FailingWrites(int failAt) : failAt_(failAt) {}
+    std::size_t write(const void* buffer, std::size_t size, std::FILE* file) override {
+        if (++writes_ == failAt_) {
+            errno = ENOSPC;
+            return size / 2;
+        }
+        return FileApi::write(buffer, size, file);
+    }
+
+private:
+    int failAt_;
+    int writes_ = 0;
+};
+
+TEST(RecordFile, FailedReplacementLeavesTheEarlierFile) {
+    test::TempWorkspace ws;
+    writeFile("t.bin", "oldold");
+    FailingWrites api(2);
+    FileApi::Override guard(api);
+    {
+        auto file = RecordFile::createReplacing("t.bin", 3);
+        file.write("new");
+        EXPECT_EQ(ioCode([&] { file.write("new"); }), ioerr::DiskFull);
+    }
+    EXPECT_EQ(readFile("t.bin"), "oldold");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,44 @@
+#include "platform/runtime/paths.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+
+namespace orv::runtime {
+namespace {
+
+TEST(HostPath, MapsDosPaths) {
+    test::TempWorkspace ws;
+    const std::string m = ws.machine().string();
+    struct Case {
+        const char* dos;  // Windows-1251
+        std::string host;
+    } cases[] = {
+        {"c:\\Program Files\\Microsoft Office\\kelvo4", m + "/drive_c/Program Files/Microsoft Office/kelvo4"},
+        {"C:\\A\\\\B", m + "/drive_c/A/B"},
+        {"d:\\x", m + "/drive_d/x"},
+        {"_\xC7\xE0\xE4\xE0\xED\xE8\xE5\\zadan3.txt", "_Задание/zadan3.txt"},
+        {"zadan3.txt", "zadan3.txt"},
+        {"/opt/gen/\\_x\\y", "/opt/gen/_x/y"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(hostPath(c.dos).string(), c.host) << c.dos;
+}
+
+TEST(HostPath, ForceDirectoriesAndFileExists) {
+    test::TempWorkspace ws;
+    EXPECT_TRUE(forceDirectories("c:\\\xCE\xF0\xE2\xE5\xED\xE4\xE0" "5-2006\\251"));
+    EXPECT_TRUE(std::filesystem::is_directory(ws.machine() / "drive_c/Орвенда5-2006/251"));
+    EXPECT_FALSE(fileExists("c:\\\xCE\xF0\xE2\xE5\xED\xE4\xE0" "5-2006\\251"));
+    test::writeFile(ws.machine() / "drive_c/f.txt", "x");
+    EXPECT_TRUE(fileExists("c:\\f.txt"));
+}
+
+TEST(ProgramFolder, EndsInASeparator) {
+    const std::string folder = programFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_TRUE(std::filesystem::exists(hostPath(folder + "runtime_tests")));
+}
+
+}  // namespace
+}  // namespace orv::runtime

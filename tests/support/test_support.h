@@ -1,0 +1,42 @@
+#pragma once
+// Test helpers: a private workspace per test (its own machine folder and current
+// directory), whole-file reads and writes, and running code without root's rights.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace orv::test {
+
+// A fresh folder holding `machine/` (set as ORVENDA_MACHINE_DIR) and `cwd/` (made the
+// current directory). Everything is restored and removed on destruction. The folder is
+// open to every user, so unprivileged children can work in it.
+class TempWorkspace {
+public:
+    TempWorkspace();
+    ~TempWorkspace();
+    TempWorkspace(const TempWorkspace&) = delete;
+    TempWorkspace& operator=(const TempWorkspace&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path machine() const { return root_ / "machine"; }
+    std::filesystem::path cwd() const { return root_ / "cwd"; }
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path previousCwd_;
+    std::string previousMachine_;
+    bool hadMachine_ = false;
+};
+
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+
+// Runs `body` in a child process as user and group "nobody" and returns its exit code
+// (a gtest failure inside should be turned into a non-zero return by the body).
+int runUnprivileged(const std::function<int()>& body);
+
+// Makes a file or folder read-only / without write rights for everyone.
+void makeReadOnly(const std::filesystem::path& path);
+
+}  // namespace orv::test
