@@ -1,0 +1,54 @@
+#pragma once
+// The working roster: six group records, filled at module start and, in the roster
+// editor, kept in the working file curso.ASM.
+//
+// Record grupa_ (1236 bytes): nazv string[5] at 0, then fam: 30 x string[40], place p
+// at 6 + (p-1)*41. The working file is six such records, group g at (g-1)*1236.
+//
+// The generator links cursanto_.cpp only: the built-in roster and the two getters.
+// The roster editor also links cursanto_file.cpp: the file, the setters and the rest.
+// Groups are 1..6, places 1..30, rows 1..6; nothing is checked.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "common/short_string.h"
+
+namespace orv::cursanto_ {
+
+struct grupa_ {
+    ShortString<5> nazv;
+    std::array<ShortString<40>, 30> fam;
+};
+static_assert(sizeof(grupa_) == 1236);
+
+// The working roster (module state, all zero until the module start fills it).
+extern std::array<grupa_, 6> Roster;
+
+// "Пустышкин П.П." (Windows-1251): a place holding exactly this is free.
+std::string EmptySlotMarker();
+
+void CopyBuiltInRoster();
+std::string GroupName(std::uint8_t g);
+std::string Surname(std::uint8_t g, std::uint8_t p);
+
+// Generator's module start: the built-in roster.
+void StartBuiltIn();
+
+// --- roster editor only (cursanto_file.cpp) ---
+
+extern std::string RosterFilePath;  // WorkDirectory + "\curso.ASM"
+
+void OpenRoster();  // the roster editor's module start
+void FinishFile();  // its module end: releases the path
+void LoadRoster();
+void SaveRoster();
+void SetGroupName(std::uint8_t g, const std::string& text);
+void SetSurname(std::uint8_t g, std::uint8_t p, const std::string& text);
+std::pair<std::string, std::string> GroupNameAndSurname(std::uint8_t g, std::uint8_t p);
+std::string BuiltInSurname(std::uint8_t g, std::uint8_t p);
+std::string DefaultGroupName(std::uint8_t r);
+
+}  // namespace orv::cursanto_

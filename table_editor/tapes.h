@@ -1,0 +1,41 @@
+#pragma once
+// The assignment table: thirty variants held in memory for the whole run, read from
+// the table file at module start and written back whole at module end.
+//
+// Record variant_ (303 bytes): objekt string[100] at 0, regulator string[100] at 101,
+// velichiny string[100] at 202. Table file: 30 records, variant k at (k-1)*303, 9090
+// bytes, no header.
+//
+// The table editor links tapes.cpp and tapes_editor.cpp (its file name and SetVariant);
+// the generator links tapes.cpp and tapes_generator.cpp (its file name only).
+
+#include <cstdint>
+#include <string>
+
+#include "common/short_string.h"
+
+namespace orv::tapes {
+
+struct variant_ {
+    ShortString<100> objekt;
+    ShortString<100> regulator;
+    ShortString<100> velichiny;
+};
+static_assert(sizeof(variant_) == 303);
+
+// Path of the table file relative to the current directory (Windows-1251), supplied by
+// the program: "zadan3.txt" in the editor, "_Задание\zadan3.txt" in the generator.
+extern const char* const TableFileName;
+
+variant_ GetVariant(std::uint8_t k);
+std::string GetObjekt(int k);
+std::string GetRegulator(int k);
+std::string GetVelichiny(int k);
+
+// Table editor only.
+void SetVariant(std::uint8_t k, const variant_& record);
+
+void LoadTable();  // module start
+void SaveTable();  // module end
+
+}  // namespace orv::tapes
