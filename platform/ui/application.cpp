@@ -119,7 +119,7 @@ std::string Application::Title() const {
 }
 
 void Application::HandleException(const std::exception& error) const {
-    runtime::showMessageBox(Title(), ExceptionMessageText(error.what()), runtime::BoxIcon::Stop);
+    showException(error.what());
 }
 
 void Application::Register(Form* form) { forms_.push_back(form); }

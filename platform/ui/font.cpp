@@ -29,18 +29,25 @@ QString familyFor(const std::string& faceName) {
 }
 
 QFont toQFont(const TFont& font) {
+    int height = font.height;
+    if (lowered(font.name) == "ms sans serif") {
+        // A bitmap face: Windows never drew it below its smallest size, 8 points
+        // (a character height of 11 pixels, a cell of 13).
+        if (height > 0 && height < 13) height = 13;
+        if (height < 0 && height > -11) height = -11;
+    }
     QFont result;
     result.setFamilies({familyFor(font.name), QStringLiteral("DejaVu Sans")});
     result.setBold(font.bold);
     result.setItalic(font.italic);
     result.setUnderline(font.underline);
-    if (font.height < 0) {
-        result.setPixelSize(-font.height);  // character height = em size
-    } else if (font.height > 0) {
+    if (height < 0) {
+        result.setPixelSize(-height);  // character height = em size
+    } else if (height > 0) {
         // Cell height: the largest em size whose ascent plus descent still fits.
-        int pixels = font.height;
+        int pixels = height;
         result.setPixelSize(pixels);
-        while (pixels > 1 && QFontMetrics(result).height() > font.height) {
+        while (pixels > 1 && QFontMetrics(result).height() > height) {
             result.setPixelSize(--pixels);
         }
     } else {

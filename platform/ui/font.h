@@ -1,7 +1,8 @@
 #pragma once
 // Fonts as the windows describe them: a face name and a pixel height in the original's
 // convention (negative: the character height; positive: the character-cell height,
-// which includes the internal leading). Old Windows faces map to installed ones.
+// which includes the internal leading). Old Windows faces map to installed ones;
+// "MS Sans Serif", a bitmap face, is never smaller than its smallest size, 8 points.
 
 #include <QFont>
 

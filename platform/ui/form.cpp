@@ -119,9 +119,9 @@ void Form::SetActiveControl(QWidget* control) {
 }
 
 void Form::SetTabOrder(std::initializer_list<QWidget*> controls) {
-    const QWidget* previous = nullptr;
+    QWidget* previous = nullptr;
     for (QWidget* control : controls) {
-        if (previous != nullptr) setTabOrder(const_cast<QWidget*>(previous), control);
+        if (previous != nullptr) setTabOrder(previous, control);
         previous = control;
     }
 }

@@ -1,10 +1,14 @@
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+
+#include <cstdlib>
 
 #include <stdexcept>
 
 #include "common/cp1251.h"
 #include "common/io_error.h"
+#include "platform/runtime/message_box.h"
 #include "platform/ui/buttons.h"
 #include "ui_fixture.h"
 
@@ -64,6 +68,32 @@ TEST_F(ApplicationTest, WindowsOneTwoFiveOneMessageIsShownInUtf8) {
         CallEvent([] { throw std::runtime_error(cp1251::fromUtf8("Нет файла")); });
     });
     EXPECT_EQ(shown, "ui_tests: Нет файла.\n");
+}
+
+TEST_F(ApplicationTest, RunTimeBoxesAreShownAsQtMessageBoxes) {
+    // Without the standard-error switch a box is a real window: look at it, answer it.
+    const char* set = std::getenv("ORVENDA_MESSAGE_BOXES");
+    const std::string previous = set != nullptr ? set : "";
+    unsetenv("ORVENDA_MESSAGE_BOXES");
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        icon = box->icon();
+        caption = box->windowTitle();
+        text = box->text();
+        buttons = box->standardButtons();
+        box->accept();
+    });
+    runtime::showMessageBox("ui_tests", cp1251::fromUtf8("Нет файла."), runtime::BoxIcon::Stop);
+    if (set != nullptr) setenv("ORVENDA_MESSAGE_BOXES", previous.c_str(), 1);
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(caption, "ui_tests");
+    EXPECT_EQ(text, QString::fromUtf8("Нет файла."));
+    EXPECT_EQ(buttons, QMessageBox::Ok);
 }
 
 TEST_F(ApplicationTest, FirstFormCreatedIsTheMainWindowAndOnCreateRunsAtCreation) {

@@ -49,12 +49,16 @@ TEST_F(ControlsTest, FontHeightsFollowTheOriginalConvention) {
     EXPECT_EQ(QFontInfo(character).family(), "DejaVu Sans");
 
     // A positive height is the whole cell: the largest size whose line still fits.
-    for (int cell : {5, 13, 16, 20}) {
+    for (int cell : {13, 16, 20, 40}) {
         QFont font = toQFont(TFont{"MS Sans Serif", cell});
         EXPECT_LE(QFontMetrics(font).height(), cell) << cell;
         font.setPixelSize(font.pixelSize() + 1);
         EXPECT_GT(QFontMetrics(font).height(), cell) << cell;
     }
+    // The bitmap face is drawn no smaller than 8 points.
+    EXPECT_EQ(toQFont(TFont{"MS Sans Serif", 5}).pixelSize(), 11);
+    EXPECT_EQ(toQFont(TFont{"MS Sans Serif", -6}).pixelSize(), 11);
+    EXPECT_LT(toQFont(TFont{"Arial", 5}).pixelSize(), 5);
     EXPECT_EQ(QFontInfo(toQFont(TFont{"Times New Roman", -13})).family(), "DejaVu Serif");
     EXPECT_TRUE(toQFont(TFont{"MS Sans Serif", 20, clNavy, true}).bold());
 }
