@@ -46,10 +46,8 @@ void Document::shift(std::size_t at, std::size_t count, const Span* grower) {
 }
 
 void Document::insertAfter(Span& range, std::string_view text) {
-    Story text_ = story();
-    const std::size_t last = std::max<std::size_t>(text_.length(), 1) - 1;
-    const std::size_t at = std::min(range.end, last);
-    const std::size_t count = text_.insertText(at, cp1251::toUtf8(text));
+    const std::size_t at = range.end;
+    const std::size_t count = story().insertText(at, cp1251::toUtf8(text));
     shift(at, count, &range);
     range.start = std::min(range.start, at);
     range.end = at + count;
@@ -57,10 +55,8 @@ void Document::insertAfter(Span& range, std::string_view text) {
 }
 
 void Document::insertParagraphAfter(Span& range) {
-    Story text_ = story();
-    const std::size_t last = std::max<std::size_t>(text_.length(), 1) - 1;
-    const std::size_t at = std::min(range.end, last);
-    text_.insertParagraphMark(at);
+    const std::size_t at = range.end;
+    story().insertParagraphMark(at);
     shift(at, 1, &range);
     range.start = std::min(range.start, at);
     range.end = at + 1;

@@ -7,11 +7,6 @@
 namespace orv::word::ooxml {
 namespace {
 
-constexpr const char* kProperties[] = {
-    "w:pPr",      "w:rPr",       "w:sdtPr",   "w:sdtEndPr", "w:smartTagPr", "w:customXmlPr",
-    "w:tblPr",    "w:tblGrid",   "w:trPr",    "w:tcPr",     "w:tblPrEx",    "w:sectPr",
-    "mc:Fallback", "w:fldData"};
-
 // CT_RPr / CT_ParaRPr in schema order; a name not listed sorts last (w:rPrChange).
 constexpr const char* kRunPropertyOrder[] = {
     "w:ins",       "w:del",       "w:moveFrom",  "w:moveTo",      "w:rStyle",    "w:rFonts",
@@ -32,9 +27,11 @@ std::size_t rank(const char* name) {
 }  // namespace
 
 bool isProperty(pugi::xml_node node) {
-    const char* name = node.name();
-    return std::any_of(std::begin(kProperties), std::end(kProperties),
-                       [&](const char* p) { return std::strcmp(p, name) == 0; });
+    // Below the body every properties element is named "...Pr" (w:pPr, w:rPr, w:tcPr,
+    // w:sdtPr, w:sectPr, ...) or "...PrEx"; three more hold no text either.
+    const std::string_view name = node.name();
+    return name.ends_with("Pr") || name.ends_with("PrEx") || name == "w:tblGrid" ||
+           name == "mc:Fallback" || name == "w:fldData";
 }
 
 bool hasContentBefore(pugi::xml_node parent, pugi::xml_node before) {
@@ -83,6 +80,14 @@ std::size_t utf16Length(std::string_view utf8) {
     std::size_t units = 0;
     for (unsigned char c : utf8) {
         if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+std::size_t utf16Length(const char* utf8) {
+    std::size_t units = 0;
+    for (const auto* c = reinterpret_cast<const unsigned char*>(utf8); *c != 0; ++c) {
+        if ((*c & 0xC0) != 0x80) units += *c >= 0xF0 ? 2 : 1;
     }
     return units;
 }

@@ -33,6 +33,7 @@ void setText(pugi::xml_node t, std::string_view utf8);
 
 // Length of UTF-8 text in UTF-16 units, the word processor's character positions.
 std::size_t utf16Length(std::string_view utf8);
+std::size_t utf16Length(const char* utf8);  // up to the terminating zero
 // Byte offset in UTF-8 text after `units` UTF-16 units.
 std::size_t byteOffset(std::string_view utf8, std::size_t units);
 

@@ -155,7 +155,9 @@ pugi::xml_parse_result parsePart(pugi::xml_document& document, const std::string
 }
 
 std::string serializePart(const pugi::xml_document& document) {
-    std::string out(kDeclaration);
+    std::string out;
+    out.reserve(32 * 1024);
+    out = kDeclaration;
     StringWriter writer(out);
     document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return out;
@@ -347,7 +349,7 @@ std::string Package::write(const pugi::xml_document& main) const {
         }
         // New bytes get the fastest deflate; the template's own are copied compressed.
         if (isMain || part.own) {
-            zip_set_file_compression(out, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+            zip_set_file_compression(out, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
         }
     }
     if (zip_close(out) != 0) fail(zip_strerror(out));

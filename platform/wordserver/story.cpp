@@ -26,6 +26,7 @@ bool isElement(pugi::xml_node node) { return node.type() == pugi::node_element; 
 std::size_t atomWidth(pugi::xml_node atom) {
     if (!isElement(atom)) return 0;
     if (is(atom, "w:t")) return ooxml::utf16Length(atom.child_value());
+    if (is(atom, "w:rPr")) return 0;
     const char* name = atom.name();
     return std::any_of(std::begin(kOnePosition), std::end(kOnePosition),
                        [&](const char* n) { return std::strcmp(n, name) == 0; })
@@ -211,6 +212,11 @@ bool sameName(std::string_view a, std::string_view b) {
            });
 }
 
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // A separator found in a paragraph: in `atom` of `run`, at byte `offset` of its text
 // (npos: the atom is a tab).
 struct Separator {
@@ -280,12 +286,12 @@ void dropEmptyRuns(pugi::xml_node node) {
     }
 }
 
-std::size_t textLength(pugi::xml_node node) {
-    std::size_t total = 0;
+std::string textOf(pugi::xml_node node) {
+    std::string text;
     for (pugi::xml_node child : node.children()) {
-        total += is(child, "w:t") ? ooxml::utf16Length(child.child_value()) : textLength(child);
+        text += is(child, "w:t") ? std::string(child.child_value()) : textOf(child);
     }
-    return total;
+    return text;
 }
 
 // The width of the text column in twips, from the document's last section.
@@ -320,24 +326,56 @@ pugi::xml_node appendCell(pugi::xml_node row) {
     return cell;
 }
 
-// Column widths follow the longest text of each column, within bounds, so that a
-// column of numbers stays narrow and one of long texts gets the room.
-void layOut(pugi::xml_node table, pugi::xml_node grid, std::size_t columns, long total) {
-    std::vector<long> weight(columns, 0);
+// Column widths: each column wishes for room for its longest text on one line and needs
+// room for its longest word; what the page has is shared out between those bounds, so
+// a column of numbers stays narrow and long texts get the rest.
+std::vector<long> columnWidths(pugi::xml_node table, std::size_t columns, long total) {
+    constexpr long kCharacter = 120;  // twips for an average letter at 12 points
+    constexpr long kPadding = 2 * 108 + 60;
+    std::vector<long> wish(columns, 0);
+    std::vector<long> need(columns, 0);
     for (pugi::xml_node row : table.children("w:tr")) {
         std::size_t column = 0;
         for (pugi::xml_node cell : row.children("w:tc")) {
-            weight[column] = std::max(weight[column], static_cast<long>(textLength(cell)));
+            const std::string text = textOf(cell);
+            long word = 0;
+            long longest = 0;
+            for (char c : text) {
+                if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
+                word = c == ' ' ? 0 : word + 1;
+                longest = std::max(longest, word);
+            }
+            wish[column] = std::max(wish[column], static_cast<long>(ooxml::utf16Length(text)));
+            need[column] = std::max(need[column], longest);
             ++column;
         }
     }
-    long sum = 0;
-    for (long& w : weight) sum += (w = std::clamp(w, 2L, 40L) + 2);
+    long wished = 0;
+    long needed = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+        need[c] = std::max(need[c] * kCharacter + kPadding, 400L);
+        wish[c] = std::max(wish[c] * kCharacter + kPadding, need[c]);
+        wished += wish[c];
+        needed += need[c];
+    }
     std::vector<long> widths(columns);
     long given = 0;
-    for (std::size_t c = 0; c < columns; ++c) given += (widths[c] = total * weight[c] / sum);
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (wished <= total) {
+            widths[c] = wish[c] * total / wished;
+        } else if (needed >= total) {
+            widths[c] = need[c] * total / needed;
+        } else {
+            widths[c] = need[c] + (wish[c] - need[c]) * (total - needed) / (wished - needed);
+        }
+        given += widths[c];
+    }
     widths.back() += total - given;
+    return widths;
+}
 
+void layOut(pugi::xml_node table, pugi::xml_node grid, std::size_t columns, long total) {
+    const std::vector<long> widths = columnWidths(table, columns, total);
     pugi::xml_node tblPr = table.child("w:tblPr");
     setWidth(tblPr.append_child("w:tblW"), total);
     addBorders(tblPr);
@@ -373,9 +411,13 @@ std::size_t Story::positionOf(pugi::xml_node node) const {
 }
 
 pugi::xml_node Story::bookmark(std::string_view name) const {
+    const bool ascii = isAscii(name);
     return body_.find_node([&](pugi::xml_node node) {
-        return is(node, "w:bookmarkStart") &&
-               sameName(cp1251::fromUtf8(node.attribute("w:name").value()), name);
+        if (!is(node, "w:bookmarkStart")) return false;
+        const std::string_view candidate = node.attribute("w:name").value();
+        // UTF-8 and Windows-1251 agree on ASCII names, the usual kind.
+        if (ascii && isAscii(candidate)) return sameName(candidate, name);
+        return sameName(cp1251::fromUtf8(candidate), name);
     });
 }
 

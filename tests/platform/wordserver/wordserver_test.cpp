@@ -541,6 +541,7 @@ TEST_F(WordServer, ViewerGetsEachDocumentOnce) {
     EXPECT_EQ(test::paragraphTexts(*copy)[0], "Курсант: Иванов");
     EXPECT_NE(fs::path(shown[0]).parent_path(), output(""));
     EXPECT_EQ(fs::path(shown[1]), ws.machine() / "drive_c/common.doc");
+    fs::remove_all(fs::path(shown[0]).parent_path());
 }
 
 TEST(Viewer, CommandFollowsTheEnvironment) {
