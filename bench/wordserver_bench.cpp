@@ -5,10 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "common/automation.h"
 #include "common/cp1251.h"
@@ -19,22 +19,29 @@ namespace {
 namespace fs = std::filesystem;
 using orv::ole::AutoObject;
 
-std::string w1251(const char* utf8) { return orv::cp1251::fromUtf8(utf8); }
+std::string w1251(const char* utf8) {
+    return orv::cp1251::fromUtf8(utf8);
+}
 
 // A template of about a page: the seven bookmarks among ordinary paragraphs.
 std::string templateBody(bool bookmarks) {
     std::string body;
-    const char* names[] = {"Familija", "grup", "nomer", "objekt", "nagruzka", "regulator", "nact_par"};
+    const char* names[] = {"Familija", "grup",      "nomer",   "objekt",
+                           "nagruzka", "regulator", "nact_par"};
     for (int i = 0; i < 40; ++i) {
-        body += "<w:p><w:pPr><w:jc w:val=\"both\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr>"
-                "<w:t xml:space=\"preserve\">Пункт " + std::to_string(i) + ": </w:t></w:r>";
+        body +=
+            "<w:p><w:pPr><w:jc w:val=\"both\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr>"
+            "<w:t xml:space=\"preserve\">Пункт " +
+            std::to_string(i) + ": </w:t></w:r>";
         if (bookmarks && i % 6 == 3) {
             const std::string id = std::to_string(i / 6);
             body += "<w:bookmarkStart w:id=\"" + id + "\" w:name=\"" + names[i / 6] +
                     "\"/><w:bookmarkEnd w:id=\"" + id + "\"/>";
         }
-        body += "<w:r><w:t xml:space=\"preserve\"> Текст задания на курсовую работу по курсу "
-                "автоматизированных систем управления, строка " + std::to_string(i) + ".</w:t></w:r></w:p>";
+        body +=
+            "<w:r><w:t xml:space=\"preserve\"> Текст задания на курсовую работу по курсу "
+            "автоматизированных систем управления, строка " +
+            std::to_string(i) + ".</w:t></w:r></w:p>";
     }
     return body;
 }
@@ -44,18 +51,24 @@ void writeTemplate(const fs::path& file, const std::string& body) {
     const std::pair<std::string, std::string> entries[] = {
         {"[Content_Types].xml",
          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"rels\" "
+         "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-         "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"},
+         "<Override PartName=\"/word/document.xml\" "
+         "ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"},
         {"_rels/.rels",
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+         "<Relationship Id=\"rId1\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+         "officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
         {"word/document.xml", "<w:document xmlns:w=\"" + w + "\"><w:body>" + body +
                                   "<w:sectPr/></w:body></w:document>"}};
     int error = 0;
     zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     for (const auto& [name, data] : entries) {
-        zip_file_add(archive, name.c_str(), zip_source_buffer(archive, data.data(), data.size(), 0), 0);
+        zip_file_add(archive, name.c_str(), zip_source_buffer(archive, data.data(), data.size(), 0),
+                     0);
     }
     zip_close(archive);
 }
@@ -89,7 +102,8 @@ void insertAtBookmark(const AutoObject& word, const char* name, const std::strin
 // Open documents stay in the server, and each pick saves a new file: start afresh now
 // and then to bound memory and disk.
 void restartNowAndThen(benchmark::State& state, std::int64_t& count, const Machine& machine) {
-    if (++count % 256 != 0) return;
+    if (++count % 256 != 0)
+        return;
     state.PauseTiming();
     orv::ole::installPlatformAutomation();
     for (const auto& file : fs::directory_iterator(machine.output())) fs::remove(file.path());
@@ -122,7 +136,8 @@ void BM_GeneratorPick(benchmark::State& state) {
         word.get("Documents").call("add", {template2});
         word.get("Selection").get("FONT").put("size", 12);
         word.put("Visible", true);
-        word.get("activeDocument").call("saveas", {"c:\\out\\common" + std::to_string(count) + ".doc"});
+        word.get("activeDocument")
+            .call("saveas", {"c:\\out\\common" + std::to_string(count) + ".doc"});
         restartNowAndThen(state, count, machine);
     }
 }

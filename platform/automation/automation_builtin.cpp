@@ -36,15 +36,18 @@ std::string BuiltinComRuntime::classIdFromProgId(std::string_view progId) {
 }
 
 std::int32_t BuiltinComRuntime::getActiveObject(const std::string& classId, DispatchPtr& object) {
-    if (classId != kWordClassId || !running_) return MK_E_UNAVAILABLE;
+    if (classId != kWordClassId || !running_)
+        return MK_E_UNAVAILABLE;
     object = running_;
     return 0;
 }
 
 DispatchPtr BuiltinComRuntime::createInstance(const std::string& classId) {
-    if (classId != kWordClassId) throw OleError("Class not registered", REGDB_E_CLASSNOTREG);
+    if (classId != kWordClassId)
+        throw OleError("Class not registered", REGDB_E_CLASSNOTREG);
     DispatchPtr application = word::startWordApplication();
-    if (!running_) running_ = application;
+    if (!running_)
+        running_ = application;
     return application;
 }
 

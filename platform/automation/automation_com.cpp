@@ -29,7 +29,8 @@ namespace orv::ole {
 namespace {
 
 std::wstring wide(std::string_view text) {
-    if (text.empty()) return {};
+    if (text.empty())
+        return {};
     const int size = static_cast<int>(text.size());
     const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
     std::wstring out(static_cast<std::size_t>(length), L'\0');
@@ -38,7 +39,8 @@ std::wstring wide(std::string_view text) {
 }
 
 std::string narrow(const wchar_t* text, int length) {
-    if (text == nullptr || length <= 0) return {};
+    if (text == nullptr || length <= 0)
+        return {};
     const int size = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), size, nullptr, nullptr);
@@ -53,14 +55,15 @@ std::string fromBstr(BSTR text) {
 // run time trims them; "OLE error %.8X" when the system has none.
 OleError systemError(HRESULT result) {
     char buffer[512];
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, static_cast<DWORD>(result), 0, buffer,
-                                  sizeof buffer, nullptr);
-    while (length > 0 && (static_cast<unsigned char>(buffer[length - 1]) <= ' ' ||
-                          buffer[length - 1] == '.')) {
+    DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                       static_cast<DWORD>(result), 0, buffer, sizeof buffer, nullptr);
+    while (length > 0 &&
+           (static_cast<unsigned char>(buffer[length - 1]) <= ' ' || buffer[length - 1] == '.')) {
         --length;
     }
-    if (length == 0) return oleErrorCode(static_cast<std::int32_t>(result));
+    if (length == 0)
+        return oleErrorCode(static_cast<std::int32_t>(result));
     return OleError(std::string(buffer, length), static_cast<std::int32_t>(result));
 }
 
@@ -87,10 +90,11 @@ private:
         std::wstring name = wide(member);
         LPOLESTR names[] = {name.data()};
         DISPID id = DISPID_UNKNOWN;
-        const HRESULT result =
-            object_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-        if (result == DISP_E_UNKNOWNNAME) throw unsupportedMember(member);
-        if (FAILED(result)) throw systemError(result);
+        const HRESULT result = object_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+        if (result == DISP_E_UNKNOWNNAME)
+            throw unsupportedMember(member);
+        if (FAILED(result))
+            throw systemError(result);
         return id;
     }
 
@@ -131,16 +135,21 @@ Value fromVariant(VARIANT& variant) {
         case VT_UNKNOWN:
             if (variant.punkVal != nullptr) {
                 IDispatch* object = nullptr;
-                if (SUCCEEDED(variant.punkVal->QueryInterface(
-                        IID_IDispatch, reinterpret_cast<void**>(&object)))) {
+                if (SUCCEEDED(variant.punkVal->QueryInterface(IID_IDispatch,
+                                                              reinterpret_cast<void**>(&object)))) {
                     value = DispatchPtr(std::make_shared<ComDispatch>(object));
                 }
             }
             break;
-        case VT_BOOL: value = variant.boolVal != VARIANT_FALSE; break;
-        case VT_BSTR: value = fromBstr(variant.bstrVal); break;
+        case VT_BOOL:
+            value = variant.boolVal != VARIANT_FALSE;
+            break;
+        case VT_BSTR:
+            value = fromBstr(variant.bstrVal);
+            break;
         case VT_EMPTY:
-        case VT_NULL: break;
+        case VT_NULL:
+            break;
         default: {
             VARIANT number;
             VariantInit(&number);
@@ -175,17 +184,21 @@ Value ComDispatch::invoke(std::string_view member, WORD flags, std::span<const A
     const HRESULT status = object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
                                            put ? nullptr : &result, &exception, &argumentError);
     for (VARIANT& variant : variants) VariantClear(&variant);
-    if (SUCCEEDED(status)) return fromVariant(result);
+    if (SUCCEEDED(status))
+        return fromVariant(result);
 
     VariantClear(&result);
-    if (status != DISP_E_EXCEPTION) throw systemError(status);
-    if (exception.pfnDeferredFillIn != nullptr) exception.pfnDeferredFillIn(&exception);
+    if (status != DISP_E_EXCEPTION)
+        throw systemError(status);
+    if (exception.pfnDeferredFillIn != nullptr)
+        exception.pfnDeferredFillIn(&exception);
     const std::string description = fromBstr(exception.bstrDescription);
     const HRESULT code = exception.scode != 0 ? exception.scode : status;
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
-    if (description.empty()) throw systemError(code);
+    if (description.empty())
+        throw systemError(code);
     throw OleError(description, static_cast<std::int32_t>(code));
 }
 
@@ -200,7 +213,8 @@ public:
         const std::wstring name = wide(progId);
         CLSID classId;
         const HRESULT result = CLSIDFromProgID(name.c_str(), &classId);
-        if (FAILED(result)) throw systemError(result);
+        if (FAILED(result))
+            throw systemError(result);
         wchar_t text[64];
         const int length = StringFromGUID2(classId, text, 64);
         return narrow(text, length - 1);  // without the terminating zero
@@ -208,26 +222,31 @@ public:
 
     std::int32_t getActiveObject(const std::string& classId, DispatchPtr& object) override {
         CLSID id;
-        if (!toClassId(classId, id)) return CO_E_CLASSSTRING;
+        if (!toClassId(classId, id))
+            return CO_E_CLASSSTRING;
         IUnknown* running = nullptr;
         HRESULT result = GetActiveObject(id, nullptr, &running);
-        if (FAILED(result)) return static_cast<std::int32_t>(result);
+        if (FAILED(result))
+            return static_cast<std::int32_t>(result);
         IDispatch* dispatch = nullptr;
         result = running->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
         running->Release();
-        if (FAILED(result)) return static_cast<std::int32_t>(result);
+        if (FAILED(result))
+            return static_cast<std::int32_t>(result);
         object = std::make_shared<ComDispatch>(dispatch);
         return static_cast<std::int32_t>(result);
     }
 
     DispatchPtr createInstance(const std::string& classId) override {
         CLSID id;
-        if (!toClassId(classId, id)) throw systemError(CO_E_CLASSSTRING);
+        if (!toClassId(classId, id))
+            throw systemError(CO_E_CLASSSTRING);
         IDispatch* dispatch = nullptr;
-        const HRESULT result = CoCreateInstance(id, nullptr,
-                                                CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                                IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-        if (FAILED(result)) throw systemError(result);
+        const HRESULT result =
+            CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                             reinterpret_cast<void**>(&dispatch));
+        if (FAILED(result))
+            throw systemError(result);
         return std::make_shared<ComDispatch>(dispatch);
     }
 };

@@ -17,11 +17,21 @@ void appendJsonString(std::string& out, std::string_view text1251) {
     out += '"';
     for (char c : cp1251::toUtf8(text1251)) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];
@@ -37,9 +47,12 @@ void appendJsonString(std::string& out, std::string_view text1251) {
 
 const char* kindName(CallKind kind) {
     switch (kind) {
-        case CallKind::Get: return "get";
-        case CallKind::Put: return "put";
-        case CallKind::Call: return "call";
+        case CallKind::Get:
+            return "get";
+        case CallKind::Put:
+            return "put";
+        case CallKind::Call:
+            return "call";
     }
     return "call";
 }
@@ -56,7 +69,8 @@ std::string callLine(std::string_view on, CallKind kind, std::string_view member
     appendJsonString(line, member);
     line += ",\"args\":[";
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (i > 0) line += ',';
+        if (i > 0)
+            line += ',';
         std::visit(
             [&](const auto& value) {
                 using T = std::decay_t<decltype(value)>;
@@ -79,13 +93,15 @@ std::string callLine(std::string_view on, CallKind kind, std::string_view member
 void logCall(std::string_view on, CallKind kind, std::string_view member,
              std::span<const ole::Arg> args) {
     const char* file = std::getenv("ORVENDA_WORD_LOG");
-    if (file == nullptr || *file == '\0') return;
+    if (file == nullptr || *file == '\0')
+        return;
     const std::string line = callLine(on, kind, member, args);
     // One write per line on an O_APPEND descriptor keeps lines whole.
     const int fd = ::open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         static bool reported = false;
-        if (!reported) std::fprintf(stderr, "orvenda: cannot write the call log %s\n", file);
+        if (!reported)
+            std::fprintf(stderr, "orvenda: cannot write the call log %s\n", file);
         reported = true;
         return;
     }

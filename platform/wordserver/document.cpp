@@ -14,7 +14,9 @@ namespace {
 // What an IDispatch server answers when its member raises an error.
 constexpr std::int32_t DISP_E_EXCEPTION = static_cast<std::int32_t>(0x80020009u);
 
-ole::OleError failure(const std::string& text) { return ole::OleError(text, DISP_E_EXCEPTION); }
+ole::OleError failure(const std::string& text) {
+    return ole::OleError(text, DISP_E_EXCEPTION);
+}
 
 std::string quoted(const std::filesystem::path& path) {
     return "\"" + cp1251::fromUtf8(path.string()) + "\"";
@@ -39,9 +41,12 @@ std::shared_ptr<Span> Document::addRange(std::size_t start, std::size_t end) {
 void Document::shift(std::size_t at, std::size_t count, const Span* grower) {
     for (const std::weak_ptr<Span>& weak : ranges_) {
         const std::shared_ptr<Span> range = weak.lock();
-        if (!range || range.get() == grower) continue;
-        if (range->start > at) range->start += count;
-        if (range->end > at) range->end += count;
+        if (!range || range.get() == grower)
+            continue;
+        if (range->start > at)
+            range->start += count;
+        if (range->end > at)
+            range->end += count;
     }
 }
 
@@ -79,7 +84,8 @@ void Document::convertToTable(Span& range, std::string_view separator) {
     };
     for (const std::weak_ptr<Span>& weak : ranges_) {
         const std::shared_ptr<Span> other = weak.lock();
-        if (!other || other.get() == &range) continue;
+        if (!other || other.get() == &range)
+            continue;
         follow(other->start);
         follow(other->end);
     }
@@ -121,7 +127,8 @@ void Document::saveAs(std::string_view fileName) {
 }
 
 std::filesystem::path Document::fileToShow() {
-    if (!savedFile_.empty() && !changed_) return savedFile_;
+    if (!savedFile_.empty() && !changed_)
+        return savedFile_;
     const std::filesystem::path copy = viewingFolder() / (cp1251::toUtf8(name_) + ".docx");
     writeFileAtomically(copy, packageBytes());
     return copy;

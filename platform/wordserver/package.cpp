@@ -37,9 +37,11 @@ const std::pair<const char*, std::string> kBlankParts[] = {
          std::string(kDocumentType) +
          "\"/>"
          "<Override PartName=\"/word/styles.xml\" "
-         "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+         "ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
          "<Override PartName=\"/word/settings.xml\" "
-         "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>"
+         "ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>"
          "</Types>"},
     {"_rels/.rels",
      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -82,13 +84,12 @@ const std::pair<const char*, std::string> kBlankParts[] = {
          "<w:style w:type=\"numbering\" w:default=\"1\" w:styleId=\"NoList\">"
          "<w:name w:val=\"No List\"/><w:uiPriority w:val=\"99\"/><w:semiHidden/>"
          "<w:unhideWhenUsed/></w:style></w:styles>"},
-    {"word/settings.xml",
-     "<w:settings xmlns:w=\"" + std::string(kW) +
-         "\"><w:defaultTabStop w:val=\"708\"/>"
-         "<w:characterSpacingControl w:val=\"doNotCompress\"/><w:compat>"
-         "<w:compatSetting w:name=\"compatibilityMode\" "
-         "w:uri=\"http://schemas.microsoft.com/office/word\" w:val=\"15\"/>"
-         "</w:compat></w:settings>"},
+    {"word/settings.xml", "<w:settings xmlns:w=\"" + std::string(kW) +
+                              "\"><w:defaultTabStop w:val=\"708\"/>"
+                              "<w:characterSpacingControl w:val=\"doNotCompress\"/><w:compat>"
+                              "<w:compatSetting w:name=\"compatibilityMode\" "
+                              "w:uri=\"http://schemas.microsoft.com/office/word\" w:val=\"15\"/>"
+                              "</w:compat></w:settings>"},
 };
 
 class StringWriter : public pugi::xml_writer {
@@ -110,18 +111,21 @@ std::string zipError(zip_error_t& error) {
 
 std::string readWholeFile(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw PackageError(std::string("it cannot be read (") + std::strerror(errno) + ")");
+    if (fd < 0)
+        throw PackageError(std::string("it cannot be read (") + std::strerror(errno) + ")");
     std::string bytes;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
             const int error = errno;
             ::close(fd);
             throw PackageError(std::string("it cannot be read (") + std::strerror(error) + ")");
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
@@ -129,8 +133,7 @@ std::string readWholeFile(const fs::path& file) {
 }
 
 bool sameNameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
@@ -166,20 +169,25 @@ std::string serializePart(const pugi::xml_document& document) {
 std::shared_ptr<const Package> Package::open(const fs::path& file) {
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
-    if (!fs::exists(status)) throw PackageError("the file does not exist");
-    if (fs::is_directory(status)) throw PackageError("it is a folder, not a file");
+    if (!fs::exists(status))
+        throw PackageError("the file does not exist");
+    if (fs::is_directory(status))
+        throw PackageError("it is a folder, not a file");
     const fs::file_time_type modified = fs::last_write_time(file, ec);
     const std::uintmax_t size = ec ? 0 : fs::file_size(file, ec);
-    if (ec) throw PackageError("it cannot be read (" + ec.message() + ")");
+    if (ec)
+        throw PackageError("it cannot be read (" + ec.message() + ")");
 
-    const auto found = cache().find(file.string());
+    // Keyed by the absolute path: a relative one means another file after a change of folder.
+    const std::string key = fs::absolute(file, ec).string();
+    const auto found = cache().find(key);
     if (found != cache().end() && found->second.modified == modified &&
         found->second.size == size) {
         return found->second.package;
     }
     std::shared_ptr<Package> package(new Package());
     package->load(readWholeFile(file));
-    cache()[file.string()] = Cached{modified, size, package};
+    cache()[key] = Cached{modified, size, package};
     return package;
 }
 
@@ -192,8 +200,10 @@ std::shared_ptr<const Package> Package::blank() {
         package->mainName_ = "word/document.xml";
         pugi::xml_document styles;
         for (const Part& part : package->parts_) {
-            if (part.name == package->mainName_) parsePart(package->main_, part.data);
-            if (part.name == "word/styles.xml") parsePart(styles, part.data);
+            if (part.name == package->mainName_)
+                parsePart(package->main_, part.data);
+            if (part.name == "word/styles.xml")
+                parsePart(styles, part.data);
         }
         package->styles_ = Styles(styles);
         return package;
@@ -202,7 +212,8 @@ std::shared_ptr<const Package> Package::blank() {
 }
 
 Package::~Package() {
-    if (archive_ != nullptr) zip_discard(archive_);
+    if (archive_ != nullptr)
+        zip_discard(archive_);
 }
 
 void Package::addOwnPart(std::string name, std::string data) {
@@ -213,10 +224,12 @@ void Package::load(std::string bytes) {
     fileBytes_ = std::move(bytes);
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(fileBytes_.data(), fileBytes_.size(), 0, &error);
+    zip_source_t* source =
+        zip_source_buffer_create(fileBytes_.data(), fileBytes_.size(), 0, &error);
     archive_ = source != nullptr ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
     if (archive_ == nullptr) {
-        if (source != nullptr) zip_source_free(source);
+        if (source != nullptr)
+            zip_source_free(source);
         throw PackageError("it is not a .docx package (" + zipError(error) + ")");
     }
     zip_error_fini(&error);
@@ -224,18 +237,23 @@ void Package::load(std::string bytes) {
     const zip_int64_t count = zip_get_num_entries(archive_, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
-        if (name == nullptr) throw PackageError("it is not a .docx package (damaged entry)");
+        if (name == nullptr)
+            throw PackageError("it is not a .docx package (damaged entry)");
         parts_.push_back(Part{name, static_cast<zip_uint64_t>(i), false, {}});
     }
 
     const auto read = [&](const std::string& name) -> std::optional<std::string> {
         const zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
-        if (index < 0) return std::nullopt;
+        if (index < 0)
+            return std::nullopt;
         zip_stat_t stat;
         zip_file_t* entry = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
-        if (entry == nullptr || zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
-            if (entry != nullptr) zip_fclose(entry);
-            throw PackageError("its part " + name + " cannot be read (" + zip_strerror(archive_) + ")");
+        if (entry == nullptr ||
+            zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
+            if (entry != nullptr)
+                zip_fclose(entry);
+            throw PackageError("its part " + name + " cannot be read (" + zip_strerror(archive_) +
+                               ")");
         }
         std::string data(stat.size, '\0');
         const zip_int64_t got = zip_fread(entry, data.data(), stat.size);
@@ -248,7 +266,8 @@ void Package::load(std::string bytes) {
     };
     const auto required = [&](const std::string& name) {
         std::optional<std::string> data = read(name);
-        if (!data) throw PackageError("it is not a .docx package (" + name + " is missing)");
+        if (!data)
+            throw PackageError("it is not a .docx package (" + name + " is missing)");
         return std::move(*data);
     };
 
@@ -261,8 +280,10 @@ void Package::load(std::string bytes) {
             mainName_ = r.attribute("Target").value();
         }
     }
-    if (!mainName_.empty() && mainName_.front() == '/') mainName_.erase(0, 1);
-    if (mainName_.empty()) throw PackageError("it is not a .docx package (no main document part)");
+    if (!mainName_.empty() && mainName_.front() == '/')
+        mainName_.erase(0, 1);
+    if (mainName_.empty())
+        throw PackageError("it is not a .docx package (no main document part)");
     const zip_int64_t mainIndex = zip_name_locate(archive_, mainName_.c_str(), ZIP_FL_NOCASE);
     if (mainIndex < 0) {
         throw PackageError("it is not a .docx package (" + mainName_ + " is missing)");
@@ -280,7 +301,8 @@ void Package::load(std::string bytes) {
     const std::string folder = mainName_.substr(0, mainName_.rfind('/') + 1);
     if (std::optional<std::string> data = read(folder + "styles.xml")) {
         pugi::xml_document styles;
-        if (parsePart(styles, *data)) styles_ = Styles(styles);
+        if (parsePart(styles, *data))
+            styles_ = Styles(styles);
     }
 
     // A template (.dotx, .dotm) gives a document: its main part's content type says so.
@@ -291,7 +313,8 @@ void Package::load(std::string bytes) {
     pugi::xml_node root = types.child("Types");
     pugi::xml_node main;
     for (pugi::xml_node o : root.children("Override")) {
-        if (sameNameNoCase(o.attribute("PartName").value(), "/" + mainName_)) main = o;
+        if (sameNameNoCase(o.attribute("PartName").value(), "/" + mainName_))
+            main = o;
     }
     const std::string_view type = main.attribute("ContentType").value();
     if (!main || type.find(".template.") != std::string_view::npos) {
@@ -321,7 +344,8 @@ std::string Package::write(const pugi::xml_document& main) const {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* sink = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (sink == nullptr) throw PackageError("the package cannot be written (" + zipError(error) + ")");
+    if (sink == nullptr)
+        throw PackageError("the package cannot be written (" + zipError(error) + ")");
     zip_source_keep(sink);
     zip_t* out = zip_open_from_source(sink, ZIP_TRUNCATE, &error);
     if (out == nullptr) {
@@ -341,7 +365,8 @@ std::string Package::write(const pugi::xml_document& main) const {
             isMain     ? zip_source_buffer(out, mainBytes.data(), mainBytes.size(), 0)
             : part.own ? zip_source_buffer(out, part.data.data(), part.data.size(), 0)
                        : zip_source_zip(out, archive_, part.index, 0, 0, -1);
-        if (source == nullptr) fail(zip_strerror(out));
+        if (source == nullptr)
+            fail(zip_strerror(out));
         const zip_int64_t index = zip_file_add(out, part.name.c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(source);
@@ -352,7 +377,8 @@ std::string Package::write(const pugi::xml_document& main) const {
             zip_set_file_compression(out, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
         }
     }
-    if (zip_close(out) != 0) fail(zip_strerror(out));
+    if (zip_close(out) != 0)
+        fail(zip_strerror(out));
 
     std::string bytes;
     zip_stat_t stat;
@@ -361,10 +387,12 @@ std::string Package::write(const pugi::xml_document& main) const {
         bytes.resize(stat.size);
         const zip_int64_t got = zip_source_read(sink, bytes.data(), stat.size);
         zip_source_close(sink);
-        if (got != static_cast<zip_int64_t>(stat.size)) bytes.clear();
+        if (got != static_cast<zip_int64_t>(stat.size))
+            bytes.clear();
     }
     zip_source_free(sink);
-    if (bytes.empty()) throw PackageError("the package cannot be written (memory)");
+    if (bytes.empty())
+        throw PackageError("the package cannot be written (memory)");
     return bytes;
 }
 

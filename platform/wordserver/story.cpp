@@ -15,18 +15,24 @@ namespace {
 using ooxml::is;
 
 // Run children that take one position each (w:t takes one per UTF-16 unit).
+// clang-format off
 constexpr const char* kOnePosition[] = {
-    "w:tab",     "w:br",    "w:cr",     "w:sym",    "w:noBreakHyphen", "w:softHyphen",
-    "w:ptab",    "w:drawing", "w:pict", "w:object", "w:footnoteReference",
-    "w:endnoteReference", "w:commentReference", "w:separator", "w:continuationSeparator",
-    "mc:AlternateContent"};
+    "w:tab", "w:br", "w:cr", "w:sym", "w:noBreakHyphen", "w:softHyphen", "w:ptab", "w:drawing",
+    "w:pict", "w:object", "w:footnoteReference", "w:endnoteReference", "w:commentReference",
+    "w:separator", "w:continuationSeparator", "mc:AlternateContent"};
+// clang-format on
 
-bool isElement(pugi::xml_node node) { return node.type() == pugi::node_element; }
+bool isElement(pugi::xml_node node) {
+    return node.type() == pugi::node_element;
+}
 
 std::size_t atomWidth(pugi::xml_node atom) {
-    if (!isElement(atom)) return 0;
-    if (is(atom, "w:t")) return ooxml::utf16Length(atom.child_value());
-    if (is(atom, "w:rPr")) return 0;
+    if (!isElement(atom))
+        return 0;
+    if (is(atom, "w:t"))
+        return ooxml::utf16Length(atom.child_value());
+    if (is(atom, "w:rPr"))
+        return 0;
     const char* name = atom.name();
     return std::any_of(std::begin(kOnePosition), std::end(kOnePosition),
                        [&](const char* n) { return std::strcmp(n, name) == 0; })
@@ -35,7 +41,8 @@ std::size_t atomWidth(pugi::xml_node atom) {
 }
 
 std::size_t extent(pugi::xml_node node) {
-    if (!isElement(node) || ooxml::isProperty(node)) return 0;
+    if (!isElement(node) || ooxml::isProperty(node))
+        return 0;
     std::size_t total = 0;
     if (is(node, "w:r")) {
         for (pugi::xml_node atom : node.children()) total += atomWidth(atom);
@@ -58,14 +65,17 @@ struct Point {
 // after it, so after the markers that stand there. A text it falls inside is split.
 bool pointIn(pugi::xml_node node, std::size_t offset, std::size_t& at, Point& point) {
     for (pugi::xml_node child : node.children()) {
-        if (!isElement(child) || ooxml::isProperty(child)) continue;
+        if (!isElement(child) || ooxml::isProperty(child))
+            continue;
         if (!is(child, "w:r")) {
-            if (pointIn(child, offset, at, point)) return true;
+            if (pointIn(child, offset, at, point))
+                return true;
             continue;
         }
         for (pugi::xml_node atom : child.children()) {
             const std::size_t width = atomWidth(atom);
-            if (width == 0) continue;
+            if (width == 0)
+                continue;
             if (at + width <= offset) {
                 at += width;
                 point.previousRun = child;
@@ -136,7 +146,8 @@ pugi::xml_node splitUpTo(pugi::xml_node node, pugi::xml_node before, pugi::xml_n
 void moveContent(pugi::xml_node from, pugi::xml_node before, pugi::xml_node to) {
     for (pugi::xml_node child = from.first_child(); child && child != before;) {
         pugi::xml_node next = child.next_sibling();
-        if (!ooxml::isProperty(child)) to.append_move(child);
+        if (!ooxml::isProperty(child))
+            to.append_move(child);
         child = next;
     }
 }
@@ -154,7 +165,8 @@ pugi::xml_node paragraphLike(pugi::xml_node model, pugi::xml_node parent, pugi::
 
 void setValue(pugi::xml_node node, const char* value) {
     pugi::xml_attribute val = node.attribute("w:val");
-    if (!val) val = node.append_attribute("w:val");
+    if (!val)
+        val = node.append_attribute("w:val");
     val.set_value(value);
 }
 
@@ -163,7 +175,8 @@ std::size_t appendText(pugi::xml_node run, std::string_view utf8) {
     std::size_t width = 0;
     std::string pending;
     const auto flush = [&] {
-        if (pending.empty()) return;
+        if (pending.empty())
+            return;
         pugi::xml_node last = run.last_child();
         if (last && is(last, "w:t")) {
             ooxml::setText(last, std::string(last.child_value()) + pending);
@@ -195,13 +208,15 @@ bool printable(std::string_view utf8) {
 // Windows-1251 letters to lower case, for names compared without regard to case.
 char lowerCp1251(char c) {
     const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDF)) return static_cast<char>(u + 32);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDF))
+        return static_cast<char>(u + 32);
     static constexpr unsigned char kPairs[][2] = {
-        {0xA8, 0xB8}, {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D},
-        {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4}, {0xAA, 0xBA},
-        {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE}};
+        {0xA8, 0xB8}, {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C},
+        {0x8D, 0x9D}, {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC},
+        {0xA5, 0xB4}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE}};
     for (const auto& pair : kPairs) {
-        if (u == pair[0]) return static_cast<char>(pair[1]);
+        if (u == pair[0])
+            return static_cast<char>(pair[1]);
     }
     return c;
 }
@@ -227,9 +242,11 @@ struct Separator {
 
 bool findSeparator(pugi::xml_node node, std::string_view separator, Separator& found) {
     for (pugi::xml_node child : node.children()) {
-        if (!isElement(child) || ooxml::isProperty(child)) continue;
+        if (!isElement(child) || ooxml::isProperty(child))
+            continue;
         if (!is(child, "w:r")) {
-            if (findSeparator(child, separator, found)) return true;
+            if (findSeparator(child, separator, found))
+                return true;
             continue;
         }
         for (pugi::xml_node atom : child.children()) {
@@ -278,7 +295,8 @@ void dropEmptyRuns(pugi::xml_node node) {
     for (pugi::xml_node child = node.first_child(); child;) {
         pugi::xml_node next = child.next_sibling();
         if (is(child, "w:r")) {
-            if (!ooxml::hasContentBefore(child, pugi::xml_node())) node.remove_child(child);
+            if (!ooxml::hasContentBefore(child, pugi::xml_node()))
+                node.remove_child(child);
         } else if (isElement(child) && !ooxml::isProperty(child)) {
             dropEmptyRuns(child);
         }
@@ -299,8 +317,8 @@ long textWidth(pugi::xml_node body) {
     pugi::xml_node section = body.child("w:sectPr");
     const long page = section.child("w:pgSz").attribute("w:w").as_int(11906);
     pugi::xml_node margins = section.child("w:pgMar");
-    const long width = page - margins.attribute("w:left").as_int(1701) -
-                       margins.attribute("w:right").as_int(850);
+    const long width =
+        page - margins.attribute("w:left").as_int(1701) - margins.attribute("w:right").as_int(850);
     return width > 1000 ? width : 9355;
 }
 
@@ -341,7 +359,8 @@ std::vector<long> columnWidths(pugi::xml_node table, std::size_t columns, long t
             long word = 0;
             long longest = 0;
             for (char c : text) {
-                if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
+                if ((static_cast<unsigned char>(c) & 0xC0) == 0x80)
+                    continue;
                 word = c == ' ' ? 0 : word + 1;
                 longest = std::max(longest, word);
             }
@@ -394,7 +413,9 @@ void layOut(pugi::xml_node table, pugi::xml_node grid, std::size_t columns, long
 
 }  // namespace
 
-std::size_t Story::length() const { return extent(body_); }
+std::size_t Story::length() const {
+    return extent(body_);
+}
 
 std::size_t Story::positionOf(pugi::xml_node node) const {
     std::vector<pugi::xml_node> path;
@@ -413,10 +434,12 @@ std::size_t Story::positionOf(pugi::xml_node node) const {
 pugi::xml_node Story::bookmark(std::string_view name) const {
     const bool ascii = isAscii(name);
     return body_.find_node([&](pugi::xml_node node) {
-        if (!is(node, "w:bookmarkStart")) return false;
+        if (!is(node, "w:bookmarkStart"))
+            return false;
         const std::string_view candidate = node.attribute("w:name").value();
         // UTF-8 and Windows-1251 agree on ASCII names, the usual kind.
-        if (ascii && isAscii(candidate)) return sameName(candidate, name);
+        if (ascii && isAscii(candidate))
+            return sameName(candidate, name);
         return sameName(cp1251::fromUtf8(candidate), name);
     });
 }
@@ -433,7 +456,8 @@ bool Story::locateIn(pugi::xml_node container, std::size_t position, std::size_t
             }
         } else if (size > 0 && position < at + size) {
             std::size_t inner = at;
-            if (locateIn(child, position, inner, spot)) return true;
+            if (locateIn(child, position, inner, spot))
+                return true;
         }
         at += size;
     }
@@ -442,8 +466,10 @@ bool Story::locateIn(pugi::xml_node container, std::size_t position, std::size_t
 
 Story::Spot Story::appendParagraph() {
     for (pugi::xml_node child = body_.last_child(); child; child = child.previous_sibling()) {
-        if (is(child, "w:p")) return {child, extent(child) - 1};
-        if (isElement(child) && !is(child, "w:sectPr")) break;
+        if (is(child, "w:p"))
+            return {child, extent(child) - 1};
+        if (isElement(child) && !is(child, "w:sectPr"))
+            break;
     }
     pugi::xml_node section = body_.child("w:sectPr");
     return {section ? body_.insert_child_before("w:p", section) : body_.append_child("w:p"), 0};
@@ -452,7 +478,8 @@ Story::Spot Story::appendParagraph() {
 Story::Spot Story::locate(std::size_t position) {
     Spot spot;
     std::size_t at = 0;
-    if (locateIn(body_, position, at, spot)) return spot;
+    if (locateIn(body_, position, at, spot))
+        return spot;
     // Past the end: the end of the last paragraph (one is added after a last table).
     return appendParagraph();
 }
@@ -462,7 +489,8 @@ std::size_t Story::insertText(std::size_t position, std::string_view utf8) {
     while (true) {
         const std::size_t mark = utf8.find_first_of("\r\n");
         inserted += insertPlain(position + inserted, utf8.substr(0, mark));
-        if (mark == std::string_view::npos) return inserted;
+        if (mark == std::string_view::npos)
+            return inserted;
         insertParagraphMark(position + inserted);
         ++inserted;
         const bool pair = utf8[mark] == '\r' && mark + 1 < utf8.size() && utf8[mark + 1] == '\n';
@@ -471,7 +499,8 @@ std::size_t Story::insertText(std::size_t position, std::string_view utf8) {
 }
 
 std::size_t Story::insertPlain(std::size_t position, std::string_view utf8) {
-    if (!printable(utf8)) return 0;
+    if (!printable(utf8))
+        return 0;
     const Spot spot = locate(position);
     const Point point = pointAt(spot.paragraph, spot.offset);
 
@@ -550,7 +579,8 @@ Story::Converted Story::convertToTable(std::size_t start, std::size_t end,
                 "paragraphs.");
         }
         replaced += extent(node);
-        if (node == last.paragraph) break;
+        if (node == last.paragraph)
+            break;
     }
 
     const std::size_t begin = positionOf(first.paragraph);
@@ -562,7 +592,8 @@ Story::Converted Story::convertToTable(std::size_t start, std::size_t end,
     pugi::xml_node after;
     if (lastPPr.child("w:sectPr") || !following || !is(following, "w:p")) {
         after = parent.insert_child_after("w:p", paragraphs.back());
-        if (lastPPr) after.append_copy(lastPPr);
+        if (lastPPr)
+            after.append_copy(lastPPr);
     }
 
     pugi::xml_node table = parent.insert_child_before("w:tbl", first.paragraph);
@@ -604,7 +635,8 @@ Story::Converted Story::convertToTable(std::size_t start, std::size_t end,
 
 void Story::setInsertionFontSize(std::size_t position, int halfPoints) {
     const Spot spot = locate(position);
-    if (extent(spot.paragraph) != 1) return;
+    if (extent(spot.paragraph) != 1)
+        return;
     const std::string value = std::to_string(halfPoints);
     pugi::xml_node rPr = ooxml::markProperties(spot.paragraph);
     setValue(ooxml::runProperty(rPr, "w:sz"), value.c_str());

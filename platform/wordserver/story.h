@@ -64,7 +64,8 @@ private:
         std::size_t offset;
     };
     Spot locate(std::size_t position);
-    bool locateIn(pugi::xml_node container, std::size_t position, std::size_t& at, Spot& spot) const;
+    bool locateIn(pugi::xml_node container, std::size_t position, std::size_t& at,
+                  Spot& spot) const;
     Spot appendParagraph();
     std::size_t insertPlain(std::size_t position, std::string_view utf8);
 

@@ -35,8 +35,10 @@ const Styles::Fonts* Styles::chainFonts(const std::string& styleId) const {
     // The depth bound stops a cycle of basedOn references.
     for (int depth = 0; depth < 32 && !id.empty(); ++depth) {
         const auto found = styles_.find(id);
-        if (found == styles_.end()) return nullptr;
-        if (!found->second.fonts.empty()) return &found->second.fonts;
+        if (found == styles_.end())
+            return nullptr;
+        if (!found->second.fonts.empty())
+            return &found->second.fonts;
         id = found->second.basedOn;
     }
     return nullptr;
@@ -49,14 +51,16 @@ void Styles::applyFonts(pugi::xml_node rFonts, pugi::xml_node rPr, pugi::xml_nod
             paragraph.child("w:pPr").child("w:pStyle").attribute("w:val");
         fonts = chainFonts(pStyle ? std::string(pStyle.value()) : defaultParagraphStyle_);
     }
-    if (fonts == nullptr && !defaults_.empty()) fonts = &defaults_;
+    if (fonts == nullptr && !defaults_.empty())
+        fonts = &defaults_;
     if (fonts == nullptr) {
         for (const char* name : {"w:ascii", "w:hAnsi", "w:cs"}) {
             rFonts.append_attribute(name).set_value("Times New Roman");
         }
         return;
     }
-    for (const auto& [name, value] : *fonts) rFonts.append_attribute(name.c_str()).set_value(value.c_str());
+    for (const auto& [name, value] : *fonts)
+        rFonts.append_attribute(name.c_str()).set_value(value.c_str());
 }
 
 }  // namespace orv::word

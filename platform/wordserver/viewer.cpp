@@ -18,7 +18,8 @@ std::vector<std::string> viewerCommand() {
             const char* value = std::getenv(name);
             return value != nullptr && *value != '\0';
         };
-        if (present("DISPLAY") || present("WAYLAND_DISPLAY")) return {"xdg-open"};
+        if (present("DISPLAY") || present("WAYLAND_DISPLAY"))
+            return {"xdg-open"};
         return {};
     }
     std::vector<std::string> words;
@@ -28,7 +29,8 @@ std::vector<std::string> viewerCommand() {
 }
 
 void launchViewer(const std::vector<std::string>& command, const std::filesystem::path& file) {
-    if (command.empty()) return;
+    if (command.empty())
+        return;
     std::vector<std::string> words = command;
     words.push_back(file.string());
     std::vector<char*> argv;
@@ -38,10 +40,12 @@ void launchViewer(const std::vector<std::string>& command, const std::filesystem
 
     // Two forks: the viewer is adopted by init, so it leaves no zombie and can outlive us.
     const pid_t child = ::fork();
-    if (child < 0) return;
+    if (child < 0)
+        return;
     if (child == 0) {
         ::setsid();
-        if (::fork() != 0) ::_exit(0);
+        if (::fork() != 0)
+            ::_exit(0);
         const int input = ::open("/dev/null", O_RDONLY);
         if (input >= 0) {
             ::dup2(input, STDIN_FILENO);
@@ -58,7 +62,8 @@ void launchViewer(const std::vector<std::string>& command, const std::filesystem
 
 std::filesystem::path viewingFolder() {
     static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvenda-view-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orvenda-view-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::system_error(errno, std::generic_category(), "viewing folder");
         }

@@ -29,12 +29,18 @@ constexpr std::int32_t DISP_E_TYPEMISMATCH = static_cast<std::int32_t>(0x8002000
 constexpr std::int32_t DISP_E_BADPARAMCOUNT = static_cast<std::int32_t>(0x8002000Eu);
 
 // The system's texts for these results, trimmed as the run time shows them.
-OleError typeMismatch() { return OleError("Type mismatch", DISP_E_TYPEMISMATCH); }
-OleError parameterNotFound() { return OleError("Parameter not found", DISP_E_PARAMNOTFOUND); }
+OleError typeMismatch() {
+    return OleError("Type mismatch", DISP_E_TYPEMISMATCH);
+}
+OleError parameterNotFound() {
+    return OleError("Parameter not found", DISP_E_PARAMNOTFOUND);
+}
 OleError badParameterCount() {
     return OleError("Invalid number of parameters", DISP_E_BADPARAMCOUNT);
 }
-OleError failure(const std::string& text) { return OleError(text, DISP_E_EXCEPTION); }
+OleError failure(const std::string& text) {
+    return OleError(text, DISP_E_EXCEPTION);
+}
 
 bool named(std::string_view member, std::string_view name) {
     return member.size() == name.size() &&
@@ -48,7 +54,8 @@ bool named(std::string_view member, std::string_view name) {
 class Params {
 public:
     Params(std::span<const Arg> args, std::size_t most) : args_(args) {
-        if (args.size() > most) throw badParameterCount();
+        if (args.size() > most)
+            throw badParameterCount();
     }
     bool given(std::size_t i) const {
         return i < args_.size() && !std::holds_alternative<ole::Omitted>(args_[i]);
@@ -56,33 +63,43 @@ public:
     std::int32_t integer(std::size_t i) const { return toInteger(at(i)); }
     std::string text(std::size_t i) const { return toText(at(i)); }
     const Arg& at(std::size_t i) const {
-        if (!given(i)) throw parameterNotFound();
+        if (!given(i))
+            throw parameterNotFound();
         return args_[i];
     }
 
     static std::int32_t toInteger(const Arg& arg) {
-        if (const auto* i = std::get_if<std::int32_t>(&arg)) return *i;
-        if (const auto* b = std::get_if<bool>(&arg)) return *b ? -1 : 0;
+        if (const auto* i = std::get_if<std::int32_t>(&arg))
+            return *i;
+        if (const auto* b = std::get_if<bool>(&arg))
+            return *b ? -1 : 0;
         if (const auto* s = std::get_if<std::string>(&arg)) {
             std::int32_t value = 0;
             const auto [end, error] = std::from_chars(s->data(), s->data() + s->size(), value);
-            if (error == std::errc() && end == s->data() + s->size() && !s->empty()) return value;
+            if (error == std::errc() && end == s->data() + s->size() && !s->empty())
+                return value;
             throw typeMismatch();
         }
         throw parameterNotFound();
     }
     static std::string toText(const Arg& arg) {
-        if (const auto* s = std::get_if<std::string>(&arg)) return *s;
-        if (const auto* i = std::get_if<std::int32_t>(&arg)) return std::to_string(*i);
-        if (const auto* b = std::get_if<bool>(&arg)) return *b ? "True" : "False";
+        if (const auto* s = std::get_if<std::string>(&arg))
+            return *s;
+        if (const auto* i = std::get_if<std::int32_t>(&arg))
+            return std::to_string(*i);
+        if (const auto* b = std::get_if<bool>(&arg))
+            return *b ? "True" : "False";
         throw parameterNotFound();
     }
     static bool toBoolean(const Arg& arg) {
-        if (const auto* b = std::get_if<bool>(&arg)) return *b;
+        if (const auto* b = std::get_if<bool>(&arg))
+            return *b;
         if (std::holds_alternative<std::string>(arg)) {
             const std::string& s = std::get<std::string>(arg);
-            if (named(s, "True")) return true;
-            if (named(s, "False")) return false;
+            if (named(s, "True"))
+                return true;
+            if (named(s, "False"))
+                return false;
         }
         return toInteger(arg) != 0;
     }
@@ -123,11 +140,14 @@ public:
 
     void setVisible(bool visible) {
         visible_ = visible;
-        if (!visible) return;
+        if (!visible)
+            return;
         const std::vector<std::string> viewer = viewerCommand();
-        if (viewer.empty()) return;
+        if (viewer.empty())
+            return;
         for (const std::shared_ptr<Document>& document : documents_) {
-            if (document->shown) continue;
+            if (document->shown)
+                continue;
             try {
                 launchViewer(viewer, document->fileToShow());
                 document->shown = true;
@@ -165,7 +185,9 @@ protected:
     virtual const char* on() const = 0;
     // Methods and property reads; late binding asks for both at once.
     virtual Value read(std::string_view member, std::span<const Arg> args) = 0;
-    virtual void write(std::string_view member, const Arg&) { throw ole::unsupportedMember(member); }
+    virtual void write(std::string_view member, const Arg&) {
+        throw ole::unsupportedMember(member);
+    }
 };
 
 class RangeObject : public ServerObject {
@@ -208,15 +230,20 @@ private:
     // A character (its first one counts) or wdSeparateBy…: 0 paragraphs, 1 tabs,
     // 2 commas, 3 the list separator. Left out: tabs.
     static std::string separator(const Params& p) {
-        if (!p.given(0)) return "\t";
+        if (!p.given(0))
+            return "\t";
         if (const auto* text = std::get_if<std::string>(&p.at(0))) {
             return text->empty() ? "\t" : text->substr(0, 1);
         }
         switch (p.integer(0)) {
-            case 0: return "";
-            case 2: return ",";
-            case 3: return ";";
-            default: return "\t";
+            case 0:
+                return "";
+            case 2:
+                return ",";
+            case 3:
+                return ";";
+            default:
+                return "\t";
         }
     }
 
@@ -234,9 +261,11 @@ protected:
         throw ole::unsupportedMember(member);
     }
     void write(std::string_view member, const Arg& value) override {
-        if (!named(member, "Size")) throw ole::unsupportedMember(member);
+        if (!named(member, "Size"))
+            throw ole::unsupportedMember(member);
         const std::int32_t size = Params::toInteger(value);
-        if (size < 1 || size > 1638) throw failure("The measurement must be between 1 and 1638.");
+        if (size < 1 || size > 1638)
+            throw failure("The measurement must be between 1 and 1638.");
         document_->setSelectionFontSize(size);
     }
 
@@ -258,8 +287,8 @@ protected:
         if (named(member, "Range")) {
             const Params p(args, 0);
             const Span& selection = *document_->selection();
-            return std::make_shared<RangeObject>(document_,
-                                                 document_->addRange(selection.start, selection.end));
+            return std::make_shared<RangeObject>(
+                document_, document_->addRange(selection.start, selection.end));
         }
         throw ole::unsupportedMember(member);
     }
@@ -281,7 +310,8 @@ protected:
             if (!p.given(0) || p.integer(0) != -1) {
                 throw failure("GoTo reaches bookmarks only (What = -1).");
             }
-            if (!p.given(3)) throw failure("GoTo needs the name of a bookmark.");
+            if (!p.given(3))
+                throw failure("GoTo needs the name of a bookmark.");
             const std::size_t at = document_->bookmarkStart(p.text(3));
             return std::make_shared<RangeObject>(document_, document_->addRange(at, at));
         }
@@ -337,7 +367,8 @@ protected:
         throw ole::unsupportedMember(member);
     }
     void write(std::string_view member, const Arg& value) override {
-        if (!named(member, "Visible")) throw ole::unsupportedMember(member);
+        if (!named(member, "Visible"))
+            throw ole::unsupportedMember(member);
         word_->setVisible(Params::toBoolean(value));
     }
 
@@ -347,6 +378,8 @@ private:
 
 }  // namespace
 
-ole::DispatchPtr startWordApplication() { return std::make_shared<ApplicationObject>(); }
+ole::DispatchPtr startWordApplication() {
+    return std::make_shared<ApplicationObject>();
+}
 
 }  // namespace orv::word

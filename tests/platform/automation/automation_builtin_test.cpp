@@ -43,7 +43,8 @@ TEST(BuiltinAutomation, ClassLookup) {
         EXPECT_EQ(error.hresult(), CO_E_CLASSSTRING);
     }
     DispatchPtr none;
-    EXPECT_EQ(com.getActiveObject("{00000000-0000-0000-0000-000000000000}", none), MK_E_UNAVAILABLE);
+    EXPECT_EQ(com.getActiveObject("{00000000-0000-0000-0000-000000000000}", none),
+              MK_E_UNAVAILABLE);
     EXPECT_THROW(com.createInstance("{00000000-0000-0000-0000-000000000000}"), OleError);
 }
 

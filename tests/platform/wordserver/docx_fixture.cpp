@@ -12,7 +12,9 @@ namespace {
 
 const char kW[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
-bool is(pugi::xml_node node, const char* name) { return std::strcmp(node.name(), name) == 0; }
+bool is(pugi::xml_node node, const char* name) {
+    return std::strcmp(node.name(), name) == 0;
+}
 
 void collectText(pugi::xml_node node, std::string& out) {
     for (pugi::xml_node child : node.children()) {
@@ -40,35 +42,51 @@ void writeZip(const std::filesystem::path& file, const Entries& entries) {
 }
 
 Entries docxEntries(const std::string& bodyXml, const std::string& styles) {
-    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    const std::string declaration =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     Entries entries = {
         {"[Content_Types].xml",
          declaration +
              "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-             "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+             "<Default Extension=\"rels\" "
+             "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-             "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>" +
-             (styles.empty() ? "" : "<Override PartName=\"/word/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>") +
+             "<Override PartName=\"/word/document.xml\" "
+             "ContentType=\"application/"
+             "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>" +
+             (styles.empty()
+                  ? ""
+                  : "<Override PartName=\"/word/styles.xml\" "
+                    "ContentType=\"application/"
+                    "vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>") +
              "</Types>"},
         {"_rels/.rels",
-         declaration +
-             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-             "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
-             "</Relationships>"},
-        {"word/document.xml",
-         declaration + "<w:document xmlns:w=\"" + kW + "\">\n  <w:body>\n" + bodyXml +
-             "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1134\" w:right=\"850\" "
-             "w:bottom=\"1134\" w:left=\"1701\" w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/></w:sectPr>"
-             "\n  </w:body>\n</w:document>"},
+         declaration + "<Relationships "
+                       "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                       "<Relationship Id=\"rId1\" "
+                       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                       "officeDocument\" Target=\"word/document.xml\"/>"
+                       "</Relationships>"},
+        {"word/document.xml", declaration + "<w:document xmlns:w=\"" + kW + "\">\n  <w:body>\n" +
+                                  bodyXml +
+                                  "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar "
+                                  "w:top=\"1134\" w:right=\"850\" "
+                                  "w:bottom=\"1134\" w:left=\"1701\" w:header=\"708\" "
+                                  "w:footer=\"708\" w:gutter=\"0\"/></w:sectPr>"
+                                  "\n  </w:body>\n</w:document>"},
     };
     if (!styles.empty()) {
-        entries.emplace_back("word/_rels/document.xml.rels",
-                             declaration +
-                                 "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                                 "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
-                                 "</Relationships>");
-        entries.emplace_back("word/styles.xml",
-                             declaration + "<w:styles xmlns:w=\"" + kW + "\">" + styles + "</w:styles>");
+        entries.emplace_back(
+            "word/_rels/document.xml.rels",
+            declaration +
+                "<Relationships "
+                "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                "<Relationship Id=\"rId1\" "
+                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                "styles\" Target=\"styles.xml\"/>"
+                "</Relationships>");
+        entries.emplace_back("word/styles.xml", declaration + "<w:styles xmlns:w=\"" + kW + "\">" +
+                                                    styles + "</w:styles>");
     }
     return entries;
 }
@@ -93,7 +111,8 @@ std::unique_ptr<Docx> readDocx(const std::filesystem::path& file) {
         std::string data(stat.size, '\0');
         zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
         const zip_int64_t got = entry ? zip_fread(entry, data.data(), stat.size) : -1;
-        if (entry) zip_fclose(entry);
+        if (entry)
+            zip_fclose(entry);
         EXPECT_EQ(got, static_cast<zip_int64_t>(stat.size)) << stat.name;
         docx->order.push_back(stat.name);
         docx->parts[stat.name] = data;
@@ -104,8 +123,9 @@ std::unique_ptr<Docx> readDocx(const std::filesystem::path& file) {
         ADD_FAILURE() << file << " has no word/document.xml";
         return nullptr;
     }
-    const pugi::xml_parse_result parsed = docx->document.load_buffer(
-        main->second.data(), main->second.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    const pugi::xml_parse_result parsed =
+        docx->document.load_buffer(main->second.data(), main->second.size(),
+                                   pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!parsed) {
         ADD_FAILURE() << "word/document.xml: " << parsed.description();
         return nullptr;
@@ -117,12 +137,15 @@ void expectValidPackage(const Docx& docx) {
     ASSERT_FALSE(docx.order.empty());
     EXPECT_EQ(docx.order.front(), "[Content_Types].xml");
     const std::string& types = docx.parts.at("[Content_Types].xml");
-    EXPECT_NE(types.find("<Override PartName=\"/word/document.xml\" ContentType=\"application/"
-                         "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"),
-              std::string::npos)
+    EXPECT_NE(
+        types.find("<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+                   "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"),
+        std::string::npos)
         << types;
     EXPECT_TRUE(docx.parts.count("_rels/.rels"));
-    EXPECT_EQ(docx.parts.at("word/document.xml").rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"", 0), 0u);
+    EXPECT_EQ(
+        docx.parts.at("word/document.xml").rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"", 0),
+        0u);
 
     std::map<std::string, int> open;
     std::set<std::string> seen;
@@ -147,7 +170,8 @@ void expectValidPackage(const Docx& docx) {
             for (pugi::xml_node row : node.children("w:tr")) {
                 EXPECT_EQ(row.select_nodes("w:tc").size(), columns);
                 for (pugi::xml_node cell : row.children("w:tc")) {
-                    EXPECT_STREQ(cell.last_child().name(), "w:p") << "cell not ending in a paragraph";
+                    EXPECT_STREQ(cell.last_child().name(), "w:p")
+                        << "cell not ending in a paragraph";
                 }
             }
         }
@@ -178,9 +202,12 @@ std::string textBetween(pugi::xml_node from, pugi::xml_node to, pugi::xml_node w
     bool inside = false;
     for (pugi::xpath_node found : within.select_nodes(".//*")) {
         const pugi::xml_node node = found.node();
-        if (node == from) inside = true;
-        else if (node == to) break;
-        else if (inside && is(node, "w:t")) out += node.child_value();
+        if (node == from)
+            inside = true;
+        else if (node == to)
+            break;
+        else if (inside && is(node, "w:t"))
+            out += node.child_value();
     }
     return out;
 }
@@ -189,7 +216,8 @@ pugi::xml_node bookmarkNode(const Docx& docx, const char* kind, const char* name
     const pugi::xml_node start = docx.body().find_node([&](pugi::xml_node n) {
         return is(n, "w:bookmarkStart") && std::strcmp(n.attribute("w:name").value(), name) == 0;
     });
-    if (std::strcmp(kind, "w:bookmarkStart") == 0) return start;
+    if (std::strcmp(kind, "w:bookmarkStart") == 0)
+        return start;
     const std::string id = start.attribute("w:id").value();
     return docx.body().find_node([&](pugi::xml_node n) {
         return is(n, "w:bookmarkEnd") && n.attribute("w:id").value() == id;

@@ -27,16 +27,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using ole::AutoObject;
-using ole::Omitted;
 using ole::OleError;
+using ole::Omitted;
 
-std::string w1251(std::string_view utf8) { return cp1251::fromUtf8(utf8); }
+std::string w1251(std::string_view utf8) {
+    return cp1251::fromUtf8(utf8);
+}
 
 // Sets an environment variable for one test.
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) previous_ = old;
+        if (const char* old = std::getenv(name))
+            previous_ = old;
         if (value != nullptr) {
             ::setenv(name, value, 1);
         } else {
@@ -60,9 +63,11 @@ const char kStyles[] =
     "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Liberation Serif\" "
     "w:hAnsi=\"Liberation Serif\" w:cs=\"Liberation Serif\"/><w:sz w:val=\"28\"/></w:rPr>"
     "</w:rPrDefault></w:docDefaults>"
-    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "
+    "w:val=\"Normal\"/></w:style>"
     "<w:style w:type=\"paragraph\" w:styleId=\"Body\"><w:name w:val=\"Body\"/>"
-    "<w:basedOn w:val=\"Normal\"/><w:rPr><w:rFonts w:ascii=\"DejaVu Sans\" w:hAnsi=\"DejaVu Sans\"/>"
+    "<w:basedOn w:val=\"Normal\"/><w:rPr><w:rFonts w:ascii=\"DejaVu Sans\" w:hAnsi=\"DejaVu "
+    "Sans\"/>"
     "</w:rPr></w:style>";
 
 // Template 1: the seven bookmarks, placed every way a template can hold them.
@@ -76,16 +81,22 @@ const char kTemplate1[] =
     "<w:r><w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\"> группа</w:t></w:r></w:p>\n"
     // bookmark over text
     "<w:p><w:r><w:t xml:space=\"preserve\">Вариант </w:t></w:r>"
-    "<w:bookmarkStart w:id=\"2\" w:name=\"nomer\"/><w:r><w:t>N</w:t></w:r><w:bookmarkEnd w:id=\"2\"/></w:p>\n"
+    "<w:bookmarkStart w:id=\"2\" w:name=\"nomer\"/><w:r><w:t>N</w:t></w:r><w:bookmarkEnd "
+    "w:id=\"2\"/></w:p>\n"
     // bookmark in a table cell
-    "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"4000\"/>"
-    "<w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w=\"4000\" w:type=\"dxa\"/></w:tcPr>"
-    "<w:p><w:r><w:t>Объект</w:t></w:r></w:p></w:tc><w:tc><w:tcPr><w:tcW w:w=\"4000\" w:type=\"dxa\"/>"
+    "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol "
+    "w:w=\"4000\"/>"
+    "<w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w=\"4000\" "
+    "w:type=\"dxa\"/></w:tcPr>"
+    "<w:p><w:r><w:t>Объект</w:t></w:r></w:p></w:tc><w:tc><w:tcPr><w:tcW w:w=\"4000\" "
+    "w:type=\"dxa\"/>"
     "</w:tcPr><w:p><w:bookmarkStart w:id=\"3\" w:name=\"objekt\"/><w:bookmarkEnd w:id=\"3\"/></w:p>"
     "</w:tc></w:tr></w:tbl>\n"
     // bookmark between two runs, in a styled paragraph
-    "<w:p><w:pPr><w:pStyle w:val=\"Body\"/></w:pPr><w:r><w:t xml:space=\"preserve\">Нагрузка </w:t></w:r>"
-    "<w:bookmarkStart w:id=\"4\" w:name=\"nagruzka\"/><w:bookmarkEnd w:id=\"4\"/><w:r><w:t>%</w:t></w:r></w:p>\n"
+    "<w:p><w:pPr><w:pStyle w:val=\"Body\"/></w:pPr><w:r><w:t xml:space=\"preserve\">Нагрузка "
+    "</w:t></w:r>"
+    "<w:bookmarkStart w:id=\"4\" w:name=\"nagruzka\"/><w:bookmarkEnd "
+    "w:id=\"4\"/><w:r><w:t>%</w:t></w:r></w:p>\n"
     // bookmark starting between paragraphs
     "<w:bookmarkStart w:id=\"5\" w:name=\"regulator\"/><w:p><w:bookmarkEnd w:id=\"5\"/></w:p>\n"
     // bookmark after a run with its own fonts and language
@@ -94,8 +105,7 @@ const char kTemplate1[] =
     "<w:bookmarkStart w:id=\"6\" w:name=\"nact_par\"/><w:bookmarkEnd w:id=\"6\"/></w:p>\n";
 
 // Template 2: no bookmarks, an empty first paragraph.
-const char kTemplate2[] =
-    "<w:p/><w:p><w:r><w:t>Общее задание на курсовую работу</w:t></w:r></w:p>";
+const char kTemplate2[] = "<w:p/><w:p><w:r><w:t>Общее задание на курсовую работу</w:t></w:r></w:p>";
 
 struct Pick {
     std::string surname, group, place, objekt, load, regulator;
@@ -173,7 +183,8 @@ protected:
     fs::path programFolder() const { return ws.cwd() / "gen"; }
     // As the generator builds it: its folder (ending in "/"), then "\_Задание\…".
     std::string templatePath(int n) const {
-        return w1251(programFolder().string() + "/\\_Задание\\Орвенда 2006_" + std::to_string(n) + ".DOc");
+        return w1251(programFolder().string() + "/\\_Задание\\Орвенда 2006_" + std::to_string(n) +
+                     ".DOc");
     }
     fs::path output(const char* name) const {
         return ws.machine() / "drive_c/Орвенда5-2006/251" / name;
@@ -183,15 +194,16 @@ protected:
 };
 
 TEST_F(WordServer, IndividualAssignmentFillsTheSevenBookmarks) {
-    makeIndividualAssignment(templatePath(1), ivanov(), w1251("c:\\Орвенда5-2006\\251\\Иванов.doc"));
+    makeIndividualAssignment(templatePath(1), ivanov(),
+                             w1251("c:\\Орвенда5-2006\\251\\Иванов.doc"));
 
     const auto docx = test::readDocx(output("Иванов.doc"));
     ASSERT_TRUE(docx);
     test::expectValidPackage(*docx);
-    EXPECT_EQ(test::paragraphTexts(*docx),
-              (std::vector<std::string>{"Курсант: Иванов", "251 группа", "Вариант 7N",
-                                        "Нагрузка 100%", "ПИД температура",
-                                        "Подпись: " + std::string(26, '_')}));
+    EXPECT_EQ(
+        test::paragraphTexts(*docx),
+        (std::vector<std::string>{"Курсант: Иванов", "251 группа", "Вариант 7N", "Нагрузка 100%",
+                                  "ПИД температура", "Подпись: " + std::string(26, '_')}));
     EXPECT_EQ(test::tableCells(*docx), (std::vector<std::vector<std::string>>{{"Объект", "Печь"}}));
     // An empty bookmark stays before the text; one over text takes it in.
     EXPECT_EQ(test::bookmarkedText(*docx, "Familija"), "");
@@ -207,14 +219,16 @@ TEST_F(WordServer, IndividualAssignmentFillsTheSevenBookmarks) {
     EXPECT_STREQ(surname.child("w:lang").attribute("w:val").value(), "ru-RU");
     EXPECT_STREQ(surname.first_child().name(), "w:rFonts");
     EXPECT_TRUE(runWithText(*docx, "251").child("w:rPr").child("w:i"));
-    EXPECT_STREQ(runWithText(*docx, "100").child("w:rPr").child("w:rFonts").attribute("w:ascii").value(),
-                 "DejaVu Sans");
+    EXPECT_STREQ(
+        runWithText(*docx, "100").child("w:rPr").child("w:rFonts").attribute("w:ascii").value(),
+        "DejaVu Sans");
     const pugi::xml_node line = runWithText(*docx, std::string(26, '_').c_str()).child("w:rPr");
     EXPECT_STREQ(line.child("w:rFonts").attribute("w:ascii").value(), "Arial");
     EXPECT_STREQ(line.child("w:sz").attribute("w:val").value(), "20");
     EXPECT_STREQ(line.child("w:lang").attribute("w:val").value(), "ru-RU");
     EXPECT_EQ(std::string(line.last_child().name()), "w:lang");
-    EXPECT_STREQ(runWithText(*docx, "Иванов").child("w:t").attribute("xml:space").value(), "preserve");
+    EXPECT_STREQ(runWithText(*docx, "Иванов").child("w:t").attribute("xml:space").value(),
+                 "preserve");
 }
 
 TEST_F(WordServer, TextsArriveAsWindows1251AndAreWrittenAsUtf8) {
@@ -222,7 +236,8 @@ TEST_F(WordServer, TextsArriveAsWindows1251AndAreWrittenAsUtf8) {
     pick.surname = w1251("Ёлкин А.Б.");
     pick.regulator = " ";  // both fields empty: one space
     pick.objekt = w1251("№5 <печь> & \"котёл\"\tвторой");
-    makeIndividualAssignment(templatePath(1), pick, w1251("c:\\Орвенда5-2006\\251\\Ёлкин А.Б..doc"));
+    makeIndividualAssignment(templatePath(1), pick,
+                             w1251("c:\\Орвенда5-2006\\251\\Ёлкин А.Б..doc"));
 
     const auto docx = test::readDocx(output("Ёлкин А.Б..doc"));
     ASSERT_TRUE(docx);
@@ -272,7 +287,8 @@ std::unique_ptr<test::Docx> saveActive(const fs::path& machine, const char* name
 TEST_F(WordServer, PrintableTableHas37RowsOfFourCells) {
     std::vector<std::string> lines = headingLines();
     for (int n = 1; n <= 30; ++n) {
-        lines.push_back(std::to_string(n) + w1251(",Объект ") + std::to_string(n) + w1251(",ПИ,скорость"));
+        lines.push_back(std::to_string(n) + w1251(",Объект ") + std::to_string(n) +
+                        w1251(",ПИ,скорость"));
     }
     printTable(lines);
 
@@ -282,7 +298,8 @@ TEST_F(WordServer, PrintableTableHas37RowsOfFourCells) {
     const auto rows = test::tableCells(*docx);
     ASSERT_EQ(rows.size(), 37u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"  ", "  ", " ЗАДАЧИ ", "   "}));
-    EXPECT_EQ(rows[4], (std::vector<std::string>{"", "нагрузки(по группам)", "50 80 70 ", " 90 100 40 (%) "}));
+    EXPECT_EQ(rows[4], (std::vector<std::string>{"", "нагрузки(по группам)", "50 80 70 ",
+                                                 " 90 100 40 (%) "}));
     EXPECT_EQ(rows[6], (std::vector<std::string>{"№", "объект регулирования ", "тип регулятора",
                                                  "регулируемые величины "}));
     EXPECT_EQ(rows[36], (std::vector<std::string>{"30", "Объект 30", "ПИ", "скорость"}));
@@ -302,9 +319,9 @@ TEST_F(WordServer, PrintableTablePadsShortRowsAndKeepsEmptyCells) {
     test::expectValidPackage(*docx);
     EXPECT_EQ(test::tableCells(*docx),
               (std::vector<std::vector<std::string>>{{"1", "a", "b", "c", ""},
-                                                      {"2", "печь", " котёл", "ПИ", "t"},
-                                                      {"3", "", "", "", ""},
-                                                      {"4", "", "", "", ""}}));
+                                                     {"2", "печь", " котёл", "ПИ", "t"},
+                                                     {"3", "", "", "", ""},
+                                                     {"4", "", "", "", ""}}));
     EXPECT_EQ(docx->body().child("w:tbl").child("w:tblGrid").select_nodes("w:gridCol").size(), 5u);
 }
 
@@ -316,7 +333,8 @@ TEST_F(WordServer, RangesGrowAndFollowEdits) {
     range.call("InsertAfter", {w1251("один\tдва\r\nтри")});
     range.call("insertafter", {w1251(" четыре")});
     range.call("InsertParagraphAfter");
-    range.call("insertafter", {std::string("\x01" "five\vsix")});
+    range.call("insertafter", {std::string("\x01"
+                                           "five\vsix")});
     // A range collapsed where the text went in stays before it.
     start.call("insertafter", {std::string(">")});
     const auto docx = saveActive(ws.machine(), "ranges.docx");
@@ -364,6 +382,8 @@ TEST_F(WordServer, FailuresNameWhatFailed) {
     test::writeZip(gen / "nobody.DOc", noBody);
     test::Entries broken = test::docxEntries("<w:p>", "");
     test::writeZip(gen / "broken.DOc", broken);
+    const std::string whole = test::readFile(programFolder() / "_Задание/Орвенда 2006_1.DOc");
+    test::writeFile(gen / "cut.DOc", whole.substr(0, whole.size() / 2));
     const std::string folder = gen.string();
     const auto host = [&](const char* name) { return w1251(folder + "/" + name); };
 
@@ -383,11 +403,15 @@ TEST_F(WordServer, FailuresNameWhatFailed) {
                   "This command is not available because no document is open.");
     expectFailure([&] { word.get("activedocument"); },
                   "This command is not available because no document is open.");
-    expectFailure([&] { word.get("Documents").call("add", {w1251(folder + "/missing.DOc")}); },
-                  "Cannot open the template \"" + host("missing.DOc") + "\": the file does not exist.");
+    expectFailure(
+        [&] { word.get("Documents").call("add", {w1251(folder + "/missing.DOc")}); },
+        "Cannot open the template \"" + host("missing.DOc") + "\": the file does not exist.");
     expectFailure([&] { word.get("Documents").call("add", {host("text.DOc")}); },
                   "Cannot open the template \"" + host("text.DOc") +
                       "\": it is not a .docx package (Not a zip archive).");
+    expectFailure(
+        [&] { word.get("Documents").call("add", {host("cut.DOc")}); },
+        "Cannot open the template \"" + host("cut.DOc") + "\": it is not a .docx package (", true);
     expectFailure([&] { word.get("Documents").call("add", {host("nobody.DOc")}); },
                   "Cannot open the template \"" + host("nobody.DOc") +
                       "\": it is not a .docx package (word/document.xml is missing).");
@@ -412,10 +436,16 @@ TEST_F(WordServer, FailuresNameWhatFailed) {
     expectFailure([&] { range.call("Delete"); }, "Method 'Delete'" + unsupported);
     expectFailure([&] { range.put("Text", std::string("x")); }, "Method 'Text'" + unsupported);
     expectFailure([&] { document.call("Close"); }, "Method 'Close'" + unsupported);
-    expectFailure([&] { document.call("goto", {-1, 0, Omitted{}, std::string("nomer2")}); },
-                  "The bookmark \"nomer2\" does not exist in the document made from \"" + origin + "\".");
-    expectFailure([&] { document.call("goto", {1, 0, Omitted{}, std::string("nomer")}); },
-                  "GoTo reaches bookmarks only (What = -1).");
+    expectFailure(
+        [&] {
+            document.call("goto", {-1, 0, Omitted{}, std::string("nomer2")});
+        },
+        "The bookmark \"nomer2\" does not exist in the document made from \"" + origin + "\".");
+    expectFailure(
+        [&] {
+            document.call("goto", {1, 0, Omitted{}, std::string("nomer")});
+        },
+        "GoTo reaches bookmarks only (What = -1).");
     expectFailure([&] { range.call("insertafter"); }, "Parameter not found");
     expectFailure([&] { word.get("Documents", {1}); }, "Invalid number of parameters");
     expectFailure([&] { word.get("Selection").get("FONT").put("size", std::string("big")); },
@@ -439,8 +469,8 @@ TEST_F(WordServer, AFolderWithoutWriteRightsRefusesTheSave) {
         ole::installPlatformAutomation();
         const AutoObject word = ole::ConnectWord();
         word.get("Documents").call("add", {tmpl});
-        const std::pair<const char*, const char*> cases[] = {
-            {"new.doc", "Permission denied"}, {"old.doc", "the file is read-only"}};
+        const std::pair<const char*, const char*> cases[] = {{"new.doc", "Permission denied"},
+                                                             {"old.doc", "the file is read-only"}};
         for (const auto& [name, why] : cases) {
             try {
                 word.get("activeDocument").call("saveas", {std::string("c:\\locked\\") + name});
@@ -448,7 +478,8 @@ TEST_F(WordServer, AFolderWithoutWriteRightsRefusesTheSave) {
             } catch (const OleError& error) {
                 const std::string expected = "Cannot save the document as \"" +
                                              (locked / name).string() + "\": " + why + ".";
-                if (std::string(error.what()) != expected) return 2;
+                if (std::string(error.what()) != expected)
+                    return 2;
             }
         }
         return 0;
@@ -490,15 +521,20 @@ TEST_F(WordServer, CallLogHasOneJsonLinePerCall) {
         R"({"on":"application","kind":"get","member":"Selection","args":[]})",
         R"({"on":"selection","kind":"get","member":"FONT","args":[]})",
         R"({"on":"font","kind":"put","member":"size","args":[12]})"};
-    const std::pair<const char*, std::string> fills[] = {
-        {"Familija", "Иванов"}, {"grup", "251"}, {"nomer", "7"}, {"objekt", "Печь"},
-        {"nagruzka", "100"}, {"regulator", R"(ПИД \"А\\Б\")"}, {"nact_par", std::string(26, '_')}};
+    const std::pair<const char*, std::string> fills[] = {{"Familija", "Иванов"},
+                                                         {"grup", "251"},
+                                                         {"nomer", "7"},
+                                                         {"objekt", "Печь"},
+                                                         {"nagruzka", "100"},
+                                                         {"regulator", R"(ПИД \"А\\Б\")"},
+                                                         {"nact_par", std::string(26, '_')}};
     for (const auto& [name, text] : fills) {
-        expected.push_back(R"({"on":"application","kind":"get","member":"activedocument","args":[]})");
+        expected.push_back(
+            R"({"on":"application","kind":"get","member":"activedocument","args":[]})");
         expected.push_back(R"({"on":"document","kind":"call","member":"goto","args":[-1,0,null,")" +
                            std::string(name) + R"("]})");
-        expected.push_back(R"({"on":"range","kind":"call","member":"insertafter","args":[")" + text +
-                           R"("]})");
+        expected.push_back(R"({"on":"range","kind":"call","member":"insertafter","args":[")" +
+                           text + R"("]})");
     }
     expected.push_back(R"({"on":"application","kind":"put","member":"Visible","args":[true]})");
     expected.push_back(R"({"on":"application","kind":"get","member":"activeDocument","args":[]})");
@@ -524,7 +560,8 @@ TEST_F(WordServer, ViewerGetsEachDocumentOnce) {
     const ScopedEnv viewer("ORVENDA_VIEWER", script.c_str());
 
     // Shown when made visible, before the save: a viewing copy of the filled document.
-    makeIndividualAssignment(templatePath(1), ivanov(), w1251("c:\\Орвенда5-2006\\251\\Иванов.doc"));
+    makeIndividualAssignment(templatePath(1), ivanov(),
+                             w1251("c:\\Орвенда5-2006\\251\\Иванов.doc"));
     const AutoObject word = ole::ConnectWord();
     word.put("Visible", true);
     // Saved before it is shown: the saved file itself.
