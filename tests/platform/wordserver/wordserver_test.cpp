@@ -325,6 +325,30 @@ TEST_F(WordServer, PrintableTablePadsShortRowsAndKeepsEmptyCells) {
     EXPECT_EQ(docx->body().child("w:tbl").child("w:tblGrid").select_nodes("w:gridCol").size(), 5u);
 }
 
+TEST_F(WordServer, TableCellsKeepTheFormattingAndLinksOfTheirPieces) {
+    test::writeDocx(programFolder() / "links.docx",
+                    "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"row\"/><w:bookmarkEnd w:id=\"0\"/>"
+                    "<w:r><w:rPr><w:b/></w:rPr><w:t>a,b,</w:t></w:r><w:hyperlink w:anchor=\"row\">"
+                    "<w:r><w:t>c,d</w:t></w:r></w:hyperlink></w:p><w:p/>");
+    const AutoObject word = ole::ConnectWord();
+    word.get("Documents").call("add", {w1251((programFolder() / "links.docx").string())});
+    word.get("ActiveDocument")
+        .call("GoTo", {-1, Omitted{}, Omitted{}, std::string("ROW")})
+        .call("ConvertToTable", {std::string(",")});
+    const auto docx = saveActive(ws.machine(), "links.docx");
+    ASSERT_TRUE(docx);
+    test::expectValidPackage(*docx);
+    EXPECT_EQ(test::tableCells(*docx),
+              (std::vector<std::vector<std::string>>{{"a", "b", "c", "d"}}));
+    const auto cells = docx->body().child("w:tbl").child("w:tr").select_nodes("w:tc");
+    EXPECT_TRUE(cells[1].node().child("w:p").child("w:r").child("w:rPr").child("w:b"));
+    for (int c : {2, 3}) {
+        EXPECT_STREQ(
+            cells[c].node().child("w:p").child("w:hyperlink").attribute("w:anchor").value(), "row");
+    }
+    EXPECT_EQ(test::textAfterBookmark(*docx, "row"), "a");
+}
+
 TEST_F(WordServer, RangesGrowAndFollowEdits) {
     const AutoObject word = ole::ConnectWord();
     word.get("Documents").call("add");
