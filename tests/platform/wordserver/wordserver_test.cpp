@@ -513,10 +513,13 @@ TEST_F(WordServer, AFolderWithoutWriteRightsRefusesTheSave) {
     EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
 }
 
+// The complete lines of a file (a line still being written is left out).
 std::vector<std::string> readLines(const fs::path& file) {
     std::vector<std::string> lines;
     std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+        if (!in.eof()) lines.push_back(line);
+    }
     return lines;
 }
 
@@ -593,15 +596,19 @@ TEST_F(WordServer, ViewerGetsEachDocumentOnce) {
     word.get("ActiveDocument").call("SaveAs", {std::string("c:\\common.doc")});
     word.put("Visible", true);
 
-    const std::vector<std::string> shown = waitForLines(record, 2);
+    std::vector<std::string> shown = waitForLines(record, 2);
     ASSERT_EQ(shown.size(), 2u);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(readLines(record).size(), 2u);
+    // The two viewers run side by side: either may record first.
+    const fs::path saved = ws.machine() / "drive_c/common.doc";
+    if (fs::path(shown[0]) == saved)
+        std::swap(shown[0], shown[1]);
+    EXPECT_EQ(fs::path(shown[1]), saved);
     const auto copy = test::readDocx(shown[0]);
     ASSERT_TRUE(copy);
     EXPECT_EQ(test::paragraphTexts(*copy)[0], "Курсант: Иванов");
     EXPECT_NE(fs::path(shown[0]).parent_path(), output(""));
-    EXPECT_EQ(fs::path(shown[1]), ws.machine() / "drive_c/common.doc");
     fs::remove_all(fs::path(shown[0]).parent_path());
 }
 
