@@ -17,8 +17,10 @@ std::string rightAligned(const std::string& text) {
 }  // namespace
 
 std::string FormatGainText(long double value) {
-    if (std::isnan(value)) return rightAligned("Nan");
-    if (std::isinf(value)) return rightAligned(value > 0 ? "+Inf" : "-Inf");
+    if (std::isnan(value))
+        return rightAligned("Nan");
+    if (std::isinf(value))
+        return rightAligned(value > 0 ? "+Inf" : "-Inf");
     // printf rounds the decimal digits correctly, carrying into the exponent
     // (9.999999999999999 becomes 1.00000000000000e+01).
     char digits[64];

@@ -17,10 +17,13 @@ constexpr const char* kSubKey = "INF";
 // Opens the value's key for writing, creating it when missing, and hands the accessor
 // to `write`; with `keepStored` a value already there is left alone. Nothing happens
 // when the key cannot be opened for writing.
-void writeInto(const Treestr_& holder, bool keepStored, const std::function<void(Registry&)>& write) {
+void writeInto(const Treestr_& holder, bool keepStored,
+               const std::function<void(Registry&)>& write) {
     Registry registry;
-    if (!registry.OpenKey(holder.RootPath, true)) return;
-    if (!registry.KeyExists(holder.SubKey)) registry.OpenKey(holder.SubKey, true);
+    if (!registry.OpenKey(holder.RootPath, true))
+        return;
+    if (!registry.KeyExists(holder.SubKey))
+        registry.OpenKey(holder.SubKey, true);
     if (registry.OpenKey(holder.FullKey, false) &&
         !(keepStored && registry.ValueExists(holder.ValueName))) {
         write(registry);
@@ -32,7 +35,8 @@ std::unique_ptr<Treestr_float> printGainHolder;
 std::unique_ptr<Treestr_integer> zadanHolder;
 
 const Treestr_float& printGain() {
-    if (!printGainHolder) printGainHolder = std::make_unique<Treestr_float>(kRootPath, kSubKey, "pecats");
+    if (!printGainHolder)
+        printGainHolder = std::make_unique<Treestr_float>(kRootPath, kSubKey, "pecats");
     return *printGainHolder;
 }
 
@@ -49,7 +53,8 @@ Treestr_::Treestr_(std::string rootPath, std::string subKey, std::string valueNa
 
 void Treestr_integer::ReadValue(std::int32_t& v) const {
     Registry registry;
-    if (!registry.OpenKey(FullKey, false)) return;
+    if (!registry.OpenKey(FullKey, false))
+        return;
     v = registry.ReadInteger(ValueName);
     registry.CloseKey();
 }
@@ -64,7 +69,8 @@ void Treestr_integer::WriteDefault(std::int32_t v) const {
 
 void Treestr_float::ReadValue(long double& v) const {
     Registry registry;
-    if (!registry.OpenKey(FullKey, false)) return;
+    if (!registry.OpenKey(FullKey, false))
+        return;
     v = registry.ReadFloat(ValueName);
     registry.CloseKey();
 }
@@ -79,7 +85,9 @@ void Treestr_float::WriteDefault(long double v) const {
     writeInto(*this, true, [&](Registry& registry) { registry.WriteFloat(ValueName, stored); });
 }
 
-long double GetPrintGain() { return PrintGain; }
+long double GetPrintGain() {
+    return PrintGain;
+}
 
 void SetPrintGain(long double x) {
     PrintGain = x;
@@ -92,7 +100,9 @@ void StartPrintGain() {
     printGainHolder->ReadValue(PrintGain);
 }
 
-void FinishPrintGain() { printGain().WriteValue(PrintGain); }
+void FinishPrintGain() {
+    printGain().WriteValue(PrintGain);
+}
 
 void StartZadan() {
     zadanHolder = std::make_unique<Treestr_integer>(kRootPath, kSubKey, "zadan");
@@ -101,7 +111,8 @@ void StartZadan() {
 }
 
 void FinishZadan() {
-    if (zadanHolder) zadanHolder->WriteValue(ZadanValue);
+    if (zadanHolder)
+        zadanHolder->WriteValue(ZadanValue);
 }
 
 }  // namespace orv::reestr_

@@ -16,7 +16,9 @@ constexpr std::uint32_t kRegDword = 4;
 // Regedit breaks byte lists after the comma that passes this column.
 constexpr std::size_t kHexWrapColumn = 76;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -25,28 +27,35 @@ std::string_view trimmed(std::string_view text) {
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
+    if (text.size() < prefix.size())
+        return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
         const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(text[i]) != lower(prefix[i])) return false;
+        if (lower(text[i]) != lower(prefix[i]))
+            return false;
     }
     return true;
 }
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // 1..maxDigits hex digits and nothing else.
 std::optional<std::uint32_t> parseHex(std::string_view digits, std::size_t maxDigits) {
-    if (digits.empty() || digits.size() > maxDigits) return std::nullopt;
+    if (digits.empty() || digits.size() > maxDigits)
+        return std::nullopt;
     std::uint32_t value = 0;
     for (char c : digits) {
         const int d = hexDigit(c);
-        if (d < 0) return std::nullopt;
+        if (d < 0)
+            return std::nullopt;
         value = value << 4 | static_cast<std::uint32_t>(d);
     }
     return value;
@@ -56,14 +65,17 @@ std::optional<std::uint32_t> parseHex(std::string_view digits, std::size_t maxDi
 std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(pos);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2
-                                       : lead >= 0xE0 && lead < 0xF0  ? 3
-                                       : lead >= 0xF0 && lead < 0xF5  ? 4
-                                                                      : 0;
-    if (length == 0 || pos + length > text.size()) return std::nullopt;
+    std::size_t length = lead < 0x80                   ? 1
+                         : lead >= 0xC2 && lead < 0xE0 ? 2
+                         : lead >= 0xE0 && lead < 0xF0 ? 3
+                         : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                       : 0;
+    if (length == 0 || pos + length > text.size())
+        return std::nullopt;
     char32_t code = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80) return std::nullopt;
+        if ((byte(pos + i) & 0xC0) != 0x80)
+            return std::nullopt;
         code = code << 6 | (byte(pos + i) & 0x3F);
     }
     constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
@@ -76,24 +88,32 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
 
 bool validUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
-        if (!decodeUtf8(text, pos)) return false;
+        if (!decodeUtf8(text, pos))
+            return false;
     }
     return true;
 }
 
 char32_t folded(char32_t c) {
-    if (c >= U'A' && c <= U'Z') return c + 0x20;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;       // Latin-1 capitals
-    if (c >= 0x410 && c <= 0x42F) return c + 0x20;                   // А..Я
-    if (c >= 0x400 && c <= 0x40F) return c + 0x50;                   // Ѐ..Џ
-    if (c == 0x490) return 0x491;                                    // Ґ
+    if (c >= U'A' && c <= U'Z')
+        return c + 0x20;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return c + 0x20;  // Latin-1 capitals
+    if (c >= 0x410 && c <= 0x42F)
+        return c + 0x20;  // А..Я
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 0x50;  // Ѐ..Џ
+    if (c == 0x490)
+        return 0x491;  // Ґ
     return c;
 }
 
 bool sameKeyPath(const KeyPath& a, const KeyPath& b, std::size_t length) {
-    if (a.size() < length || b.size() < length) return false;
+    if (a.size() < length || b.size() < length)
+        return false;
     for (std::size_t i = 0; i < length; ++i) {
-        if (!sameName(a[i], b[i])) return false;
+        if (!sameName(a[i], b[i]))
+            return false;
     }
     return true;
 }
@@ -103,9 +123,11 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         lines.push_back(line);
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos)
+            break;
         text.remove_prefix(end + 1);
     }
     return lines;
@@ -131,7 +153,8 @@ std::optional<std::string> takeQuoted(std::string_view& text) {
 std::string quoted(std::string_view text) {
     std::string result = "\"";
     for (char c : text) {
-        if (c == '\\' || c == '"') result += '\\';
+        if (c == '\\' || c == '"')
+            result += '\\';
         result += c;
     }
     return result + '"';
@@ -143,23 +166,30 @@ public:
 
     Document run() {
         for (std::string_view line : lines_) {
-            if (!trimmed(line).empty()) return parseLines();
+            if (!trimmed(line).empty())
+                return parseLines();
         }
         return {};  // nothing written yet
     }
 
 private:
-    [[noreturn]] void fail(const std::string& problem) const { throw SyntaxError(lineNo_, problem); }
+    [[noreturn]] void fail(const std::string& problem) const {
+        throw SyntaxError(lineNo_, problem);
+    }
 
     Document parseLines() {
         lineNo_ = 1;
-        if (!validUtf8(lines_[0])) fail("not UTF-8 text");
-        if (trimmed(lines_[0]) != kHeader) fail("the first line is not \"REGEDIT4\"");
+        if (!validUtf8(lines_[0]))
+            fail("not UTF-8 text");
+        if (trimmed(lines_[0]) != kHeader)
+            fail("the first line is not \"REGEDIT4\"");
         for (index_ = 1; index_ < lines_.size(); ++index_) {
             lineNo_ = static_cast<int>(index_ + 1);
-            if (!validUtf8(lines_[index_])) fail("not UTF-8 text");
+            if (!validUtf8(lines_[index_]))
+                fail("not UTF-8 text");
             const std::string_view line = trimmed(lines_[index_]);
-            if (line.empty()) continue;
+            if (line.empty())
+                continue;
             if (line.front() == ';') {
                 comments_.emplace_back(line);
             } else if (line.front() == '[') {
@@ -175,21 +205,25 @@ private:
     }
 
     void parseSection(std::string_view line) {
-        if (line.back() != ']') fail("the key line does not end in \"]\"");
+        if (line.back() != ']')
+            fail("the key line does not end in \"]\"");
         std::string_view name = line.substr(1, line.size() - 2);
         if (!name.empty() && name.front() == '-') {
             fail("a key deletion belongs in an import file, not in the registry");
         }
         KeyPath path;
         const std::size_t slash = name.find('\\');
-        if (!sameName(name.substr(0, slash), kRoot)) fail("the key is not under HKEY_LOCAL_MACHINE");
+        if (!sameName(name.substr(0, slash), kRoot))
+            fail("the key is not under HKEY_LOCAL_MACHINE");
         name = slash == std::string_view::npos ? std::string_view() : name.substr(slash + 1);
         for (bool more = slash != std::string_view::npos; more;) {
             const std::size_t next = name.find('\\');
             path.emplace_back(name.substr(0, next));
-            if (path.back().empty()) fail("a key name is empty");
+            if (path.back().empty())
+                fail("a key name is empty");
             more = next != std::string_view::npos;
-            if (more) name.remove_prefix(next + 1);
+            if (more)
+                name.remove_prefix(next + 1);
         }
         auto same = std::find_if(document_.keys.begin(), document_.keys.end(), [&](const Key& key) {
             return key.path.size() == path.size() && sameKeyPath(key.path, path, path.size());
@@ -204,32 +238,39 @@ private:
     }
 
     void parseValue(std::string_view line) {
-        if (!section_) fail("a value before the first [key] line");
+        if (!section_)
+            fail("a value before the first [key] line");
         Value value;
         if (line.front() == '@') {
             line.remove_prefix(1);
         } else {
             auto name = takeQuoted(line);
-            if (!name) fail("the value name has no closing quote");
+            if (!name)
+                fail("the value name has no closing quote");
             value.name = std::move(*name);
         }
         line = trimmed(line);
-        if (line.empty() || line.front() != '=') fail("expected \"=\" after the value name");
+        if (line.empty() || line.front() != '=')
+            fail("expected \"=\" after the value name");
         line = trimmed(line.substr(1));
 
         if (!line.empty() && line.front() == '"') {
             auto text = takeQuoted(line);
-            if (!text) fail("the text has no closing quote");
-            if (!trimmed(line).empty()) fail("something follows the closing quote");
+            if (!text)
+                fail("the text has no closing quote");
+            if (!trimmed(line).empty())
+                fail("something follows the closing quote");
             value.type = kRegSz;
             value.data.assign(text->begin(), text->end());
             value.data.push_back(0);
             value.form = ValueForm::Text;
         } else if (startsWithNoCase(line, "dword:")) {
             const auto number = parseHex(line.substr(6), 8);
-            if (!number) fail("dword: takes one to eight hex digits");
+            if (!number)
+                fail("dword: takes one to eight hex digits");
             value.type = kRegDword;
-            for (int i = 0; i < 4; ++i) value.data.push_back(static_cast<std::uint8_t>(*number >> (8 * i)));
+            for (int i = 0; i < 4; ++i)
+                value.data.push_back(static_cast<std::uint8_t>(*number >> (8 * i)));
             value.form = ValueForm::Dword;
         } else if (startsWithNoCase(line, "hex:") || startsWithNoCase(line, "hex(")) {
             line.remove_prefix(3);
@@ -239,11 +280,13 @@ private:
                 const auto type = close == std::string_view::npos
                                       ? std::nullopt
                                       : parseHex(line.substr(1, close - 1), 8);
-                if (!type) fail("hex( takes a type of one to eight hex digits and \")\"");
+                if (!type)
+                    fail("hex( takes a type of one to eight hex digits and \")\"");
                 value.type = *type;
                 line.remove_prefix(close + 1);
             }
-            if (line.empty() || line.front() != ':') fail("expected \":\" after hex");
+            if (line.empty() || line.front() != ':')
+                fail("expected \":\" after hex");
             value.data = parseBytes(line.substr(1));
             value.form = ValueForm::Hex;
         } else if (line == "-") {
@@ -261,10 +304,12 @@ private:
         std::string list(trimmed(first));
         while (!list.empty() && list.back() == '\\') {
             list.pop_back();
-            if (index_ + 1 >= lines_.size()) fail("the byte list goes on past the end of the file");
+            if (index_ + 1 >= lines_.size())
+                fail("the byte list goes on past the end of the file");
             ++index_;
             lineNo_ = static_cast<int>(index_ + 1);
-            if (!validUtf8(lines_[index_])) fail("not UTF-8 text");
+            if (!validUtf8(lines_[index_]))
+                fail("not UTF-8 text");
             list += trimmed(lines_[index_]);
         }
         std::vector<std::uint8_t> bytes;
@@ -273,9 +318,11 @@ private:
             const std::size_t comma = rest.find(',');
             const std::string_view token = trimmed(rest.substr(0, comma));
             const auto byte = parseHex(token, 2);
-            if (!byte) fail("\"" + std::string(token) + "\" is not a byte of two hex digits");
+            if (!byte)
+                fail("\"" + std::string(token) + "\" is not a byte of two hex digits");
             bytes.push_back(static_cast<std::uint8_t>(*byte));
-            if (comma == std::string_view::npos) break;
+            if (comma == std::string_view::npos)
+                break;
             rest = trimmed(rest.substr(comma + 1));  // a trailing comma ends the list
         }
         return bytes;
@@ -289,7 +336,8 @@ private:
                 old.type = value.type;
                 old.data = std::move(value.data);
                 old.form = value.form;
-                old.comments.insert(old.comments.end(), value.comments.begin(), value.comments.end());
+                old.comments.insert(old.comments.end(), value.comments.begin(),
+                                    value.comments.end());
                 return;
             }
         }
@@ -305,9 +353,11 @@ private:
 };
 
 bool plainText(const std::vector<std::uint8_t>& data) {
-    if (data.empty() || data.back() != 0) return false;
+    if (data.empty() || data.back() != 0)
+        return false;
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size() - 1);
-    return validUtf8(text) && text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
+    return validUtf8(text) &&
+           text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
 }
 
 void renderBytes(std::string& out, std::size_t column, const std::vector<std::uint8_t>& data) {
@@ -316,7 +366,8 @@ void renderBytes(std::string& out, std::size_t column, const std::vector<std::ui
         std::snprintf(digits, sizeof digits, "%02x", data[i]);
         out += digits;
         column += 2;
-        if (i + 1 == data.size()) break;
+        if (i + 1 == data.size())
+            break;
         out += ',';
         if (++column > kHexWrapColumn) {
             out += "\\";
@@ -335,7 +386,8 @@ void renderValue(std::string& out, const Value& value) {
     if (value.form == ValueForm::Text && value.type == kRegSz && plainText(value.data)) {
         out += quoted(std::string_view(reinterpret_cast<const char*>(value.data.data()),
                                        value.data.size() - 1));
-    } else if (value.form == ValueForm::Dword && value.type == kRegDword && value.data.size() == 4) {
+    } else if (value.form == ValueForm::Dword && value.type == kRegDword &&
+               value.data.size() == 4) {
         char digits[16];
         std::snprintf(digits, sizeof digits, "dword:%02x%02x%02x%02x", value.data[3], value.data[2],
                       value.data[1], value.data[0]);
@@ -363,8 +415,10 @@ bool sameName(std::string_view a, std::string_view b) {
         const std::size_t sj = j;
         const auto ca = decodeUtf8(a, i);
         const auto cb = decodeUtf8(b, j);
-        if (!ca || !cb) return a.substr(si) == b.substr(sj);  // not text: bytes decide
-        if (folded(*ca) != folded(*cb)) return false;
+        if (!ca || !cb)
+            return a.substr(si) == b.substr(sj);  // not text: bytes decide
+        if (folded(*ca) != folded(*cb))
+            return false;
     }
     return i == a.size() && j == b.size();
 }
@@ -401,7 +455,8 @@ KeyPath Document::spelled(const KeyPath& path) const {
 void Document::createKey(const KeyPath& path) {
     for (std::size_t length = 1; length <= path.size(); ++length) {
         const KeyPath upper(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(length));
-        if (!keyExists(upper)) keys.push_back(Key{spelled(upper), {}, {}});
+        if (!keyExists(upper))
+            keys.push_back(Key{spelled(upper), {}, {}});
     }
 }
 
@@ -420,9 +475,11 @@ Key& Document::section(const KeyPath& path) {
 
 const Value* Document::findValue(const KeyPath& key, std::string_view name) const {
     for (const Key& section : keys) {
-        if (section.path.size() != key.size() || !sameKeyPath(section.path, key, key.size())) continue;
+        if (section.path.size() != key.size() || !sameKeyPath(section.path, key, key.size()))
+            continue;
         for (const Value& value : section.values) {
-            if (sameName(value.name, name)) return &value;
+            if (sameName(value.name, name))
+                return &value;
         }
     }
     return nullptr;
@@ -430,7 +487,8 @@ const Value* Document::findValue(const KeyPath& key, std::string_view name) cons
 
 void Document::setValue(const KeyPath& key, std::string_view name, std::uint32_t type,
                         std::vector<std::uint8_t> data) {
-    const ValueForm form = type == kRegDword && data.size() == 4 ? ValueForm::Dword : ValueForm::Hex;
+    const ValueForm form =
+        type == kRegDword && data.size() == 4 ? ValueForm::Dword : ValueForm::Hex;
     Key& target = section(key);
     for (Value& value : target.values) {
         if (sameName(value.name, name)) {
@@ -444,7 +502,8 @@ void Document::setValue(const KeyPath& key, std::string_view name, std::uint32_t
 }
 
 Document parse(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);  // a byte-order mark
     return Parser(text).run();
 }
 

@@ -68,8 +68,7 @@ private:
 
 class SyntaxError : public std::runtime_error {
 public:
-    SyntaxError(int line, const std::string& problem)
-        : std::runtime_error(problem), line_(line) {}
+    SyntaxError(int line, const std::string& problem) : std::runtime_error(problem), line_(line) {}
     int line() const { return line_; }  // counted from 1
 
 private:

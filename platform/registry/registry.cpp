@@ -31,13 +31,17 @@ std::uint64_t fromLittleEndian(const std::vector<std::uint8_t>& bytes) {
 
 Registry::Registry() : backend_(detail::makeBackend()) {}
 
-Registry::~Registry() { CloseKey(); }
+Registry::~Registry() {
+    CloseKey();
+}
 
 bool Registry::OpenKey(std::string_view key, bool canCreate) {
     const bool relative = key.empty() || key.front() != '\\';
-    if (!relative) key.remove_prefix(1);
+    if (!relative)
+        key.remove_prefix(1);
     const bool fromOpenKey = relative && backend_->hasOpenKey();
-    if (!backend_->openKey(key, fromOpenKey, canCreate)) return false;
+    if (!backend_->openKey(key, fromOpenKey, canCreate))
+        return false;
     currentPath_ = fromOpenKey ? currentPath_ + "\\" + std::string(key) : std::string(key);
     return true;
 }
@@ -49,11 +53,14 @@ void Registry::CloseKey() {
 
 bool Registry::KeyExists(std::string_view key) {
     const bool relative = key.empty() || key.front() != '\\';
-    if (!relative) key.remove_prefix(1);
+    if (!relative)
+        key.remove_prefix(1);
     return backend_->keyExists(key, relative && backend_->hasOpenKey());
 }
 
-bool Registry::ValueExists(std::string_view name) { return backend_->valueExists(name); }
+bool Registry::ValueExists(std::string_view name) {
+    return backend_->valueExists(name);
+}
 
 std::int32_t Registry::ReadInteger(std::string_view name) {
     RawValue value;
@@ -81,12 +88,14 @@ void Registry::ReadBinaryData(std::string_view name, void* buffer, std::size_t s
     if (value.type != detail::kRegBinary || value.bytes.size() != size) {
         fail("Invalid data type for", name);
     }
-    if (size > 0) std::memcpy(buffer, value.bytes.data(), size);
+    if (size > 0)
+        std::memcpy(buffer, value.bytes.data(), size);
 }
 
 void Registry::WriteBinaryData(std::string_view name, const void* buffer, std::size_t size) {
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    if (!backend_->setValue(name, detail::kRegBinary, std::vector<std::uint8_t>(bytes, bytes + size))) {
+    if (!backend_->setValue(name, detail::kRegBinary,
+                            std::vector<std::uint8_t>(bytes, bytes + size))) {
         fail("Failed to set data for", name);
     }
 }

@@ -17,7 +17,8 @@ namespace {
 
 constexpr REGSAM kView = KEY_WOW64_32KEY;
 constexpr REGSAM kFullAccess = KEY_ALL_ACCESS | kView;
-constexpr REGSAM kReadAccess = STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | kView;
+constexpr REGSAM kReadAccess =
+    STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | kView;
 
 class Win32Backend final : public Backend {
 public:
@@ -36,7 +37,8 @@ public:
                                        REG_OPTION_NON_VOLATILE, kFullAccess, nullptr, &key,
                                        &disposition);
         }
-        if (result != ERROR_SUCCESS) return false;
+        if (result != ERROR_SUCCESS)
+            return false;
         closeKey();
         current_ = key;
         return true;
@@ -45,7 +47,8 @@ public:
     bool keyExists(std::string_view subKey, bool fromOpenKey) override {
         const std::string name(subKey);
         HKEY key = nullptr;
-        if (::RegOpenKeyExA(base(fromOpenKey), name.c_str(), 0, kReadAccess, &key) != ERROR_SUCCESS) {
+        if (::RegOpenKeyExA(base(fromOpenKey), name.c_str(), 0, kReadAccess, &key) !=
+            ERROR_SUCCESS) {
             return false;
         }
         ::RegCloseKey(key);
@@ -55,20 +58,23 @@ public:
     bool hasOpenKey() const override { return current_ != nullptr; }
 
     void closeKey() override {
-        if (current_ == nullptr) return;
+        if (current_ == nullptr)
+            return;
         ::RegCloseKey(current_);
         current_ = nullptr;
     }
 
     bool valueExists(std::string_view name) override {
-        if (current_ == nullptr) return false;
+        if (current_ == nullptr)
+            return false;
         const std::string value(name);
         return ::RegQueryValueExA(current_, value.c_str(), nullptr, nullptr, nullptr, nullptr) ==
                ERROR_SUCCESS;
     }
 
     QueryStatus queryValue(std::string_view name, std::size_t capacity, RawValue& value) override {
-        if (current_ == nullptr) return QueryStatus::Failed;
+        if (current_ == nullptr)
+            return QueryStatus::Failed;
         const std::string valueName(name);
         // At least one byte, so a zero capacity still tells an empty value from a longer one.
         std::vector<std::uint8_t> buffer(capacity == 0 ? 1 : capacity);
@@ -76,8 +82,10 @@ public:
         DWORD size = static_cast<DWORD>(capacity);
         const LONG result =
             ::RegQueryValueExA(current_, valueName.c_str(), nullptr, &type, buffer.data(), &size);
-        if (result == ERROR_MORE_DATA) return QueryStatus::MoreData;
-        if (result != ERROR_SUCCESS) return QueryStatus::Failed;
+        if (result == ERROR_MORE_DATA)
+            return QueryStatus::MoreData;
+        if (result != ERROR_SUCCESS)
+            return QueryStatus::Failed;
         buffer.resize(size);
         value.type = type;
         value.bytes = std::move(buffer);
@@ -86,7 +94,8 @@ public:
 
     bool setValue(std::string_view name, std::uint32_t type,
                   const std::vector<std::uint8_t>& bytes) override {
-        if (current_ == nullptr) return false;
+        if (current_ == nullptr)
+            return false;
         const std::string valueName(name);
         return ::RegSetValueExA(current_, valueName.c_str(), 0, type, bytes.data(),
                                 static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
@@ -102,6 +111,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> makeBackend() { return std::make_unique<Win32Backend>(); }
+std::unique_ptr<Backend> makeBackend() {
+    return std::make_unique<Win32Backend>();
+}
 
 }  // namespace orv::registry::detail

@@ -9,7 +9,8 @@ namespace {
 std::string crlf(std::string_view text) {
     std::string out;
     for (char c : text) {
-        if (c == '\n') out += '\r';
+        if (c == '\n')
+            out += '\r';
         out += c;
     }
     return out;
@@ -54,19 +55,18 @@ TEST(RegeditText, KeepsOtherValueKindsAndComments) {
         "\"имя\"=hex:0A\n"
         "\n"
         "; the end\n";
-    EXPECT_EQ(render(parse(text)),
-              crlf("REGEDIT4\n\n"
-                   "; machine settings\n"
-                   "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
-                   "@=\"default\"\n"
-                   "\"path\"=\"C:\\\\Program Files\\\\\\\"x\\\"\"\n"
-                   "; odd ones\n"
-                   "\"multi\"=hex(7):61,00,62,00,00\n"
-                   "\"none\"=hex(0):\n"
-                   "\"big\"=hex(b):01,02,03,04,05,06,07,08\n"
-                   "\"upper\"=dword:fffffffe\n"
-                   "\"имя\"=hex:0a\n\n"
-                   "; the end\n"));
+    EXPECT_EQ(render(parse(text)), crlf("REGEDIT4\n\n"
+                                        "; machine settings\n"
+                                        "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
+                                        "@=\"default\"\n"
+                                        "\"path\"=\"C:\\\\Program Files\\\\\\\"x\\\"\"\n"
+                                        "; odd ones\n"
+                                        "\"multi\"=hex(7):61,00,62,00,00\n"
+                                        "\"none\"=hex(0):\n"
+                                        "\"big\"=hex(b):01,02,03,04,05,06,07,08\n"
+                                        "\"upper\"=dword:fffffffe\n"
+                                        "\"имя\"=hex:0a\n\n"
+                                        "; the end\n"));
     const Document document = parse(text);
     const Value* path = document.findValue({"software", "other"}, "PATH");
     ASSERT_NE(path, nullptr);
@@ -84,11 +84,12 @@ TEST(RegeditText, LongByteListsGoOnOverLines) {
     const std::string text = render(document);
     // As regedit writes them: lines end after the comma past column 76, so 25 bytes
     // fill each full continuation line.
-    EXPECT_EQ(text,
-              crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n"
-                   "\"blob\"=hex:00,07,0e,15,1c,23,2a,31,38,3f,46,4d,54,5b,62,69,70,77,7e,85,8c,93,\\\n"
-                   "  9a,a1,a8,af,b6,bd,c4,cb,d2,d9,e0,e7,ee,f5,fc,03,0a,11,18,1f,26,2d,34,3b,42,\\\n"
-                   "  49,50,57,5e,65,6c,73,7a,81,88,8f,96,9d,a4\n\n"));
+    EXPECT_EQ(
+        text,
+        crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n"
+             "\"blob\"=hex:00,07,0e,15,1c,23,2a,31,38,3f,46,4d,54,5b,62,69,70,77,7e,85,8c,93,\\\n"
+             "  9a,a1,a8,af,b6,bd,c4,cb,d2,d9,e0,e7,ee,f5,fc,03,0a,11,18,1f,26,2d,34,3b,42,\\\n"
+             "  49,50,57,5e,65,6c,73,7a,81,88,8f,96,9d,a4\n\n"));
     for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
          start = end + 2) {
         EXPECT_LE(end - start, 80u);
@@ -119,9 +120,11 @@ TEST(RegeditText, AValueOnAKeyKnownOnlyFromBelowGetsASection) {
 }
 
 TEST(RegeditText, ALaterValueOfTheSameNameWins) {
-    const Document document =
-        parse("REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=dword:1\n\"V\"=hex:02\n[HKEY_LOCAL_MACHINE\\k]\n\"w\"=hex:\n");
-    EXPECT_EQ(render(document), crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=hex:02\n\"w\"=hex:\n\n"));
+    const Document document = parse(
+        "REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=dword:1\n\"V\"=hex:02\n[HKEY_LOCAL_MACHINE\\k]"
+        "\n\"w\"=hex:\n");
+    EXPECT_EQ(render(document),
+              crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=hex:02\n\"w\"=hex:\n\n"));
 }
 
 TEST(RegeditText, EmptyTextIsAnEmptyRegistry) {
@@ -141,24 +144,38 @@ TEST(RegeditText, DamagedTextNamesTheLine) {
         {"REGEDIT5\n", 1, "the first line is not \"REGEDIT4\""},
         {"Windows Registry Editor Version 5.00\n", 1, "the first line is not \"REGEDIT4\""},
         {"REGEDIT4\n\"v\"=dword:1\n", 2, "a value before the first [key] line"},
-        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\nv=dword:1\n", 3, "expected a [key] line, a value or a ; comment"},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\nv=dword:1\n", 3,
+         "expected a [key] line, a value or a ; comment"},
         {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K\n", 2, "the key line does not end in \"]\""},
         {"REGEDIT4\n[HKEY_CURRENT_USER\\K]\n", 2, "the key is not under HKEY_LOCAL_MACHINE"},
         {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K\\\\L]\n", 2, "a key name is empty"},
-        {"REGEDIT4\n[-HKEY_LOCAL_MACHINE\\K]\n", 2, "a key deletion belongs in an import file, not in the registry"},
-        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=-\n", 3, "a value deletion belongs in an import file, not in the registry"},
-        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v=dword:1\n", 3, "the value name has no closing quote"},
-        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\":dword:1\n", 3, "expected \"=\" after the value name"},
+        {"REGEDIT4\n[-HKEY_LOCAL_MACHINE\\K]\n", 2,
+         "a key deletion belongs in an import file, not in the registry"},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=-\n", 3,
+         "a value deletion belongs in an import file, not in the registry"},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v=dword:1\n", 3,
+         "the value name has no closing quote"},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\":dword:1\n", 3,
+         "expected \"=\" after the value name"},
         {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=\"abc\n", 3, "the text has no closing quote"},
-        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=\"abc\"x\n", 3, "something follows the closing quote"},
-        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=dword:123456789\n", 3, "dword: takes one to eight hex digits"},
-        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=dword:\n", 3, "dword: takes one to eight hex digits"},
-        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=dword:0000000g\n", 3, "dword: takes one to eight hex digits"},
-        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=hex:00,100\n", 3, "\"100\" is not a byte of two hex digits"},
-        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=hex:00,,01\n", 3, "\"\" is not a byte of two hex digits"},
-        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=hex:00,01,\\\n  0g\n", 4, "\"0g\" is not a byte of two hex digits"},
-        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=hex:00,01,\\\n", 3, "the byte list goes on past the end of the file"},
-        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=hex(x):00\n", 3, "hex( takes a type of one to eight hex digits and \")\""},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=\"abc\"x\n", 3,
+         "something follows the closing quote"},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=dword:123456789\n", 3,
+         "dword: takes one to eight hex digits"},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=dword:\n", 3,
+         "dword: takes one to eight hex digits"},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=dword:0000000g\n", 3,
+         "dword: takes one to eight hex digits"},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=hex:00,100\n", 3,
+         "\"100\" is not a byte of two hex digits"},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=hex:00,,01\n", 3,
+         "\"\" is not a byte of two hex digits"},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=hex:00,01,\\\n  0g\n", 4,
+         "\"0g\" is not a byte of two hex digits"},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=hex:00,01,\\\n", 3,
+         "the byte list goes on past the end of the file"},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=hex(x):00\n", 3,
+         "hex( takes a type of one to eight hex digits and \")\""},
         {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=hex(2)00\n", 3, "expected \":\" after hex"},
         {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=sz:abc\n", 3, "unknown kind of value"},
         {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"\xC8\xCC\xDF\"=hex:00\n", 3, "not UTF-8 text"},

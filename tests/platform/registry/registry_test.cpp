@@ -18,7 +18,8 @@ using test::writeFile;
 std::string crlf(std::string_view text) {
     std::string out;
     for (char c : text) {
-        if (c == '\n') out += '\r';
+        if (c == '\n')
+            out += '\r';
         out += c;
     }
     return out;
@@ -32,7 +33,8 @@ protected:
 
     // A key with one value, as the tests of stored values need it.
     void storeValue(std::string_view line) {
-        store("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\n" + std::string(line) + "\n\n");
+        store("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\n" + std::string(line) +
+              "\n\n");
     }
 
     test::TempWorkspace workspace_;
@@ -98,26 +100,29 @@ TEST_F(RegistryTest, WritesNumbersInRegeditForm) {
 }
 
 TEST_F(RegistryTest, KeepsWhatElseTheFileHolds) {
-    store("REGEDIT4\n\n"
-          "; kept\n"
-          "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
-          "\"text\"=\"a \\\"b\\\" \\\\c\"\n"
-          "\"list\"=hex(7):61,00,00\n"
-          "\"long\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\n"
-          "  16,17,18,19,1a,1b,1c,1d,1e,1f\n\n");
+    store(
+        "REGEDIT4\n\n"
+        "; kept\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
+        "\"text\"=\"a \\\"b\\\" \\\\c\"\n"
+        "\"list\"=hex(7):61,00,00\n"
+        "\"long\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\n"
+        "  16,17,18,19,1a,1b,1c,1d,1e,1f\n\n");
     Registry registry;
     ASSERT_TRUE(registry.OpenKey("\\SOFTWARE\\orvenda5\\INF", true));
     registry.WriteInteger("zadan", 7);
-    EXPECT_EQ(stored(), crlf("REGEDIT4\n\n"
-                             "; kept\n"
-                             "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
-                             "\"text\"=\"a \\\"b\\\" \\\\c\"\n"
-                             "\"list\"=hex(7):61,00,00\n"
-                             "\"long\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\n"
-                             "  16,17,18,19,1a,1b,1c,1d,1e,1f\n\n"
-                             "[HKEY_LOCAL_MACHINE\\Software\\orvenda5]\n\n"
-                             "[HKEY_LOCAL_MACHINE\\Software\\orvenda5\\INF]\n"
-                             "\"zadan\"=dword:00000007\n\n"));
+    EXPECT_EQ(
+        stored(),
+        crlf("REGEDIT4\n\n"
+             "; kept\n"
+             "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
+             "\"text\"=\"a \\\"b\\\" \\\\c\"\n"
+             "\"list\"=hex(7):61,00,00\n"
+             "\"long\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\n"
+             "  16,17,18,19,1a,1b,1c,1d,1e,1f\n\n"
+             "[HKEY_LOCAL_MACHINE\\Software\\orvenda5]\n\n"
+             "[HKEY_LOCAL_MACHINE\\Software\\orvenda5\\INF]\n"
+             "\"zadan\"=dword:00000007\n\n"));
 }
 
 TEST_F(RegistryTest, CyrillicNamesAreUtf8InTheFile) {
@@ -196,10 +201,14 @@ TEST_F(RegistryTest, WithoutWriteRightsKeysDoNotOpen) {
     test::makeReadOnly(hive());
     const int result = test::runUnprivileged([] {
         Registry registry;
-        if (registry.OpenKey("\\SOFTWARE\\orvenda5\\INF", false)) return 1;
-        if (registry.OpenKey("\\SOFTWARE\\orvenda5\\INF", true)) return 2;
-        if (registry.OpenKey("\\SOFTWARE\\new", true)) return 3;
-        if (!registry.KeyExists("\\SOFTWARE\\orvenda5\\INF")) return 4;  // read access suffices
+        if (registry.OpenKey("\\SOFTWARE\\orvenda5\\INF", false))
+            return 1;
+        if (registry.OpenKey("\\SOFTWARE\\orvenda5\\INF", true))
+            return 2;
+        if (registry.OpenKey("\\SOFTWARE\\new", true))
+            return 3;
+        if (!registry.KeyExists("\\SOFTWARE\\orvenda5\\INF"))
+            return 4;  // read access suffices
         return 0;
     });
     EXPECT_EQ(result, 0);
@@ -224,8 +233,9 @@ TEST_F(RegistryTest, TheMachineFolderIsMadeWhenMissing) {
 }
 
 TEST_F(RegistryTest, ADamagedFileIsLeftUntouchedAndNamedOnce) {
-    const std::string damaged = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\r\n"
-                                "\"pecats\"=hex:00,00,00,00,00,00,f0,3f\r\n\"zadan\"=dword:2x\r\n";
+    const std::string damaged =
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\r\n"
+        "\"pecats\"=hex:00,00,00,00,00,00,f0,3f\r\n\"zadan\"=dword:2x\r\n";
     writeFile(hive(), damaged);
     testing::internal::CaptureStderr();
     {
@@ -264,7 +274,8 @@ TEST_F(RegistryTest, AWriteIsRefusedWhenTheFileLosesItsRights) {
     const fs::path file = hive();
     const int result = test::runUnprivileged([&] {
         Registry registry;
-        if (!registry.OpenKey("\\SOFTWARE\\orvenda5\\INF", true)) return 1;
+        if (!registry.OpenKey("\\SOFTWARE\\orvenda5\\INF", true))
+            return 1;
         registry.WriteInteger("zadan", 2);
         ::chmod(file.c_str(), 0444);
         try {
@@ -288,8 +299,10 @@ TEST_F(RegistryTest, AWriteIsRefusedWhenTheFolderCannotTakeTheNewFile) {
     test::makeReadOnly(workspace_.machine());
     const int result = test::runUnprivileged([] {
         Registry registry;
-        if (!registry.OpenKey("\\SOFTWARE\\orvenda5\\INF", true)) return 1;
-        if (registry.ReadInteger("zadan") != 2) return 2;
+        if (!registry.OpenKey("\\SOFTWARE\\orvenda5\\INF", true))
+            return 1;
+        if (registry.ReadInteger("zadan") != 2)
+            return 2;
         try {
             registry.WriteInteger("zadan", 7);
         } catch (const RegistryError& error) {
@@ -309,7 +322,8 @@ TEST_F(RegistryTest, ARewriteKeepsTheFilesMode) {
     registry.WriteInteger("zadan", 3);
     EXPECT_EQ(fs::status(hive()).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(std::distance(fs::directory_iterator(workspace_.machine()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(workspace_.machine()), fs::directory_iterator()),
+              1);
 }
 
 }  // namespace
