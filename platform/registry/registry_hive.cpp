@@ -70,7 +70,7 @@ public:
         // Not there yet: the nearest folder that exists decides, as it will hold the file.
         fs::path folder = file_.parent_path();
         while (!fs::exists(folder, ec) && folder.has_relative_path()) folder = folder.parent_path();
-        return writableByUs(folder);
+        return writableByUs(folder.empty() ? fs::path(".") : folder);
     }
 
     bool save(const regedit::Document& document) const {
