@@ -78,9 +78,6 @@ public:
         fs::create_directories(file_.parent_path(), ec);
         struct stat old {};
         const bool existed = ::stat(file_.c_str(), &old) == 0;
-        // A rename needs only the folder's rights; the file's own rights must still hold.
-        if (existed && !writableByUs(file_))
-            return false;
         const fs::path temporary =
             file_.parent_path() / (".HKLM.reg." + std::to_string(::getpid()) + ".tmp");
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -183,7 +180,8 @@ public:
         if (!open_ || !regedit::storableValueName(utf8))
             return false;
         auto document = hive_.load();
-        // The open key may have been removed by someone else since it was opened.
+        // The open key may have been removed by someone else since it was opened. The
+        // file's rights are asked again: the rename would need only the folder's.
         if (!document || !document->keyExists(*open_) || !hive_.writable())
             return false;
         document->setValue(*open_, utf8, type, bytes);
