@@ -11,6 +11,7 @@
 #include "platform/runtime/modules.h"
 #include "roster_editor/instal_.h"
 #include "roster_editor/text_fam.h"
+#include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 
 namespace orv::cursanto_ {
@@ -98,9 +99,9 @@ TEST_F(RosterTest, WholeWorkingFileLoadsAndIsSavedByteForByte) {
     const std::string file = patternFile(kFileSize);
     writeFile(workFile(), file + "trailing bytes are ignored");
     OpenRoster();
-    EXPECT_EQ(rosterBytes(), file);
+    EXPECT_TRUE(test::SameBytes(rosterBytes(), file));
     SaveRoster();
-    EXPECT_EQ(readFile(workFile()), file);
+    EXPECT_TRUE(test::SameBytes(readFile(workFile()), file));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(workDirectory()), {}), 1);
 }
 
@@ -125,8 +126,8 @@ TEST_F(RosterTest, ShortWorkingFileAtStartEndsTheProgramBeforeAnyWindow) {
     EXPECT_TRUE(RosterFilePath.empty());
     EXPECT_TRUE(instal_::WorkDirectory.empty());
     EXPECT_EQ(box.rfind("Error: Runtime error 217 at ", 0), 0u) << box;
-    EXPECT_EQ(rosterBytes(), file + '\0');
-    EXPECT_EQ(readFile(workFile()), file);
+    EXPECT_TRUE(test::SameBytes(rosterBytes(), file + '\0'));
+    EXPECT_TRUE(test::SameBytes(readFile(workFile()), file));
 }
 
 TEST_F(RosterTest, LoadFromShortFileFillsWhatIsThereAndRaisesEndOfFile) {
@@ -142,7 +143,40 @@ TEST_F(RosterTest, LoadFromShortFileFillsWhatIsThereAndRaisesEndOfFile) {
         EXPECT_EQ(e.code(), ioerr::ReadBeyondEnd);
         EXPECT_STREQ(e.what(), "Read beyond end of file");
     }
-    EXPECT_EQ(rosterBytes(), file + before.substr(file.size()));
+    EXPECT_TRUE(test::SameBytes(rosterBytes(), file + before.substr(file.size())));
+}
+
+// Fails the n-th positioning of a file.
+class FailingSeek : public FileApi {
+public:
+    explicit FailingSeek(int failOn) : failOn_(failOn) {}
+    int seek(std::FILE* file, long offset) override {
+        if (++seeks_ == failOn_) {
+            errno = EIO;
+            return -1;
+        }
+        return FileApi::seek(file, offset);
+    }
+
+private:
+    int failOn_;
+    int seeks_ = 0;
+};
+
+TEST_F(RosterTest, LoadRunsEveryStepAndRaisesTheErrorAtTheEnd) {
+    const std::string file = patternFile(kFileSize);
+    OpenRoster();
+    writeFile(workFile(), file);
+    FailingSeek api(2);
+    FileApi::Override guard(api);
+    try {
+        LoadRoster();
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), EIO);
+    }
+    // The failed positioning left the file at record 2 anyway, so all six loaded.
+    EXPECT_TRUE(test::SameBytes(rosterBytes(), file));
 }
 
 TEST_F(RosterTest, LoadWithoutFileLeavesTheRosterAlone) {
@@ -170,7 +204,7 @@ TEST_F(RosterTest, SettersCutTextsAndKeepTheRestOfTheRecord) {
     const std::string file = readFile(workFile());
     ASSERT_EQ(file.size(), kFileSize);
     EXPECT_EQ(file.substr(0, 5), std::string("\x03" "2521"));
-    EXPECT_EQ(file, rosterBytes());
+    EXPECT_TRUE(test::SameBytes(file, rosterBytes()));
 }
 
 TEST(DefaultGroupName, GivesRowsOneToSixAndNothingElse) {
@@ -185,7 +219,7 @@ TEST_F(RosterTest, FirstSaveCreatesTheWorkingDirectory) {
     OpenRoster();
     std::filesystem::remove_all(ws.machine() / "drive_c");
     SaveRoster();
-    EXPECT_EQ(readFile(workFile()), builtInRosterBytes());
+    EXPECT_TRUE(test::SameBytes(readFile(workFile()), builtInRosterBytes()));
 }
 
 TEST_F(RosterTest, WorkingDirectoryThatCannotBeMadeFallsBackAndFailsTheSave) {
@@ -193,7 +227,7 @@ TEST_F(RosterTest, WorkingDirectoryThatCannotBeMadeFallsBackAndFailsTheSave) {
     writeFile(ws.machine() / "drive_c", "a file where the drive should be");
     instal_::Start();
     OpenRoster();
-    EXPECT_EQ(rosterBytes(), builtInRosterBytes());
+    EXPECT_TRUE(test::SameBytes(rosterBytes(), builtInRosterBytes()));
     EXPECT_EQ(ioCode(SaveRoster), ioerr::PathNotFound);
 }
 
@@ -209,7 +243,7 @@ TEST_F(RosterTest, ReadOnlyWorkingFileGivesTheBuiltInRosterAndRefusesTheSave) {
         return 0;
     });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(readFile(workFile()), file);
+    EXPECT_TRUE(test::SameBytes(readFile(workFile()), file));
 }
 
 // Fails the n-th write with "disk full" and counts the files opened and closed.
@@ -253,10 +287,10 @@ TEST_F(RosterTest, FailedSaveKeepsTheFileAndReleasesItForTheNextSave) {
         EXPECT_EQ(api.opened, 1);
         EXPECT_EQ(api.closed, 1);
     }
-    EXPECT_EQ(readFile(workFile()), file);
+    EXPECT_TRUE(test::SameBytes(readFile(workFile()), file));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(workDirectory()), {}), 1);
     SaveRoster();
-    EXPECT_EQ(readFile(workFile()), rosterBytes());
+    EXPECT_TRUE(test::SameBytes(readFile(workFile()), rosterBytes()));
     EXPECT_EQ(Surname(3, 3), "Changed");
 }
 

@@ -9,6 +9,7 @@
 #include "common/io_error.h"
 #include "common/record_file.h"
 #include "roster_editor/cursanto_.h"
+#include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 
 namespace orv::write_fam {
@@ -37,7 +38,7 @@ TEST(ExportRosterUnit, BuiltInRosterGivesBackTheUnitItWasBuiltFrom) {
     cursanto_::Roster = {};
     cursanto_::CopyBuiltInRoster();
     ExportRosterUnit();
-    EXPECT_EQ(readFile("text_fam.pas"), readFile(ORVENDA_ROSTER_UNIT));
+    EXPECT_TRUE(test::SameBytes(readFile("text_fam.pas"), readFile(ORVENDA_ROSTER_UNIT)));
     EXPECT_TRUE(std::filesystem::is_directory("new"));
     EXPECT_TRUE(std::filesystem::is_empty("new"));
 }
@@ -62,7 +63,7 @@ TEST(ExportRosterUnit, RosterOfMarkersGivesTheWholeUnit) {
                 "implementation \r\nend.\r\n";
     ExportRosterUnit();
     const std::string unit = readFile("text_fam.pas");
-    EXPECT_EQ(unit, expected);
+    EXPECT_TRUE(test::SameBytes(unit, expected));
     EXPECT_EQ(count(unit, "\r\n"), 195u);
     EXPECT_EQ(count(unit, q), 180u);
     EXPECT_EQ(cp1251::toUtf8(line(unit, 7)), "('Пустышкин П.П.',");
@@ -97,7 +98,7 @@ TEST(ExportRosterUnit, RunningTwiceReplacesTheFileSilently) {
     const std::string first = readFile("text_fam.pas");
     ExportRosterUnit();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(readFile("text_fam.pas"), first);
+    EXPECT_TRUE(test::SameBytes(readFile("text_fam.pas"), first));
     EXPECT_EQ(first.size(), 1098u);  // an empty roster: 180 lines of two apostrophes
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);
 }
@@ -153,7 +154,7 @@ TEST(ExportRosterUnit, FailedWriteStopsTheExportAndKeepsWhatWasWritten) {
     const std::string part = readFile("text_fam.pas");
     EXPECT_GT(part.size(), 100u);
     EXPECT_LT(part.size(), whole.size());
-    EXPECT_EQ(whole.substr(0, part.size()), part);
+    EXPECT_TRUE(test::SameBytes(whole.substr(0, part.size()), part));
 }
 
 }  // namespace
