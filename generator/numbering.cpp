@@ -24,7 +24,9 @@ void SetCadetNumber(std::uint8_t n) {
     SelectedPlace = static_cast<std::uint8_t>(n - (SelectedGroup - 1) * kPlaces);
 }
 
-std::uint8_t GetCadetNumber() { return SelectedCadetNumber; }
+std::uint8_t GetCadetNumber() {
+    return SelectedCadetNumber;
+}
 
 bool SlotOccupied(std::uint8_t g, std::uint8_t p) {
     return cursanto_::Surname(g, p) != cursanto_::EmptySlotMarker();
@@ -34,20 +36,30 @@ void ScanOccupancy() {
     for (std::uint8_t g = 1; g <= groupPresent.size(); ++g) {
         groupPresent[g - 1] = 1;
         groupCount[g - 1] = kPlaces;
-        if (!SlotOccupied(g, 1)) groupPresent[g - 1] = 0;
+        if (!SlotOccupied(g, 1))
+            groupPresent[g - 1] = 0;
         // The last occupied place among 2..30; a group with none there keeps 30.
         for (std::uint8_t p = 2; p <= kPlaces; ++p) {
-            if (SlotOccupied(g, p)) groupCount[g - 1] = p;
+            if (SlotOccupied(g, p))
+                groupCount[g - 1] = p;
         }
     }
 }
 
-std::uint8_t GroupPresent(std::uint8_t g) { return groupPresent[g - 1]; }
+std::uint8_t GroupPresent(std::uint8_t g) {
+    return groupPresent[g - 1];
+}
 
-std::uint8_t GroupCount(std::uint8_t g) { return groupCount[g - 1]; }
+std::uint8_t GroupCount(std::uint8_t g) {
+    return groupCount[g - 1];
+}
 
-std::string GroupName(std::uint8_t g) { return cursanto_::GroupName(g); }
+std::string GroupName(std::uint8_t g) {
+    return cursanto_::GroupName(g);
+}
 
-std::string Surname(std::uint8_t g, std::uint8_t p) { return cursanto_::Surname(g, p); }
+std::string Surname(std::uint8_t g, std::uint8_t p) {
+    return cursanto_::Surname(g, p);
+}
 
 }  // namespace orv::numbering

@@ -24,10 +24,16 @@ void CopyBuiltInRoster() {
     }
 }
 
-std::string GroupName(std::uint8_t g) { return Roster[g - 1].nazv.str(); }
+std::string GroupName(std::uint8_t g) {
+    return Roster[g - 1].nazv.str();
+}
 
-std::string Surname(std::uint8_t g, std::uint8_t p) { return Roster[g - 1].fam[p - 1].str(); }
+std::string Surname(std::uint8_t g, std::uint8_t p) {
+    return Roster[g - 1].fam[p - 1].str();
+}
 
-void StartBuiltIn() { CopyBuiltInRoster(); }
+void StartBuiltIn() {
+    CopyBuiltInRoster();
+}
 
 }  // namespace orv::cursanto_

@@ -42,11 +42,14 @@ void OpenRoster() {
     LoadRoster();
 }
 
-void FinishFile() { RosterFilePath.clear(); }
+void FinishFile() {
+    RosterFilePath.clear();
+}
 
 void LoadRoster() {
     std::optional<RecordFile> file = openWorkingFile();
-    if (!file) return;
+    if (!file)
+        return;
     // Every step runs; the last error is raised once the file is closed again.
     std::optional<IoError> pending;
     for (std::size_t i = 0; i < Roster.size(); ++i) {
@@ -66,7 +69,8 @@ void LoadRoster() {
     } catch (const IoError& e) {
         pending = e;
     }
-    if (pending) throw *pending;
+    if (pending)
+        throw *pending;
 }
 
 void SaveRoster() {
@@ -81,7 +85,9 @@ void SaveRoster() {
     file.close();
 }
 
-void SetGroupName(std::uint8_t g, const std::string& text) { Roster[g - 1].nazv.assign(text); }
+void SetGroupName(std::uint8_t g, const std::string& text) {
+    Roster[g - 1].nazv.assign(text);
+}
 
 void SetSurname(std::uint8_t g, std::uint8_t p, const std::string& text) {
     Roster[g - 1].fam[p - 1].assign(text);
@@ -96,7 +102,8 @@ std::string BuiltInSurname(std::uint8_t g, std::uint8_t p) {
 }
 
 std::string DefaultGroupName(std::uint8_t r) {
-    if (r < 1 || r > kDefaultGroupNames.size()) return {};
+    if (r < 1 || r > kDefaultGroupNames.size())
+        return {};
     return kDefaultGroupNames[r - 1].str();
 }
 

@@ -21,6 +21,8 @@ void Start() {
     WorkDirectory = kWorkDirectory;
 }
 
-void Finish() { WorkDirectory.clear(); }
+void Finish() {
+    WorkDirectory.clear();
+}
 
 }  // namespace orv::instal_

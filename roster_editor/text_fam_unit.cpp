@@ -20,20 +20,32 @@ constexpr std::size_t kNameCapacity = 5;
 // The lines the export writes word for word, by line number.
 std::string_view fixedLine(int line) {
     switch (line) {
-        case 1: return "unit text_fam;";
-        case 2: return "";
-        case 3: return "interface";
-        case 4: return " uses functions;";
-        case 5: return "  CONST";
-        case 6: return "RIO4:ARRAY[1..6,1..30] OF  string[40]=(";
-        case kNamesHeadLine: return "RIO5:ARRAY[1..6] OF  string[5]=(";
-        case 194: return "implementation ";
-        case 195: return "end.";
-        default: return {};
+        case 1:
+            return "unit text_fam;";
+        case 2:
+            return "";
+        case 3:
+            return "interface";
+        case 4:
+            return " uses functions;";
+        case 5:
+            return "  CONST";
+        case 6:
+            return "RIO4:ARRAY[1..6,1..30] OF  string[40]=(";
+        case kNamesHeadLine:
+            return "RIO5:ARRAY[1..6] OF  string[5]=(";
+        case 194:
+            return "implementation ";
+        case 195:
+            return "end.";
+        default:
+            return {};
     }
 }
 
-bool isFixedLine(int line) { return line <= 6 || line == kNamesHeadLine || line >= 194; }
+bool isFixedLine(int line) {
+    return line <= 6 || line == kNamesHeadLine || line >= 194;
+}
 
 // What a surname or group name line holds around its quoted string.
 struct EntryLine {
@@ -59,7 +71,8 @@ EntryLine entryLine(int line) {
 std::string shown(std::string_view text) {
     constexpr std::size_t kShown = 60;
     std::string utf8 = cp1251::toUtf8(text.substr(0, kShown));
-    if (text.size() > kShown) utf8 += "...";
+    if (text.size() > kShown)
+        utf8 += "...";
     return "\"" + utf8 + "\"";
 }
 
@@ -77,8 +90,8 @@ public:
             const std::string_view text = nextLine(line);
             if (isFixedLine(line)) {
                 if (text != fixedLine(line)) {
-                    fail(line, "expected \"" + std::string(fixedLine(line)) + "\", found " +
-                                   shown(text));
+                    fail(line,
+                         "expected \"" + std::string(fixedLine(line)) + "\", found " + shown(text));
                 }
             } else if (line < kNamesHeadLine) {
                 const int index = line - kFirstSurnameLine;
@@ -100,17 +113,20 @@ private:
 
     std::string_view nextLine(int line) {
         if (pos_ >= bytes_.size()) {
-            const std::string expected =
-                isFixedLine(line) ? "\"" + std::string(fixedLine(line)) + "\""
-                                  : "the " + entryLine(line).what;
+            const std::string expected = isFixedLine(line)
+                                             ? "\"" + std::string(fixedLine(line)) + "\""
+                                             : "the " + entryLine(line).what;
             fail(line, "unexpected end of file, expected " + expected);
         }
         const std::size_t lf = bytes_.find('\n', pos_);
-        if (lf == std::string_view::npos) fail(line, "line does not end in CR LF");
+        if (lf == std::string_view::npos)
+            fail(line, "line does not end in CR LF");
         std::string_view text = bytes_.substr(pos_, lf - pos_);
-        if (text.empty() || text.back() != '\r') fail(line, "line ends in LF without CR");
+        if (text.empty() || text.back() != '\r')
+            fail(line, "line ends in LF without CR");
         text.remove_suffix(1);
-        if (text.find('\r') != std::string_view::npos) fail(line, "stray CR inside the line");
+        if (text.find('\r') != std::string_view::npos)
+            fail(line, "stray CR inside the line");
         pos_ = lf + 1;
         return text;
     }
@@ -128,7 +144,8 @@ private:
         }
         std::string value;
         for (++i;; ++i) {
-            if (i >= text.size()) fail(line, "unterminated quoted string");
+            if (i >= text.size())
+                fail(line, "unterminated quoted string");
             const char c = text[i];
             if (c == '\'') {
                 if (i + 1 < text.size() && text[i + 1] == '\'') {

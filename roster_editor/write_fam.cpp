@@ -25,17 +25,20 @@ public:
     explicit TextFile(const std::filesystem::path& path) {
         errno = 0;
         file_ = FileApi::current().open(path, "wb");
-        if (file_ == nullptr) fail();
+        if (file_ == nullptr)
+            fail();
     }
     ~TextFile() {
-        if (file_ != nullptr) FileApi::current().close(file_);
+        if (file_ != nullptr)
+            FileApi::current().close(file_);
     }
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
     void write(std::string_view text) {
         errno = 0;
-        if (FileApi::current().write(text.data(), text.size(), file_) != text.size()) fail();
+        if (FileApi::current().write(text.data(), text.size(), file_) != text.size())
+            fail();
     }
     void writeLine(std::string_view text) {
         write(text);
@@ -48,8 +51,10 @@ public:
         const int flushErr = errno;
         errno = 0;
         const bool closed = api.close(std::exchange(file_, nullptr)) == 0;
-        if (!flushed) errno = flushErr;
-        if (!flushed || !closed) fail();
+        if (!flushed)
+            errno = flushErr;
+        if (!flushed || !closed)
+            fail();
     }
 
 private:
@@ -63,7 +68,8 @@ std::string pascalQuoted(std::string_view text) {
     std::string out = "'";
     for (const char c : text) {
         out += c;
-        if (c == '\'') out += '\'';
+        if (c == '\'')
+            out += '\'';
     }
     return out + "'";
 }
@@ -85,8 +91,9 @@ void ExportRosterUnit() {
     for (int g = 1; g <= kGroups; ++g) {
         unit.write("(");
         for (int p = 1; p <= kPlaces; ++p) {
-            const std::string surname = cursanto_::GroupNameAndSurname(
-                static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(p)).second;
+            const std::string surname = cursanto_::GroupNameAndSurname(static_cast<std::uint8_t>(g),
+                                                                       static_cast<std::uint8_t>(p))
+                                            .second;
             unit.write(pascalQuoted(surname));
             if (p < kPlaces) {
                 unit.writeLine(",");

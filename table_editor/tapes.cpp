@@ -30,9 +30,13 @@ bool openFailureAllowsWriteBack(int code) {
 
 }  // namespace
 
-variant_ GetVariant(std::uint8_t k) { return Table[k - 1]; }
+variant_ GetVariant(std::uint8_t k) {
+    return Table[k - 1];
+}
 
-std::string GetObjekt(int k) { return GetVariant(static_cast<std::uint8_t>(k)).objekt.str(); }
+std::string GetObjekt(int k) {
+    return GetVariant(static_cast<std::uint8_t>(k)).objekt.str();
+}
 
 std::string GetRegulator(int k) {
     return GetVariant(static_cast<std::uint8_t>(k)).regulator.str();
@@ -66,7 +70,8 @@ void LoadTable() {
 }
 
 void SaveTable() {
-    if (!writeBack) return;
+    if (!writeBack)
+        return;
     // Written beside the table file and renamed over it once complete, so a save that
     // fails half-way leaves the earlier file as it was.
     RecordFile file = RecordFile::createReplacing(runtime::hostPath(TableFileName), kRecordSize);

@@ -30,7 +30,8 @@ public:
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
+    if (first == std::string_view::npos)
+        return {};
     const auto last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
 }
@@ -50,7 +51,8 @@ public:
             table[k - 1].regulator.assign(field("Регулятор:"));
             table[k - 1].velichiny.assign(field("Величины:"));
         }
-        if (nextLine()) fail("text after variant 30; the table holds thirty variants");
+        if (nextLine())
+            fail("text after variant 30; the table holds thirty variants");
         return table;
     }
 
@@ -63,7 +65,8 @@ private:
     bool nextLine() {
         while (std::getline(in_, line_)) {
             ++number_;
-            if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+            if (!line_.empty() && line_.back() == '\r')
+                line_.pop_back();
             const std::string_view text = trimmed(line_);
             if (!text.empty() && text.front() != '#') {
                 line_ = std::string(text);
@@ -84,7 +87,8 @@ private:
     // The text after `key`, in Windows-1251, checked to fit a field.
     std::string field(const std::string& key) {
         const std::string line = next("\"" + key + " ...\"");
-        if (line.rfind(key, 0) != 0) fail("expected \"" + key + " ...\", found \"" + line + "\"");
+        if (line.rfind(key, 0) != 0)
+            fail("expected \"" + key + " ...\", found \"" + line + "\"");
         const std::string utf8(trimmed(std::string_view(line).substr(key.size())));
         const std::string text = orv::cp1251::fromUtf8(utf8);
         if (orv::cp1251::toUtf8(text) != utf8) {

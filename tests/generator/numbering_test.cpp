@@ -16,9 +16,9 @@ TEST(SetCadetNumber, DerivesGroupAndPlace) {
     struct Case {
         int n, group, place;
     };
-    const Case cases[] = {{1, 1, 1},   {2, 1, 2},   {29, 1, 29}, {30, 1, 30},  {31, 2, 1},
-                          {60, 2, 30}, {61, 3, 1},  {75, 3, 15}, {150, 5, 30}, {151, 6, 1},
-                          {179, 6, 29}, {180, 6, 30}};
+    const Case cases[] = {{1, 1, 1},    {2, 1, 2},   {29, 1, 29},  {30, 1, 30},
+                          {31, 2, 1},   {60, 2, 30}, {61, 3, 1},   {75, 3, 15},
+                          {150, 5, 30}, {151, 6, 1}, {179, 6, 29}, {180, 6, 30}};
     for (const Case& c : cases) {
         SetCadetNumber(static_cast<std::uint8_t>(c.n));
         EXPECT_EQ(GetCadetNumber(), c.n);
@@ -38,7 +38,9 @@ TEST(SetCadetNumber, GivesBackTheGroupAndPlaceTheNumberWasFormedFrom) {
     }
 }
 
-std::string marker() { return cursanto_::EmptySlotMarker(); }
+std::string marker() {
+    return cursanto_::EmptySlotMarker();
+}
 
 TEST(SlotOccupied, OnlyTheExactMarkerIsFree) {
     const std::pair<std::string, bool> cases[] = {
@@ -98,8 +100,8 @@ TEST(ScanOccupancy, EmptyTextsCountAsOccupied) {
 
 TEST(ScanOccupancy, DepartmentRosterOccupiesEveryPlace) {
     // The roster shipped in installation/roster, laid into the working roster.
-    const auto tables = text_fam_unit::parseUnit(test::readFile(ORVENDA_DEFAULT_ROSTER_UNIT),
-                                                 "text_fam.pas");
+    const auto tables =
+        text_fam_unit::parseUnit(test::readFile(ORVENDA_DEFAULT_ROSTER_UNIT), "text_fam.pas");
     for (int g = 0; g < 6; ++g) {
         cursanto_::Roster[g].nazv.assign(tables.names[g]);
         for (int p = 0; p < 30; ++p) cursanto_::Roster[g].fam[p].assign(tables.surnames[g][p]);

@@ -113,8 +113,16 @@ TEST_F(RosterTest, ShortWorkingFileAtStartEndsTheProgramBeforeAnyWindow) {
     static std::string trace;
     trace.clear();
     runtime::ModuleList modules({
-        {"instal_", instal_::Start, [] { trace += "-instal_(" + instal_::WorkDirectory + ")"; instal_::Finish(); }},
-        {"cursanto_", OpenRoster, [] { trace += "-cursanto_(" + RosterFilePath + ")"; FinishFile(); }},
+        {"instal_", instal_::Start,
+         [] {
+             trace += "-instal_(" + instal_::WorkDirectory + ")";
+             instal_::Finish();
+         }},
+        {"cursanto_", OpenRoster,
+         [] {
+             trace += "-cursanto_(" + RosterFilePath + ")";
+             FinishFile();
+         }},
         {"windows", [] { trace += "+windows"; }, nullptr},
     });
     testing::internal::CaptureStderr();
@@ -203,13 +211,14 @@ TEST_F(RosterTest, SettersCutTextsAndKeepTheRestOfTheRecord) {
     SaveRoster();
     const std::string file = readFile(workFile());
     ASSERT_EQ(file.size(), kFileSize);
-    EXPECT_EQ(file.substr(0, 5), std::string("\x03" "2521"));
+    EXPECT_EQ(file.substr(0, 5), std::string("\x03"
+                                             "2521"));
     EXPECT_TRUE(test::SameBytes(file, rosterBytes()));
 }
 
 TEST(DefaultGroupName, GivesRowsOneToSixAndNothingElse) {
-    const std::pair<int, const char*> cases[] = {
-        {0, ""}, {1, "251"}, {3, "253"}, {6, "256"}, {7, ""}, {255, ""}};
+    const std::pair<int, const char*> cases[] = {{0, ""},    {1, "251"}, {3, "253"},
+                                                 {6, "256"}, {7, ""},    {255, ""}};
     for (const auto& [row, name] : cases) {
         EXPECT_EQ(DefaultGroupName(static_cast<std::uint8_t>(row)), name) << row;
     }
@@ -238,8 +247,10 @@ TEST_F(RosterTest, ReadOnlyWorkingFileGivesTheBuiltInRosterAndRefusesTheSave) {
     test::makeReadOnly(workFile());
     const int code = test::runUnprivileged([&] {
         OpenRoster();
-        if (rosterBytes() != builtInRosterBytes()) return 1;
-        if (ioCode(SaveRoster) != ioerr::AccessDenied) return 2;
+        if (rosterBytes() != builtInRosterBytes())
+            return 1;
+        if (ioCode(SaveRoster) != ioerr::AccessDenied)
+            return 2;
         return 0;
     });
     EXPECT_EQ(code, 0);
@@ -252,7 +263,8 @@ public:
     explicit FailingWrites(int failOn) : failOn_(failOn) {}
     std::FILE* open(const std::filesystem::path& path, const char* mode) override {
         std::FILE* file = FileApi::open(path, mode);
-        if (file != nullptr) ++opened;
+        if (file != nullptr)
+            ++opened;
         return file;
     }
     std::size_t write(const void* buffer, std::size_t size, std::FILE* file) override {

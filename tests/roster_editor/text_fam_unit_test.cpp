@@ -18,7 +18,9 @@ namespace {
 
 using test::readFile;
 
-std::string win(const char* utf8) { return cp1251::fromUtf8(utf8); }
+std::string win(const char* utf8) {
+    return cp1251::fromUtf8(utf8);
+}
 
 TEST(DepartmentRoster, HasTheShapeOfTheDefaultRoster) {
     const RosterTables t = parseUnit(readFile(ORVENDA_DEFAULT_ROSTER_UNIT), "text_fam.pas");
@@ -58,7 +60,8 @@ TEST(BuiltInRoster, HoldsTheConfiguredUnitWithZeroTails) {
     const RosterTables t = parseUnit(readFile(ORVENDA_ROSTER_UNIT), "text_fam.pas");
     auto zeroTail = [](const auto& s) {
         for (std::size_t i = s.length; i < s.bytes.size(); ++i) {
-            if (s.bytes[i] != 0) return false;
+            if (s.bytes[i] != 0)
+                return false;
         }
         return true;
     };
@@ -116,13 +119,15 @@ TEST(ParseUnit, RejectsMalformedUnitsNamingFileAndLine) {
              return out;
          },
          "u.pas:1: line ends in LF without CR"},
-        {"no line end at the end", [](std::vector<std::string> l) {
+        {"no line end at the end",
+         [](std::vector<std::string> l) {
              std::string out = joined(l);
              return out.substr(0, out.size() - 2);
          },
          "u.pas:195: line does not end in CR LF"},
         {"stray CR", edit(9, "'A'\r,"), "u.pas:9: stray CR inside the line"},
-        {"truncated", [](std::vector<std::string> l) {
+        {"truncated",
+         [](std::vector<std::string> l) {
              l.resize(100);
              return joined(l);
          },
@@ -156,7 +161,8 @@ TEST(ParseUnit, RejectsMalformedUnitsNamingFileAndLine) {
          "u.pas:190: the name of group 3 has 6 characters; at most 5 fit"},
         {"control character", edit(11, "'A\x01',"),
          "u.pas:11: control character 0x01 in the quoted string"},
-        {"line too many", [](std::vector<std::string> l) {
+        {"line too many",
+         [](std::vector<std::string> l) {
              l.insert(l.begin() + 10, "'A',");
              return joined(l);
          },
@@ -197,7 +203,8 @@ std::string randomText(std::mt19937& random, std::size_t maxLength) {
     for (char& c : text) {
         const int b = byte(random);
         c = b == 0x1F ? '\'' : static_cast<char>(b);
-        if (b == 0x7F) c = '\t';
+        if (b == 0x7F)
+            c = '\t';
     }
     return text;
 }

@@ -59,8 +59,9 @@ TEST(ExportRosterUnit, RosterOfMarkersGivesTheWholeUnit) {
         for (int p = 2; p <= 29; ++p) expected += q + ",\r\n";
         expected += q + (g < 6 ? "),\r\n" : "));\r\n");
     }
-    expected += "RIO5:ARRAY[1..6] OF  string[5]=(\r\n'1',\r\n'2',\r\n'3',\r\n'4',\r\n'5',\r\n'6');\r\n"
-                "implementation \r\nend.\r\n";
+    expected +=
+        "RIO5:ARRAY[1..6] OF  string[5]=(\r\n'1',\r\n'2',\r\n'3',\r\n'4',\r\n'5',\r\n'6');\r\n"
+        "implementation \r\nend.\r\n";
     ExportRosterUnit();
     const std::string unit = readFile("text_fam.pas");
     EXPECT_TRUE(test::SameBytes(unit, expected));

@@ -32,7 +32,8 @@ std::string patternFile(std::size_t size = kFileSize) {
     for (std::size_t k = 0; k * kRecord < size; ++k) {
         for (std::size_t f = 0; f < 3; ++f) {
             const std::size_t at = k * kRecord + f * 101;
-            if (at < size) bytes[at] = static_cast<char>((k * 3 + f * 17) % 101);
+            if (at < size)
+                bytes[at] = static_cast<char>((k * 3 + f * 17) % 101);
         }
     }
     return bytes;
@@ -74,7 +75,11 @@ std::string trace;
 ProgramRun runProgram() {
     trace.clear();
     runtime::ModuleList modules({
-        {"tapes", LoadTable, [] { trace += "-tapes"; SaveTable(); }},
+        {"tapes", LoadTable,
+         [] {
+             trace += "-tapes";
+             SaveTable();
+         }},
         {"window", [] { trace += "+window"; }, [] { trace += "-window"; }},
     });
     testing::internal::CaptureStderr();
@@ -125,7 +130,8 @@ TEST(TapesStart, MissingOrShortFileEndsTheStartAndIsCompleted) {
         {"5 records and 100 bytes", pattern.substr(0, 5 * kRecord + 100),
          pattern.substr(0, 5 * kRecord + 100) + std::string(203, '\0') +
              std::string(24 * kRecord, '\0')},
-        {"one byte short", pattern.substr(0, kFileSize - 1), pattern.substr(0, kFileSize - 1) + '\0'},
+        {"one byte short", pattern.substr(0, kFileSize - 1),
+         pattern.substr(0, kFileSize - 1) + '\0'},
     };
     for (const Case& c : cases) {
         test::TempWorkspace ws;
@@ -154,10 +160,13 @@ TEST_F(TapesTest, ReadOnlyFileRefusesLoadAndSaveAndStaysAsItWas) {
     writeFile("zadan3.txt", file);
     test::makeReadOnly("zadan3.txt");
     const int code = test::runUnprivileged([] {
-        if (ioCode(LoadTable) != ioerr::AccessDenied) return 1;
-        if (ioCode(SaveTable) != ioerr::AccessDenied) return 2;
+        if (ioCode(LoadTable) != ioerr::AccessDenied)
+            return 1;
+        if (ioCode(SaveTable) != ioerr::AccessDenied)
+            return 2;
         const ProgramRun run = runProgram();
-        if (run.exitCode != 217 || run.trace != "-tapes") return 3;
+        if (run.exitCode != 217 || run.trace != "-tapes")
+            return 3;
         return 0;
     });
     EXPECT_EQ(code, 0);
@@ -196,7 +205,8 @@ TEST_F(TapesTest, SaveFailingHalfWayLeavesTheEarlierFile) {
     EXPECT_TRUE(test::SameBytes(readFile("zadan3.txt"), file));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
     SaveTable();
-    EXPECT_TRUE(test::SameBytes(readFile("zadan3.txt"), recordBytes(changed) + file.substr(kRecord)));
+    EXPECT_TRUE(
+        test::SameBytes(readFile("zadan3.txt"), recordBytes(changed) + file.substr(kRecord)));
 }
 
 // A table file on a device that fails to read from byte `failAt` on.
@@ -225,8 +235,8 @@ private:
                 errno = EIO;
                 return -1;
             }
-            const std::size_t n =
-                std::min({size, d->failAt - d->pos, d->bytes.size() - std::min(d->pos, d->bytes.size())});
+            const std::size_t n = std::min(
+                {size, d->failAt - d->pos, d->bytes.size() - std::min(d->pos, d->bytes.size())});
             std::memcpy(buffer, d->bytes.data() + d->pos, n);
             d->pos += n;
             return static_cast<ssize_t>(n);
@@ -310,9 +320,9 @@ TEST_F(TapesTest, SampleTableHoldsThirtyFilledVariants) {
         for (const ShortString<100>* f : {&v.objekt, &v.regulator, &v.velichiny}) {
             EXPECT_GT(f->length, 0) << k;
             EXPECT_LE(f->length, 100) << k;
-            EXPECT_TRUE(std::all_of(f->bytes.begin() + f->length, f->bytes.end(),
-                                    [](char c) { return c == '\0'; }))
-                << k;
+            EXPECT_TRUE(std::all_of(f->bytes.begin() + f->length, f->bytes.end(), [](char c) {
+                return c == '\0';
+            })) << k;
         }
         objects.insert(GetObjekt(k));
     }
