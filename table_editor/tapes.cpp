@@ -3,6 +3,9 @@
 
 #include "tapes.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "common/io_error.h"
 #include "common/record_file.h"
 #include "platform/runtime/paths.h"
@@ -18,14 +21,22 @@ constexpr std::size_t kRecordSize = sizeof(variant_);
 
 // Whether SaveTable may write the table back. It may after a complete load, and after
 // a load that found no file or a short one, which the save then creates or completes.
-// It may not after a read that broke off in the middle of the file: the table would
-// hold empty records where the file still has data.
+// It may not after any other failure (a device error in the middle of the file, a file
+// that exists but could not be opened): the table would hold empty records where the
+// file still has data. The file itself decides, as error codes from the system can
+// coincide with the run time's codes.
 bool writeBack = true;
 
-bool openFailureAllowsWriteBack(int code) {
-    // A missing file is created by the save; a refused one refuses the save alike.
-    return code == ioerr::FileNotFound || code == ioerr::PathNotFound ||
-           code == ioerr::AccessDenied;
+bool fileMissing(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found;
+}
+
+// The read of `records` records ran into the end of a file that short.
+bool endOfShortFile(const IoError& error, const std::filesystem::path& path, std::size_t records) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return error.code() == ioerr::ReadBeyondEnd && !ec && size < records * kRecordSize;
 }
 
 }  // namespace
@@ -52,8 +63,8 @@ void LoadTable() {
     RecordFile file = [&] {
         try {
             return RecordFile::openExisting(path, kRecordSize);
-        } catch (const IoError& e) {
-            writeBack = openFailureAllowsWriteBack(e.code());
+        } catch (const IoError&) {
+            writeBack = fileMissing(path);
             throw;
         }
     }();
@@ -62,7 +73,7 @@ void LoadTable() {
             file.seek(k);
             file.read(&Table[k]);
         } catch (const IoError& e) {
-            writeBack = e.code() == ioerr::ReadBeyondEnd;
+            writeBack = endOfShortFile(e, path, k + 1);
             throw;
         }
     }

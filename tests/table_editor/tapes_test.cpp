@@ -160,9 +160,9 @@ TEST_F(TapesTest, ReadOnlyFileRefusesLoadAndSaveAndStaysAsItWas) {
     writeFile("zadan3.txt", file);
     test::makeReadOnly("zadan3.txt");
     const int code = test::runUnprivileged([] {
-        if (ioCode(LoadTable) != ioerr::AccessDenied)
-            return 1;
         if (ioCode(SaveTable) != ioerr::AccessDenied)
+            return 1;
+        if (ioCode(LoadTable) != ioerr::AccessDenied)
             return 2;
         const ProgramRun run = runProgram();
         if (run.exitCode != 217 || run.trace != "-tapes")
@@ -209,7 +209,7 @@ TEST_F(TapesTest, SaveFailingHalfWayLeavesTheEarlierFile) {
         test::SameBytes(readFile("zadan3.txt"), recordBytes(changed) + file.substr(kRecord)));
 }
 
-// A table file on a device that fails to read from byte `failAt` on.
+// A table file on a network drive that goes down at byte `failAt`.
 class FailingDevice : public FileApi {
 public:
     explicit FailingDevice(std::size_t failAt) : failAt_(failAt) {}
@@ -232,7 +232,8 @@ private:
         static ssize_t read(void* cookie, char* buffer, std::size_t size) {
             auto* d = static_cast<Device*>(cookie);
             if (d->pos >= d->failAt) {
-                errno = EIO;
+                // Its code, 100, is also the run time's "Read beyond end of file".
+                errno = ENETDOWN;
                 return -1;
             }
             const std::size_t n = std::min(
