@@ -21,7 +21,8 @@ void Action::SetHint(const std::string& hint) {
 }
 
 bool Action::Execute() {
-    if (!OnExecute) return false;
+    if (!OnExecute)
+        return false;
     OnExecute();
     return true;
 }
@@ -37,7 +38,9 @@ MenuItem::MenuItem(PopupMenu* menu, const char* name, Action* action)
     connect(this, &QAction::triggered, this, [this] { CallEvent([this] { Click(); }); });
 }
 
-std::string MenuItem::Caption() const { return toCp1251(text()); }
+std::string MenuItem::Caption() const {
+    return toCp1251(text());
+}
 
 void MenuItem::Click() {
     if (action_ != nullptr) {
@@ -57,6 +60,8 @@ MenuItem* PopupMenu::Add(const char* name, Action* action) {
     return item;
 }
 
-void PopupMenu::Popup(int x, int y) { popup(QPoint(x, y)); }
+void PopupMenu::Popup(int x, int y) {
+    popup(QPoint(x, y));
+}
 
 }  // namespace orv::ui

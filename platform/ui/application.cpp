@@ -18,10 +18,14 @@ Application* current = nullptr;
 
 QMessageBox::Icon iconOf(runtime::BoxIcon icon) {
     switch (icon) {
-        case runtime::BoxIcon::None: return QMessageBox::NoIcon;
-        case runtime::BoxIcon::Stop: return QMessageBox::Critical;
-        case runtime::BoxIcon::Information: return QMessageBox::Information;
-        case runtime::BoxIcon::Warning: return QMessageBox::Warning;
+        case runtime::BoxIcon::None:
+            return QMessageBox::NoIcon;
+        case runtime::BoxIcon::Stop:
+            return QMessageBox::Critical;
+        case runtime::BoxIcon::Information:
+            return QMessageBox::Information;
+        case runtime::BoxIcon::Warning:
+            return QMessageBox::Warning;
     }
     return QMessageBox::NoIcon;
 }
@@ -38,8 +42,7 @@ void presentBox(std::string_view caption, std::string_view text, runtime::BoxIco
 }
 
 void showException(std::string_view message) {
-    const std::string title =
-        current != nullptr ? current->Title() : runtime::programFileName();
+    const std::string title = current != nullptr ? current->Title() : runtime::programFileName();
     runtime::showMessageBox(title, ExceptionMessageText(std::string(message)),
                             runtime::BoxIcon::Stop);
 }
@@ -47,7 +50,8 @@ void showException(std::string_view message) {
 }  // namespace
 
 void CallEvent(const NotifyEvent& handler) {
-    if (!handler) return;
+    if (!handler)
+        return;
     try {
         handler();
     } catch (const std::exception& error) {
@@ -58,11 +62,14 @@ void CallEvent(const NotifyEvent& handler) {
 }
 
 std::string ExceptionMessageText(std::string message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        message += '.';
     return message;
 }
 
-Application::Application(int& argc, char** argv) { Init(argc, argv); }
+Application::Application(int& argc, char** argv) {
+    Init(argc, argv);
+}
 
 Application::Application() {
     static int argc = 1;
@@ -89,12 +96,16 @@ Application::~Application() {
     qtApplication_.reset();
 }
 
-Application* Application::Instance() { return current; }
+Application* Application::Instance() {
+    return current;
+}
 
 void Application::Run() {
-    if (mainForm_ == nullptr || terminated_) return;
+    if (mainForm_ == nullptr || terminated_)
+        return;
     mainForm_->Show();
-    if (terminated_) return;
+    if (terminated_)
+        return;
     QEventLoop loop;
     mainLoop_ = &loop;
     loop.exec();
@@ -104,17 +115,27 @@ void Application::Run() {
 void Application::Terminate() {
     terminated_ = true;
     for (Form* form : forms_) form->QuitModalLoop();
-    if (mainLoop_ != nullptr) mainLoop_->quit();
+    if (mainLoop_ != nullptr)
+        mainLoop_->quit();
 }
 
-void Application::ProcessMessages() { QCoreApplication::processEvents(); }
+void Application::ProcessMessages() {
+    QCoreApplication::processEvents();
+}
 
-std::string Application::ExeName() const { return runtime::programPath(); }
+std::string Application::ExeName() const {
+    return runtime::programPath();
+}
+
+std::string Application::ProgramFolder() const {
+    return runtime::programFolder();
+}
 
 std::string Application::Title() const {
     std::string name = runtime::programFileName();
     const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
     return name;
 }
 
@@ -122,34 +143,45 @@ void Application::HandleException(const std::exception& error) const {
     showException(error.what());
 }
 
-void Application::Register(Form* form) { forms_.push_back(form); }
+void Application::Register(Form* form) {
+    forms_.push_back(form);
+}
 
 void Application::Forget(Form* form) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
-    if (mainForm_ == form) mainForm_ = nullptr;
-    if (activeForm_ == form) activeForm_ = nullptr;
+    if (mainForm_ == form)
+        mainForm_ = nullptr;
+    if (activeForm_ == form)
+        activeForm_ = nullptr;
 }
 
 void Application::Activate(Form* form) {
-    if (activeForm_ == form) return;
+    if (activeForm_ == form)
+        return;
     activeForm_ = form;
     CallEvent(form->OnActivate);
 }
 
 void Application::Deactivate(Form* form) {
-    if (activeForm_ == form) activeForm_ = nullptr;
+    if (activeForm_ == form)
+        activeForm_ = nullptr;
 }
 
 void Application::RestoreActive(Form* previous) {
-    if (previous != nullptr && Owns(previous) && previous->isVisible()) Activate(previous);
+    if (previous != nullptr && Owns(previous) && previous->isVisible())
+        Activate(previous);
 }
 
 bool Application::Owns(const Form* form) const {
     return std::find(forms_.begin(), forms_.end(), form) != forms_.end();
 }
 
-int Screen::Width() { return QGuiApplication::primaryScreen()->geometry().width(); }
+int Screen::Width() {
+    return QGuiApplication::primaryScreen()->geometry().width();
+}
 
-int Screen::Height() { return QGuiApplication::primaryScreen()->geometry().height(); }
+int Screen::Height() {
+    return QGuiApplication::primaryScreen()->geometry().height();
+}
 
 }  // namespace orv::ui

@@ -42,7 +42,8 @@ public:
     template <class T, class... Args>
     T* CreateForm(Args&&... args) {
         T* form = new T(std::forward<Args>(args)...);
-        if (mainForm_ == nullptr) mainForm_ = form;
+        if (mainForm_ == nullptr)
+            mainForm_ = form;
         CallEvent(form->OnCreate);
         return form;
     }
@@ -57,9 +58,10 @@ public:
     bool Terminated() const { return terminated_; }
     void ProcessMessages();
 
-    // Full path of the program file, and its name without extension (the caption of
-    // the program's error boxes).
+    // Full path of the program file, its folder (ending in a separator) and its name
+    // without extension (the caption of the program's error boxes); Windows-1251.
     std::string ExeName() const;
+    std::string ProgramFolder() const;
     std::string Title() const;
 
     // The box for an exception that escaped an event handler.

@@ -14,13 +14,15 @@ namespace orv::ui {
 namespace {
 
 QImage withTransparentCorner(const QImage& glyph) {
-    if (glyph.isNull() || glyph.hasAlphaChannel()) return glyph;
+    if (glyph.isNull() || glyph.hasAlphaChannel())
+        return glyph;
     QImage result = glyph.convertToFormat(QImage::Format_ARGB32);
     const QRgb transparent = result.pixel(0, result.height() - 1);
     for (int y = 0; y < result.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < result.width(); ++x) {
-            if (line[x] == transparent) line[x] = 0;
+            if (line[x] == transparent)
+                line[x] = 0;
         }
     }
     return result;
@@ -34,13 +36,18 @@ Button::Button(QWidget* parent, const char* name) : Control(parent, name) {
     connect(this, &QPushButton::clicked, this, [this] { CallEvent([this] { Click(); }); });
 }
 
-std::string Button::Caption() const { return toCp1251(text()); }
+std::string Button::Caption() const {
+    return toCp1251(text());
+}
 
-void Button::SetCaption(const std::string& caption) { setText(toQString(caption)); }
+void Button::SetCaption(const std::string& caption) {
+    setText(toQString(caption));
+}
 
 void Button::SetAction(Action* action) {
     action_ = action;
-    if (action_ == nullptr) return;
+    if (action_ == nullptr)
+        return;
     auto follow = [this] {
         SetCaption(action_->Caption());
         SetHint(action_->Hint());
@@ -63,7 +70,8 @@ void BitBtn::SetKind(TBitBtnKind kind) {
     kind_ = kind;
     if (kind_ == bkClose) {
         setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-        if (text().isEmpty()) setText(QStringLiteral("&Close"));
+        if (text().isEmpty())
+            setText(QStringLiteral("&Close"));
     } else {
         setIcon(QIcon());
     }
@@ -86,7 +94,9 @@ SpeedButton::SpeedButton(QWidget* parent, const char* name) : Control(parent, na
     connect(this, &QToolButton::clicked, this, [this] { CallEvent([this] { Click(); }); });
 }
 
-std::string SpeedButton::Caption() const { return toCp1251(text()); }
+std::string SpeedButton::Caption() const {
+    return toCp1251(text());
+}
 
 void SpeedButton::SetCaption(const std::string& caption) {
     setText(toQString(caption));
@@ -98,7 +108,9 @@ void SpeedButton::SetGlyph(const QImage& glyph) {
     UpdateIcon();
 }
 
-void SpeedButton::LoadGlyph(const std::string& dosPath) { SetGlyph(LoadPicture(dosPath)); }
+void SpeedButton::LoadGlyph(const std::string& dosPath) {
+    SetGlyph(LoadPicture(dosPath));
+}
 
 void SpeedButton::SetNumGlyphs(int count) {
     numGlyphs_ = std::clamp(count, 1, 4);
@@ -107,7 +119,8 @@ void SpeedButton::SetNumGlyphs(int count) {
 
 void SpeedButton::SetAction(Action* action) {
     action_ = action;
-    if (action_ == nullptr) return;
+    if (action_ == nullptr)
+        return;
     auto follow = [this] {
         SetCaption(action_->Caption());
         SetHint(action_->Hint());
@@ -135,7 +148,8 @@ void SpeedButton::UpdateIcon() {
     };
     QIcon icon;
     icon.addPixmap(image(0), QIcon::Normal);
-    if (numGlyphs_ >= 2) icon.addPixmap(image(1), QIcon::Disabled);
+    if (numGlyphs_ >= 2)
+        icon.addPixmap(image(1), QIcon::Disabled);
     setIcon(icon);
     setIconSize(QSize(width, glyph_.height()));
 }

@@ -8,21 +8,34 @@ namespace {
 
 QPalette::ColorRole roleOf(SystemColor color) {
     switch (color) {
-        case SystemColor::BtnFace: return QPalette::Button;
-        case SystemColor::BtnText: return QPalette::ButtonText;
-        case SystemColor::BtnHighlight: return QPalette::Light;
-        case SystemColor::BtnShadow: return QPalette::Dark;
-        case SystemColor::Window: return QPalette::Base;
-        case SystemColor::WindowText: return QPalette::WindowText;
-        case SystemColor::Highlight: return QPalette::Highlight;
-        case SystemColor::HighlightText: return QPalette::HighlightedText;
-        case SystemColor::MenuHighlight: return QPalette::Highlight;
-        case SystemColor::InfoBk: return QPalette::ToolTipBase;
-        case SystemColor::InfoText: return QPalette::ToolTipText;
+        case SystemColor::BtnFace:
+            return QPalette::Button;
+        case SystemColor::BtnText:
+            return QPalette::ButtonText;
+        case SystemColor::BtnHighlight:
+            return QPalette::Light;
+        case SystemColor::BtnShadow:
+            return QPalette::Dark;
+        case SystemColor::Window:
+            return QPalette::Base;
+        case SystemColor::WindowText:
+            return QPalette::WindowText;
+        case SystemColor::Highlight:
+            return QPalette::Highlight;
+        case SystemColor::HighlightText:
+            return QPalette::HighlightedText;
+        case SystemColor::MenuHighlight:
+            return QPalette::Highlight;
+        case SystemColor::InfoBk:
+            return QPalette::ToolTipBase;
+        case SystemColor::InfoText:
+            return QPalette::ToolTipText;
         // The desktop has no title-bar text colour of its own; the text on a
         // highlighted title is the nearest.
-        case SystemColor::CaptionText: return QPalette::HighlightedText;
-        case SystemColor::GrayText: return QPalette::PlaceholderText;
+        case SystemColor::CaptionText:
+            return QPalette::HighlightedText;
+        case SystemColor::GrayText:
+            return QPalette::PlaceholderText;
     }
     return QPalette::Window;
 }

@@ -9,7 +9,8 @@ TFont FontOf(const QWidget* widget) {
         if (const auto* styled = dynamic_cast<const Appearance*>(w); styled && styled->ownFont) {
             return *styled->ownFont;
         }
-        if (w->isWindow()) break;
+        if (w->isWindow())
+            break;
     }
     return TFont{};
 }
@@ -19,19 +20,22 @@ TColor ColorOf(const QWidget* widget, TColor fallback) {
         if (const auto* styled = dynamic_cast<const Appearance*>(w); styled && styled->ownColor) {
             return *styled->ownColor;
         }
-        if (w->isWindow()) break;
+        if (w->isWindow())
+            break;
     }
     return fallback;
 }
 
 void ApplyFont(QWidget* widget, const TFont& font) {
-    if (auto* styled = dynamic_cast<Appearance*>(widget)) styled->ownFont = font;
+    if (auto* styled = dynamic_cast<Appearance*>(widget))
+        styled->ownFont = font;
     widget->setFont(toQFont(font));
     QPalette palette = widget->palette();
     const QColor text = font.color.toQColor();
     // Disabled texts keep the desktop's grey.
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
             palette.setColor(group, role, text);
         }
     }

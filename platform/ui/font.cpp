@@ -33,8 +33,10 @@ QFont toQFont(const TFont& font) {
     if (lowered(font.name) == "ms sans serif") {
         // A bitmap face: Windows never drew it below its smallest size, 8 points
         // (a character height of 11 pixels, a cell of 13).
-        if (height > 0 && height < 13) height = 13;
-        if (height < 0 && height > -11) height = -11;
+        if (height > 0 && height < 13)
+            height = 13;
+        if (height < 0 && height > -11)
+            height = -11;
     }
     QFont result;
     result.setFamilies({familyFor(font.name), QStringLiteral("DejaVu Sans")});

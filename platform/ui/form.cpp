@@ -17,10 +17,13 @@ namespace {
 // the frame adds to the window (borders on both sides, plus the caption).
 QSize classicFrame(TBorderStyle style) {
     switch (style) {
-        case bsNone: return {0, 0};
-        case bsSizeable: return {2 * 4, 2 * 4 + 19};
+        case bsNone:
+            return {0, 0};
+        case bsSizeable:
+            return {2 * 4, 2 * 4 + 19};
         case bsSingle:
-        case bsDialog: return {2 * 3, 2 * 3 + 19};
+        case bsDialog:
+            return {2 * 3, 2 * 3 + 19};
     }
     return {0, 0};
 }
@@ -28,7 +31,8 @@ QSize classicFrame(TBorderStyle style) {
 }  // namespace
 
 QWidget* ClientOf(QWidget* parent) {
-    if (auto* form = qobject_cast<Form*>(parent)) return form->ClientArea();
+    if (auto* form = qobject_cast<Form*>(parent))
+        return form->ClientArea();
     return parent;
 }
 
@@ -39,16 +43,22 @@ Form::Form(const char* name) : QWidget(nullptr), client_(new QWidget(this)) {
     SetColor(clBtnFace);
     SetFont(TFont{});
     ApplyWindowFlags();
-    if (auto* app = Application::Instance()) app->Register(this);
+    if (auto* app = Application::Instance())
+        app->Register(this);
 }
 
 Form::~Form() {
-    if (auto* app = Application::Instance()) app->Forget(this);
+    if (auto* app = Application::Instance())
+        app->Forget(this);
 }
 
-std::string Form::Caption() const { return toCp1251(windowTitle()); }
+std::string Form::Caption() const {
+    return toCp1251(windowTitle());
+}
 
-void Form::SetCaption(const std::string& caption) { setWindowTitle(toQString(caption)); }
+void Form::SetCaption(const std::string& caption) {
+    setWindowTitle(toQString(caption));
+}
 
 void Form::SetBorderStyle(TBorderStyle style) {
     const int width = ClientWidth();
@@ -75,22 +85,50 @@ void Form::SetBorderWidth(int width) {
     ResizeClient(clientWidth, clientHeight);
 }
 
-void Form::SetPosition(TPosition position) { position_ = position; }
+void Form::SetPosition(TPosition position) {
+    position_ = position;
+}
 
-int Form::ClientWidth() const { return client_->width(); }
-int Form::ClientHeight() const { return client_->height(); }
-void Form::SetClientWidth(int width) { ResizeClient(width, ClientHeight()); }
-void Form::SetClientHeight(int height) { ResizeClient(ClientWidth(), height); }
-void Form::SetClientSize(int width, int height) { ResizeClient(width, height); }
+int Form::ClientWidth() const {
+    return client_->width();
+}
+int Form::ClientHeight() const {
+    return client_->height();
+}
+void Form::SetClientWidth(int width) {
+    ResizeClient(width, ClientHeight());
+}
+void Form::SetClientHeight(int height) {
+    ResizeClient(ClientWidth(), height);
+}
+void Form::SetClientSize(int width, int height) {
+    ResizeClient(width, height);
+}
 
-int Form::Left() const { return pos().x(); }
-int Form::Top() const { return pos().y(); }
-int Form::Width() const { return width() + FrameExtra().width(); }
-int Form::Height() const { return height() + FrameExtra().height(); }
-void Form::SetLeft(int left) { move(left, Top()); }
-void Form::SetTop(int top) { move(Left(), top); }
-void Form::SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
-void Form::SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+int Form::Left() const {
+    return pos().x();
+}
+int Form::Top() const {
+    return pos().y();
+}
+int Form::Width() const {
+    return width() + FrameExtra().width();
+}
+int Form::Height() const {
+    return height() + FrameExtra().height();
+}
+void Form::SetLeft(int left) {
+    move(left, Top());
+}
+void Form::SetTop(int top) {
+    move(Left(), top);
+}
+void Form::SetWidth(int width) {
+    SetBounds(Left(), Top(), width, Height());
+}
+void Form::SetHeight(int height) {
+    SetBounds(Left(), Top(), Width(), height);
+}
 
 void Form::SetBounds(int left, int top, int width, int height) {
     move(left, top);
@@ -99,7 +137,9 @@ void Form::SetBounds(int left, int top, int width, int height) {
                  height - extra.height() - 2 * borderWidth_);
 }
 
-TColor Form::Color() const { return ownColor.value_or(clBtnFace); }
+TColor Form::Color() const {
+    return ownColor.value_or(clBtnFace);
+}
 
 void Form::SetColor(TColor color) {
     ownColor = color;
@@ -109,19 +149,25 @@ void Form::SetColor(TColor color) {
     update();
 }
 
-TFont Form::Font() const { return ownFont.value_or(TFont{}); }
+TFont Form::Font() const {
+    return ownFont.value_or(TFont{});
+}
 
-void Form::SetFont(const TFont& font) { ApplyFont(this, font); }
+void Form::SetFont(const TFont& font) {
+    ApplyFont(this, font);
+}
 
 void Form::SetActiveControl(QWidget* control) {
     activeControl_ = control;
-    if (control != nullptr && isVisible()) control->setFocus(Qt::OtherFocusReason);
+    if (control != nullptr && isVisible())
+        control->setFocus(Qt::OtherFocusReason);
 }
 
 void Form::SetTabOrder(std::initializer_list<QWidget*> controls) {
     QWidget* previous = nullptr;
     for (QWidget* control : controls) {
-        if (previous != nullptr) setTabOrder(previous, control);
+        if (previous != nullptr)
+            setTabOrder(previous, control);
         previous = control;
     }
 }
@@ -142,13 +188,16 @@ void Form::Show() {
     }
     raise();
     activateWindow();
-    if (auto* app = Application::Instance()) app->Activate(this);
+    if (auto* app = Application::Instance())
+        app->Activate(this);
 }
 
 void Form::Hide() {
-    if (isHidden()) return;
+    if (isHidden())
+        return;
     setVisible(false);
-    if (auto* app = Application::Instance()) app->Deactivate(this);
+    if (auto* app = Application::Instance())
+        app->Deactivate(this);
 }
 
 void Form::Close() {
@@ -158,7 +207,8 @@ void Form::Close() {
     }
     Hide();
     auto* app = Application::Instance();
-    if (app != nullptr && app->MainForm() == this) app->Terminate();
+    if (app != nullptr && app->MainForm() == this)
+        app->Terminate();
 }
 
 TModalResult Form::ShowModal() {
@@ -177,24 +227,30 @@ TModalResult Form::ShowModal() {
     // A handler run by Show may already have set the result.
     while (modalResult_ == mrNone && !terminated()) loop.exec();
     modalLoop_ = nullptr;
-    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    if (modalResult_ == mrNone)
+        modalResult_ = mrCancel;
     Hide();
     setWindowModality(Qt::NonModal);
     // The form that was active before takes the activation back.
-    if (app != nullptr && !terminated()) app->RestoreActive(previous);
+    if (app != nullptr && !terminated())
+        app->RestoreActive(previous);
     return modalResult_;
 }
 
 void Form::SetModalResult(TModalResult result) {
     modalResult_ = result;
-    if (result != mrNone) QuitModalLoop();
+    if (result != mrNone)
+        QuitModalLoop();
 }
 
 void Form::QuitModalLoop() {
-    if (modalLoop_ != nullptr) modalLoop_->quit();
+    if (modalLoop_ != nullptr)
+        modalLoop_->quit();
 }
 
-void Form::Release() { deleteLater(); }
+void Form::Release() {
+    deleteLater();
+}
 
 void Form::closeEvent(QCloseEvent* event) {
     // The title-bar icon or the window manager asks; the form decides as Close does.
@@ -212,7 +268,8 @@ void Form::mouseReleaseEvent(QMouseEvent* event) {
                        rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
-    if (click) CallEvent(OnClick);
+    if (click)
+        CallEvent(OnClick);
 }
 
 void Form::contextMenuEvent(QContextMenuEvent* event) {
@@ -231,10 +288,12 @@ void Form::resizeEvent(QResizeEvent* event) {
 }
 
 QSize Form::FrameExtra() const {
-    if (borderStyle_ == bsNone) return {0, 0};
+    if (borderStyle_ == bsNone)
+        return {0, 0};
     if (isVisible()) {
         const QSize frame = frameGeometry().size() - geometry().size();
-        if (frame != QSize(0, 0)) return frame;
+        if (frame != QSize(0, 0))
+            return frame;
     }
     return classicFrame(borderStyle_);
 }
@@ -248,23 +307,29 @@ void Form::ApplyWindowFlags() {
             break;
         case bsDialog:
             flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-            if (systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (systemMenu)
+                flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
             break;
         case bsSingle:
         case bsSizeable:
             flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
             if (systemMenu) {
                 flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-                if (borderIcons_ & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
-                if (borderIcons_ & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
+                if (borderIcons_ & biMinimize)
+                    flags |= Qt::WindowMinimizeButtonHint;
+                if (borderIcons_ & biMaximize)
+                    flags |= Qt::WindowMaximizeButtonHint;
             }
             break;
     }
-    if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
-    if (flags == windowFlags()) return;
+    if (formStyle_ == fsStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    if (flags == windowFlags())
+        return;
     const bool shown = isVisible();
     setWindowFlags(flags);  // hides a shown window
-    if (shown) setVisible(true);
+    if (shown)
+        setVisible(true);
 }
 
 void Form::ResizeClient(int width, int height) {
@@ -282,7 +347,8 @@ void Form::ResizeClient(int width, int height) {
 }
 
 void Form::PlaceOnFirstShow() {
-    if (placed_) return;
+    if (placed_)
+        return;
     placed_ = true;
     if (position_ == poScreenCenter) {
         move((Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2);

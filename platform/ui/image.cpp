@@ -24,9 +24,12 @@ std::string openFailure(const std::filesystem::path& path) {
     if (!std::filesystem::is_directory(path.parent_path().empty() ? "." : path.parent_path(), ec)) {
         return "The system cannot find the path specified";
     }
-    if (!std::filesystem::exists(path, ec)) return "The system cannot find the file specified";
-    if (std::filesystem::is_directory(path, ec)) return "Access is denied";
-    if (!std::ifstream(path, std::ios::binary)) return "Access is denied";
+    if (!std::filesystem::exists(path, ec))
+        return "The system cannot find the file specified";
+    if (std::filesystem::is_directory(path, ec))
+        return "Access is denied";
+    if (!std::ifstream(path, std::ios::binary))
+        return "Access is denied";
     return {};
 }
 
@@ -38,8 +41,9 @@ QImage LoadPicture(const std::string& dosPath) {
     const std::string kind = lowered(path.extension().string());
     const bool jpeg = kind == ".jpg" || kind == ".jpeg";
     if (!jpeg && kind != ".png" && kind != ".bmp") {
-        throw PictureError("Unknown picture file extension (." +
-                           toCp1251(QString::fromStdU16String(path.extension().u16string()).mid(1)) + ")");
+        throw PictureError(
+            "Unknown picture file extension (." +
+            toCp1251(QString::fromStdU16String(path.extension().u16string()).mid(1)) + ")");
     }
 
     if (const std::string failure = openFailure(path); !failure.empty()) {
@@ -58,7 +62,9 @@ QImage LoadPicture(const std::string& dosPath) {
 
 Image::Image(QWidget* parent, const char* name) : Control(parent, name) {}
 
-void Image::LoadFromFile(const std::string& dosPath) { SetPicture(LoadPicture(dosPath)); }
+void Image::LoadFromFile(const std::string& dosPath) {
+    SetPicture(LoadPicture(dosPath));
+}
 
 void Image::SetPicture(const QImage& picture) {
     picture_ = picture;
@@ -71,7 +77,8 @@ void Image::SetProportional(bool proportional) {
 }
 
 QRect Image::PictureRect() const {
-    if (picture_.isNull()) return {};
+    if (picture_.isNull())
+        return {};
     QSize size = picture_.size();
     if (proportional_ && (size.width() > width() || size.height() > height())) {
         size = size.scaled(this->size(), Qt::KeepAspectRatio);
@@ -80,7 +87,8 @@ QRect Image::PictureRect() const {
 }
 
 void Image::paintEvent(QPaintEvent*) {
-    if (picture_.isNull()) return;
+    if (picture_.isNull())
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(PictureRect(), picture_);
@@ -95,7 +103,8 @@ void Image::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed_ && rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
-    if (click) CallEvent(OnClick);
+    if (click)
+        CallEvent(OnClick);
 }
 
 }  // namespace orv::ui

@@ -67,7 +67,8 @@ QStringList Label::Lines() const {
 }
 
 void Label::AdjustBounds() {
-    if (!autoSize_) return;
+    if (!autoSize_)
+        return;
     const QFontMetrics metrics(font());
     const QStringList lines = Lines();
     const int height = static_cast<int>(lines.size()) * metrics.height();
@@ -83,14 +84,16 @@ void Label::AdjustBounds() {
 
 void Label::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) AdjustBounds();
+    if (event->type() == QEvent::FontChange)
+        AdjustBounds();
 }
 
 void Label::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (ownColor && !transparent_) painter.fillRect(rect(), ownColor->toQColor());
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::WindowText));
+    if (ownColor && !transparent_)
+        painter.fillRect(rect(), ownColor->toQColor());
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     const QFontMetrics metrics(font());
     int top = 0;
     for (const QString& line : Lines()) {
@@ -108,7 +111,8 @@ void Label::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed_ && rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
-    if (click) CallEvent(OnClick);
+    if (click)
+        CallEvent(OnClick);
 }
 
 }  // namespace orv::ui

@@ -8,7 +8,8 @@ namespace {
 
 // Draws a bevel of `width` pixels inside `rect` and returns the rect inside it.
 QRect drawBevel(QPainter& painter, QRect rect, TBevelCut cut, int width) {
-    if (cut == bvNone) return rect;
+    if (cut == bvNone)
+        return rect;
     const QColor light = clBtnHighlight.toQColor();
     const QColor shadow = clBtnShadow.toQColor();
     const QColor topLeft = cut == bvRaised ? light : shadow;
@@ -25,7 +26,9 @@ QRect drawBevel(QPainter& painter, QRect rect, TBevelCut cut, int width) {
 
 }  // namespace
 
-Panel::Panel(QWidget* parent, const char* name) : Control(parent, name) { SetColor(clBtnFace); }
+Panel::Panel(QWidget* parent, const char* name) : Control(parent, name) {
+    SetColor(clBtnFace);
+}
 
 void Panel::SetCaption(const std::string& caption) {
     caption_ = caption;
@@ -67,7 +70,8 @@ void Panel::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed_ && rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
-    if (click) CallEvent(OnClick);
+    if (click)
+        CallEvent(OnClick);
 }
 
 }  // namespace orv::ui

@@ -21,9 +21,12 @@ void SpinEdit::SetMaxValue(int value) {
 
 int SpinEdit::Clamp(int value) const {
     // Equal bounds (0..0 at first) leave the value free.
-    if (maxValue_ == minValue_) return value;
-    if (value < minValue_) return minValue_;
-    if (value > maxValue_) return maxValue_;
+    if (maxValue_ == minValue_)
+        return value;
+    if (value < minValue_)
+        return minValue_;
+    if (value > maxValue_)
+        return maxValue_;
     return value;
 }
 
@@ -33,26 +36,37 @@ int SpinEdit::Value() const {
     return Clamp(number ? typed : minValue_);
 }
 
-void SpinEdit::SetValue(int value) { lineEdit()->setText(QString::number(Clamp(value))); }
+void SpinEdit::SetValue(int value) {
+    lineEdit()->setText(QString::number(Clamp(value)));
+}
 
-std::string SpinEdit::Text() const { return toCp1251(lineEdit()->text()); }
+std::string SpinEdit::Text() const {
+    return toCp1251(lineEdit()->text());
+}
 
 QValidator::State SpinEdit::validate(QString& input, int&) const {
     // Digits and signs only, as typed; the range is enforced on leaving.
     for (QChar c : input) {
-        if (!c.isDigit() && c != u'-' && c != u'+' && c != u' ') return QValidator::Invalid;
+        if (!c.isDigit() && c != u'-' && c != u'+' && c != u' ')
+            return QValidator::Invalid;
     }
     return QValidator::Acceptable;
 }
 
-void SpinEdit::fixup(QString& input) const { input = QString::number(Value()); }
+void SpinEdit::fixup(QString& input) const {
+    input = QString::number(Value());
+}
 
-void SpinEdit::stepBy(int steps) { SetValue(Value() + steps); }
+void SpinEdit::stepBy(int steps) {
+    SetValue(Value() + steps);
+}
 
 QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
     StepEnabled enabled = StepNone;
-    if (Clamp(Value() + 1) != Value()) enabled |= StepUpEnabled;
-    if (Clamp(Value() - 1) != Value()) enabled |= StepDownEnabled;
+    if (Clamp(Value() + 1) != Value())
+        enabled |= StepUpEnabled;
+    if (Clamp(Value() - 1) != Value())
+        enabled |= StepDownEnabled;
     return enabled;
 }
 
@@ -63,7 +77,8 @@ void SpinEdit::focusOutEvent(QFocusEvent* event) {
 
 void SpinEdit::Normalize() {
     const QString shown = QString::number(Value());
-    if (lineEdit()->text() != shown) lineEdit()->setText(shown);
+    if (lineEdit()->text() != shown)
+        lineEdit()->setText(shown);
 }
 
 }  // namespace orv::ui

@@ -17,7 +17,8 @@ namespace {
 constexpr int kTextMargin = 2;  // text starts 2 pixels right of and below the cell's corner
 
 void checkIndex(int index, int count) {
-    if (index < 0 || index >= count) throw std::out_of_range("Grid index out of range");
+    if (index < 0 || index >= count)
+        throw std::out_of_range("Grid index out of range");
 }
 
 }  // namespace
@@ -31,27 +32,31 @@ int StringGrid::Axis::fixedExtent() const {
 }
 
 int StringGrid::Axis::start(int index) const {
-    if (index < 0 || index >= count()) return -1;
+    if (index < 0 || index >= count())
+        return -1;
     int pixel = 0;
     if (index < fixed) {
         for (int i = 0; i < index; ++i) pixel += extents[i] + lineWidth;
         return pixel;
     }
-    if (index < first) return -1;
+    if (index < first)
+        return -1;
     pixel = fixedExtent();
     for (int i = first; i < index; ++i) pixel += extents[i] + lineWidth;
     return pixel;
 }
 
 int StringGrid::Axis::hit(int pixel) const {
-    if (pixel < 0) return -1;
+    if (pixel < 0)
+        return -1;
     const int boundary = fixedExtent();
     int line = pixel < boundary ? 0 : boundary;
     const int from = pixel < boundary ? 0 : first;
     const int to = pixel < boundary ? fixed : count();
     for (int i = from; i < to; ++i) {
         line += extents[i] + lineWidth;
-        if (pixel < line) return i;
+        if (pixel < line)
+            return i;
     }
     return -1;
 }
@@ -63,7 +68,8 @@ int StringGrid::Axis::maxFirst(int view) const {
     int result = count() - 1;
     for (int i = count() - 1; i >= fixed; --i) {
         line -= extents[i] + lineWidth;
-        if (line < boundary) break;
+        if (line < boundary)
+            break;
         result = i;
     }
     return std::max(result, fixed);
@@ -74,7 +80,8 @@ int StringGrid::Axis::lastFullyVisible(int view) const {
     int last = first;
     for (int i = first; i < count(); ++i) {
         line += extents[i] + lineWidth;
-        if (line > view + lineWidth) break;
+        if (line > view + lineWidth)
+            break;
         last = i;
     }
     return last;
@@ -129,8 +136,10 @@ StringGrid::StringGrid(QWidget* parent, const char* name)
 
 void StringGrid::SetColCount(int count) {
     count = std::max(count, 1);
-    if (count == ColCount()) return;
-    if (count <= cols_.fixed) cols_.fixed = count - 1;
+    if (count == ColCount())
+        return;
+    if (count <= cols_.fixed)
+        cols_.fixed = count - 1;
     cols_.extents.resize(count, cols_.defaultExtent);
     ClampCells();
     LayoutChanged();
@@ -138,8 +147,10 @@ void StringGrid::SetColCount(int count) {
 
 void StringGrid::SetRowCount(int count) {
     count = std::max(count, 1);
-    if (count == RowCount()) return;
-    if (count <= rows_.fixed) rows_.fixed = count - 1;
+    if (count == RowCount())
+        return;
+    if (count <= rows_.fixed)
+        rows_.fixed = count - 1;
     rows_.extents.resize(count, rows_.defaultExtent);
     ClampCells();
     LayoutChanged();
@@ -149,7 +160,8 @@ void StringGrid::SetFixedCols(int count) {
     if (count < 0 || count >= ColCount()) {
         throw std::out_of_range("Fixed column count must be less than column count");
     }
-    if (count == cols_.fixed) return;
+    if (count == cols_.fixed)
+        return;
     cols_.fixed = count;
     Initialize();
 }
@@ -158,7 +170,8 @@ void StringGrid::SetFixedRows(int count) {
     if (count < 0 || count >= RowCount()) {
         throw std::out_of_range("Fixed row count must be less than row count");
     }
-    if (count == rows_.fixed) return;
+    if (count == rows_.fixed)
+        return;
     rows_.fixed = count;
     Initialize();
 }
@@ -213,8 +226,10 @@ void StringGrid::SetGridLineWidth(int width) {
 
 void StringGrid::SetOptions(TGridOptions options) {
     options_ = options;
-    if (!(options_ & goEditing)) HideEditor();
-    if (!(options_ & goRangeSelect)) anchor_ = current_;
+    if (!(options_ & goEditing))
+        HideEditor();
+    if (!(options_ & goRangeSelect))
+        anchor_ = current_;
     LayoutChanged();
 }
 
@@ -245,25 +260,31 @@ std::string StringGrid::Cells(int col, int row) const {
 void StringGrid::SetCells(int col, int row, const std::string& text) {
     cells_[{col, row}] = text;
     // An open editor shows what the cell now holds.
-    if (editing_ && editCell_ == Cell{col, row}) editor_->setText(toQString(text));
+    if (editing_ && editCell_ == Cell{col, row})
+        editor_->setText(toQString(text));
     viewport()->update(CellRect(col, row));
 }
 
 void StringGrid::SetCol(int col) {
-    if (col < cols_.fixed) throw std::out_of_range("Grid index out of range");
+    if (col < cols_.fixed)
+        throw std::out_of_range("Grid index out of range");
     checkIndex(col, ColCount());
-    if (col != current_.col) MoveCurrent({col, current_.row}, true, editing_);
+    if (col != current_.col)
+        MoveCurrent({col, current_.row}, true, editing_);
 }
 
 void StringGrid::SetRow(int row) {
-    if (row < rows_.fixed) throw std::out_of_range("Grid index out of range");
+    if (row < rows_.fixed)
+        throw std::out_of_range("Grid index out of range");
     checkIndex(row, RowCount());
-    if (row != current_.row) MoveCurrent({current_.col, row}, true, editing_);
+    if (row != current_.row)
+        MoveCurrent({current_.col, row}, true, editing_);
 }
 
 void StringGrid::SetLeftCol(int col) {
     col = std::clamp(col, cols_.fixed, cols_.maxFirst(ViewSize().width()));
-    if (col == cols_.first) return;
+    if (col == cols_.first)
+        return;
     cols_.first = col;
     UpdateScrollBars();
     PlaceEditor();
@@ -272,7 +293,8 @@ void StringGrid::SetLeftCol(int col) {
 
 void StringGrid::SetTopRow(int row) {
     row = std::clamp(row, rows_.fixed, rows_.maxFirst(ViewSize().height()));
-    if (row == rows_.first) return;
+    if (row == rows_.first)
+        return;
     rows_.first = row;
     UpdateScrollBars();
     PlaceEditor();
@@ -290,7 +312,8 @@ void StringGrid::SetEditorMode(bool editing) {
 QRect StringGrid::CellRect(int col, int row) const {
     const int x = cols_.start(col);
     const int y = rows_.start(row);
-    if (x < 0 || y < 0) return {};
+    if (x < 0 || y < 0)
+        return {};
     return QRect(x, y, cols_.extents[col], rows_.extents[row]);
 }
 
@@ -319,8 +342,10 @@ QSize StringGrid::ViewSize() const {
     int width = this->width() - 2 * frame;
     int height = this->height() - 2 * frame;
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) width -= bar;
-    if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) height -= bar;
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        width -= bar;
+    if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        height -= bar;
     return {std::max(width, 0), std::max(height, 0)};
 }
 
@@ -344,10 +369,13 @@ void StringGrid::UpdateScrollBars() {
     // A bar is needed when the cells cannot all be shown; one bar may call for the other.
     bool needV = mayV && rows_.maxFirst(height) > rows_.fixed;
     const bool needH = mayH && cols_.maxFirst(width - (needV ? bar : 0)) > cols_.fixed;
-    if (needH && !needV) needV = mayV && rows_.maxFirst(height - bar) > rows_.fixed;
+    if (needH && !needV)
+        needV = mayV && rows_.maxFirst(height - bar) > rows_.fixed;
     const auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
-    if (verticalScrollBarPolicy() != policy(needV)) setVerticalScrollBarPolicy(policy(needV));
-    if (horizontalScrollBarPolicy() != policy(needH)) setHorizontalScrollBarPolicy(policy(needH));
+    if (verticalScrollBarPolicy() != policy(needV))
+        setVerticalScrollBarPolicy(policy(needV));
+    if (horizontalScrollBarPolicy() != policy(needH))
+        setHorizontalScrollBarPolicy(policy(needH));
 
     const QSize view = ViewSize();
     cols_.first = std::clamp(cols_.first, cols_.fixed, cols_.maxFirst(view.width()));
@@ -369,7 +397,8 @@ void StringGrid::ClampCells() {
     };
     current_ = clampCell(current_);
     anchor_ = clampCell(anchor_);
-    if (editing_ && !(editCell_ == current_)) HideEditor();
+    if (editing_ && !(editCell_ == current_))
+        HideEditor();
 }
 
 void StringGrid::EnsureVisible(Cell cell) {
@@ -381,7 +410,8 @@ void StringGrid::EnsureVisible(Cell cell) {
             while (cols_.first < cell.col && cell.col > cols_.lastFullyVisible(view.width())) {
                 const int before = cols_.first;
                 SetLeftCol(cols_.first + 1);
-                if (cols_.first == before) break;
+                if (cols_.first == before)
+                    break;
             }
         }
     }
@@ -392,7 +422,8 @@ void StringGrid::EnsureVisible(Cell cell) {
             while (rows_.first < cell.row && cell.row > rows_.lastFullyVisible(view.height())) {
                 const int before = rows_.first;
                 SetTopRow(rows_.first + 1);
-                if (rows_.first == before) break;
+                if (rows_.first == before)
+                    break;
             }
         }
     }
@@ -401,9 +432,11 @@ void StringGrid::EnsureVisible(Cell cell) {
 void StringGrid::MoveCurrent(Cell cell, bool moveAnchor, bool keepEditing) {
     HideEditor();
     current_ = cell;
-    if (moveAnchor || !(options_ & goRangeSelect)) anchor_ = cell;
+    if (moveAnchor || !(options_ & goRangeSelect))
+        anchor_ = cell;
     EnsureVisible(cell);
-    if (keepEditing) ShowEditor(EditStart::SelectAll);
+    if (keepEditing)
+        ShowEditor(EditStart::SelectAll);
     viewport()->update();
 }
 
@@ -411,41 +444,58 @@ bool StringGrid::MoveByKey(int key, Qt::KeyboardModifiers modifiers, bool keepEd
     const bool control = modifiers & Qt::ControlModifier;
     const int lastCol = ColCount() - 1;
     const int lastRow = RowCount() - 1;
-    const int page =
-        std::max(1, rows_.lastFullyVisible(ViewSize().height()) - rows_.first + 1);
+    const int page = std::max(1, rows_.lastFullyVisible(ViewSize().height()) - rows_.first + 1);
     Cell target = current_;
     switch (key) {
-        case Qt::Key_Up: --target.row; break;
-        case Qt::Key_Down: ++target.row; break;
-        case Qt::Key_Left: --target.col; break;
-        case Qt::Key_Right: ++target.col; break;
-        case Qt::Key_PageUp: target.row -= page; break;
-        case Qt::Key_PageDown: target.row += page; break;
+        case Qt::Key_Up:
+            --target.row;
+            break;
+        case Qt::Key_Down:
+            ++target.row;
+            break;
+        case Qt::Key_Left:
+            --target.col;
+            break;
+        case Qt::Key_Right:
+            ++target.col;
+            break;
+        case Qt::Key_PageUp:
+            target.row -= page;
+            break;
+        case Qt::Key_PageDown:
+            target.row += page;
+            break;
         case Qt::Key_Home:
             target.col = cols_.fixed;
-            if (control) target.row = rows_.fixed;
+            if (control)
+                target.row = rows_.fixed;
             break;
         case Qt::Key_End:
             target.col = lastCol;
-            if (control) target.row = lastRow;
+            if (control)
+                target.row = lastRow;
             break;
         case Qt::Key_Tab:
             if (++target.col > lastCol) {
                 target.col = cols_.fixed;
-                if (++target.row > lastRow) target.row = rows_.fixed;
+                if (++target.row > lastRow)
+                    target.row = rows_.fixed;
             }
             break;
         case Qt::Key_Backtab:
             if (--target.col < cols_.fixed) {
                 target.col = lastCol;
-                if (--target.row < rows_.fixed) target.row = lastRow;
+                if (--target.row < rows_.fixed)
+                    target.row = lastRow;
             }
             break;
-        default: return false;
+        default:
+            return false;
     }
     target.col = std::clamp(target.col, cols_.fixed, lastCol);
     target.row = std::clamp(target.row, rows_.fixed, lastRow);
-    if (target == current_) return true;
+    if (target == current_)
+        return true;
     const bool extend = (modifiers & Qt::ShiftModifier) && key != Qt::Key_Backtab;
     MoveCurrent(target, !extend, keepEditing);
     CallEvent(OnClick);
@@ -453,13 +503,15 @@ bool StringGrid::MoveByKey(int key, Qt::KeyboardModifiers modifiers, bool keepEd
 }
 
 void StringGrid::ShowEditor(EditStart start) {
-    if (!(options_ & goEditing) || IsFixed(current_)) return;
+    if (!(options_ & goEditing) || IsFixed(current_))
+        return;
     editCell_ = current_;
     textBeforeEdit_ = Cells(current_.col, current_.row);
     editor_->setText(toQString(textBeforeEdit_));
     editing_ = true;
     PlaceEditor();
-    if (!editing_) return;
+    if (!editing_)
+        return;
     editor_->show();
     editor_->setFocus(Qt::OtherFocusReason);
     if (start == EditStart::SelectAll) {
@@ -472,22 +524,26 @@ void StringGrid::ShowEditor(EditStart start) {
 
 void StringGrid::ShowEditorWith(const QString& text) {
     ShowEditor(EditStart::CaretAtEnd);
-    if (!editing_) return;
+    if (!editing_)
+        return;
     editor_->setText(text);
     cells_[{editCell_.col, editCell_.row}] = toCp1251(text);
 }
 
 void StringGrid::HideEditor() {
-    if (!editing_) return;
+    if (!editing_)
+        return;
     editing_ = false;
     const bool hadFocus = window()->focusWidget() == editor_;
     editor_->hide();
-    if (hadFocus) setFocus(Qt::OtherFocusReason);
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
     viewport()->update();
 }
 
 void StringGrid::PlaceEditor() {
-    if (!editing_) return;
+    if (!editing_)
+        return;
     const QRect rect = CellRect(editCell_.col, editCell_.row);
     if (rect.isEmpty()) {
         HideEditor();
@@ -594,7 +650,8 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (hit == current_ && (options_ & goEditing) && hadFocus) {
-        if (!editing_) ShowEditor(EditStart::CaretAtEnd);
+        if (!editing_)
+            ShowEditor(EditStart::CaretAtEnd);
         return;
     }
     HideEditor();
@@ -604,9 +661,11 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void StringGrid::mouseMoveEvent(QMouseEvent* event) {
-    if (!selecting_ || !(event->buttons() & Qt::LeftButton)) return;
+    if (!selecting_ || !(event->buttons() & Qt::LeftButton))
+        return;
     Cell hit{};
-    if (!MouseToCell(event->position().toPoint(), hit.col, hit.row) || IsFixed(hit)) return;
+    if (!MouseToCell(event->position().toPoint(), hit.col, hit.row) || IsFixed(hit))
+        return;
     if (options_ & goRangeSelect) {
         anchor_ = hit;  // the selection grows from the pressed cell, which stays current
         viewport()->update();
@@ -616,7 +675,8 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !selecting_) return;
+    if (event->button() != Qt::LeftButton || !selecting_)
+        return;
     selecting_ = false;
     CallEvent(OnClick);
 }
@@ -649,7 +709,8 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
         MoveByKey(key, event->modifiers(), false);
         return;
     }
-    if (MoveByKey(key, event->modifiers(), false)) return;
+    if (MoveByKey(key, event->modifiers(), false))
+        return;
     if (options_ & goEditing) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
             ShowEditor(key == Qt::Key_F2 ? EditStart::CaretAtEnd : EditStart::SelectAll);
@@ -677,12 +738,14 @@ void StringGrid::focusOutEvent(QFocusEvent* event) {
 }
 
 bool StringGrid::focusNextPrevChild(bool next) {
-    if (options_ & goTabs) return false;  // Tab reaches keyPressEvent
+    if (options_ & goTabs)
+        return false;  // Tab reaches keyPressEvent
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == editor_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         viewport()->update();
     }
     if (watched != editor_ || event->type() != QEvent::KeyPress) {
@@ -722,10 +785,12 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
             return false;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-            if (!(options_ & goTabs)) return false;
+            if (!(options_ & goTabs))
+                return false;
             MoveByKey(key, keyEvent->modifiers(), true);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -129,10 +129,10 @@ private:
 
         int count() const { return static_cast<int>(extents.size()); }
         int fixedExtent() const;
-        int start(int index) const;              // -1 when scrolled away
-        int hit(int pixel) const;                // -1 when no cell
-        int maxFirst(int view) const;            // last `first` that still fills the view
-        int lastFullyVisible(int view) const;    // last scrolled cell wholly in view
+        int start(int index) const;            // -1 when scrolled away
+        int hit(int pixel) const;              // -1 when no cell
+        int maxFirst(int view) const;          // last `first` that still fills the view
+        int lastFullyVisible(int view) const;  // last scrolled cell wholly in view
         std::vector<int> visible(int view) const;
     };
     struct Cell {

@@ -24,10 +24,10 @@ TEST(ExceptionMessageText, AppendsAPeriodWhenTheLastCharacterSortsAfterIt) {
         {"Done.", "Done."},
         {"", ""},
         {"trailing blank ", "trailing blank "},
-        {"Wrong!", "Wrong!"},            // '!' sorts before '.'
+        {"Wrong!", "Wrong!"},  // '!' sorts before '.'
         {"(in brackets)", "(in brackets)"},
-        {"a-", "a-"},                    // '-' is just before '.'
-        {"path/", "path/."},             // '/' is just after '.'
+        {"a-", "a-"},         // '-' is just before '.'
+        {"path/", "path/."},  // '/' is just after '.'
         {"error 53", "error 53."},
         {"key:", "key:."},
         {cp1251::fromUtf8("Ошибка"), cp1251::fromUtf8("Ошибка.")},  // high bytes sort after
@@ -39,7 +39,9 @@ TEST(ExceptionMessageText, AppendsAPeriodWhenTheLastCharacterSortsAfterIt) {
 
 class ApplicationTest : public UiTest {};
 
-TEST_F(ApplicationTest, TitleIsTheProgramFileName) { EXPECT_EQ(app.Title(), "ui_tests"); }
+TEST_F(ApplicationTest, TitleIsTheProgramFileName) {
+    EXPECT_EQ(app.Title(), "ui_tests");
+}
 
 TEST_F(ApplicationTest, ExceptionInAHandlerIsShownAndTheProgramGoesOn) {
     auto* form = app.CreateForm<Form>("Form1");
@@ -64,9 +66,8 @@ TEST_F(ApplicationTest, ExceptionInAHandlerIsShownAndTheProgramGoesOn) {
 }
 
 TEST_F(ApplicationTest, WindowsOneTwoFiveOneMessageIsShownInUtf8) {
-    const std::string shown = capturedStderr([] {
-        CallEvent([] { throw std::runtime_error(cp1251::fromUtf8("Нет файла")); });
-    });
+    const std::string shown = capturedStderr(
+        [] { CallEvent([] { throw std::runtime_error(cp1251::fromUtf8("Нет файла")); }); });
     EXPECT_EQ(shown, "ui_tests: Нет файла.\n");
 }
 
@@ -89,7 +90,8 @@ TEST_F(ApplicationTest, RunTimeBoxesAreShownAsQtMessageBoxes) {
         box->accept();
     });
     runtime::showMessageBox("ui_tests", cp1251::fromUtf8("Нет файла."), runtime::BoxIcon::Stop);
-    if (set != nullptr) setenv("ORVENDA_MESSAGE_BOXES", previous.c_str(), 1);
+    if (set != nullptr)
+        setenv("ORVENDA_MESSAGE_BOXES", previous.c_str(), 1);
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(caption, "ui_tests");
     EXPECT_EQ(text, QString::fromUtf8("Нет файла."));

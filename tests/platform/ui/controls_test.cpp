@@ -22,8 +22,8 @@ TEST(Colors, NamedColoursAreExactAndSystemColoursFollowThePalette) {
     const struct {
         TColor color;
         QRgb rgb;
-    } named[] = {{clBlue, 0x0000FF},      {clNavy, 0x000080},   {clMaroon, 0x800000},
-                 {clPurple, 0x800080},    {clBlack, 0x000000},  {clSkyBlue, 0xA6CAF0},
+    } named[] = {{clBlue, 0x0000FF},       {clNavy, 0x000080},  {clMaroon, 0x800000},
+                 {clPurple, 0x800080},     {clBlack, 0x000000}, {clSkyBlue, 0xA6CAF0},
                  {clMoneyGreen, 0xC0DCC0}, {clSilver, 0xC0C0C0}};
     for (const auto& c : named) {
         EXPECT_EQ(c.color.toQColor().rgb() & 0xFFFFFF, c.rgb);
@@ -140,7 +140,8 @@ TEST_F(ImageTest, LoadFailuresCarryTheOriginalTexts) {
         std::string path;
         std::string message;
     } cases[] = {
-        {missing, "Cannot open file \"" + missing + "\". The system cannot find the file specified"},
+        {missing,
+         "Cannot open file \"" + missing + "\". The system cannot find the file specified"},
         {cp1251::fromUtf8((workspace.cwd() / "none" / "a.jpg").string()),
          "Cannot open file \"" + cp1251::fromUtf8((workspace.cwd() / "none" / "a.jpg").string()) +
              "\". The system cannot find the path specified"},

@@ -243,8 +243,8 @@ TEST_F(FormTest, ColourAndFont) {
     form->SetFont(TFont{"MS Sans Serif", -11, clBlue});
     auto* label = new Label(form, "Label3");
     EXPECT_EQ(form->palette().color(QPalette::Window), QColor(0, 0, 255));
-    EXPECT_EQ(label->Color(), clBlue);          // the parent's colour
-    EXPECT_EQ(label->Font().color, clBlue);     // and font
+    EXPECT_EQ(label->Color(), clBlue);       // the parent's colour
+    EXPECT_EQ(label->Font().color, clBlue);  // and font
     EXPECT_EQ(label->font().pixelSize(), 11);
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     TFont large = label->Font();
@@ -273,7 +273,8 @@ protected:
     }
 
     void openAndChooseFirstItem(QWidget* at) {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), at->mapToGlobal(QPoint(20, 20)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                at->mapToGlobal(QPoint(20, 20)));
         QApplication::sendEvent(at, &event);
         ASSERT_TRUE(menu->isVisible());
         auto* item = menu->findChild<MenuItem*>("N6");

@@ -79,7 +79,7 @@ TEST_F(GridTest, PixelsMapToCellsWithTheLineAfterACellBelongingToIt) {
     const struct {
         int x;
         int col;
-    } cases[] = {{0, 0}, {29, 0}, {30, 0}, {31, 1}, {200, 1}, {201, 1},
+    } cases[] = {{0, 0},   {29, 0},  {30, 0},  {31, 1},   {200, 1}, {201, 1},
                  {202, 2}, {672, 3}, {673, 3}, {674, -1}, {-1, -1}};
     for (const auto& c : cases) {
         int col = -2;
@@ -144,13 +144,13 @@ TEST_F(GridTest, EveryKeyboardMoveOfTheCurrentCellIsAClick) {
     grid->OnClick = [&] { chosen.emplace_back(grid->Col(), grid->Row()); };
     QTest::keyClick(grid, Qt::Key_Down);
     QTest::keyClick(grid, Qt::Key_Right);
-    QTest::keyClick(grid, Qt::Key_Up);     // back to row 0
-    QTest::keyClick(grid, Qt::Key_Up);     // nowhere to go: no move, no click
+    QTest::keyClick(grid, Qt::Key_Up);  // back to row 0
+    QTest::keyClick(grid, Qt::Key_Up);  // nowhere to go: no move, no click
     QTest::keyClick(grid, Qt::Key_End);
     QTest::keyClick(grid, Qt::Key_Home);
     QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
-    const std::vector<std::pair<int, int>> expected = {{0, 1}, {1, 1}, {1, 0}, {2, 0},
-                                                       {0, 0}, {2, 9}};
+    const std::vector<std::pair<int, int>> expected = {{0, 1}, {1, 1}, {1, 0},
+                                                       {2, 0}, {0, 0}, {2, 9}};
     EXPECT_EQ(chosen, expected);
 }
 

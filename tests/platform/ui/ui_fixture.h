@@ -16,7 +16,8 @@ protected:
         static int argc = 1;
         static char name[] = "ui_tests";
         static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+        if (QApplication::instance() == nullptr)
+            new QApplication(argc, argv);
     }
 
     Application app;
