@@ -1,0 +1,108 @@
+// The print-gain window alone: layout, the gain shown, and the buttons' stored values.
+
+#include <QTest>
+#include <QTimer>
+
+#include "generator/pechnac.h"
+#include "generator/reestr_.h"
+#include "windows_fixture.h"
+
+namespace orv::generator::test {
+namespace {
+
+constexpr const char* kOne = " 1.00000000000000E+0000";
+constexpr const char* kThree = " 3.00000000000000E+0000";
+
+class PrintGainWindowTest : public WindowTest {
+protected:
+    PrintGainWindowTest() { reestr_::PrintGain = 0; }
+
+    std::string stored() const { return orv::test::readFile(workspace.machine() / "HKLM.reg"); }
+    static std::string pecats(const char* bytes) {
+        return std::string("\"pecats\"=hex:") + bytes + "\r\n";
+    }
+};
+
+TEST_F(PrintGainWindowTest, Layout) {
+    auto* window = app.CreateForm<TPechNacForm>();
+    EXPECT_EQ(PechNacForm, window);
+    EXPECT_EQ(window->Caption(), cp("Настройка  усиления печати"));
+    EXPECT_EQ(window->BorderStyle(), ui::bsSizeable);
+    // Outer size with the classic frame; once shown the window system's frame counts.
+    EXPECT_EQ(window->Width(), 332);
+    EXPECT_EQ(window->Height(), 138);
+    EXPECT_EQ(window->ClientWidth(), 332 - 8);
+    EXPECT_EQ(window->ClientHeight(), 138 - 27);
+    window->Show();
+    EXPECT_EQ(window->Left(), 204);
+    EXPECT_EQ(window->Top(), 108);
+    EXPECT_EQ(window->Panel1->geometry(), QRect(8, 8, 313, 81));
+    EXPECT_EQ(window->Panel1->Color(), ui::clSkyBlue);
+    EXPECT_EQ(window->Button1->geometry(), QRect(8, 24, 145, 25));
+    EXPECT_EQ(window->Button2->geometry(), QRect(152, 24, 137, 25));
+    EXPECT_EQ(window->Button5->geometry(), QRect(168, 48, 75, 25));
+    EXPECT_EQ(window->Button1->Caption(), cp("Матричные ----1"));
+    EXPECT_EQ(window->Button2->Caption(), cp("Лазерные      --  3"));
+    EXPECT_EQ(window->Button5->Caption(), cp("готово"));
+    EXPECT_EQ(window->Label2->Caption(), cp("Настройка   принтеров"));
+    EXPECT_EQ(window->Label1->pos(), QPoint(32, 56));
+    EXPECT_EQ(window->Label2->pos(), QPoint(24, 8));
+}
+
+TEST_F(PrintGainWindowTest, ButtonsStoreTheGainAtOnceAndShowIt) {
+    reestr_::StartPrintGain();
+    auto* window = app.CreateForm<TPechNacForm>();
+    EXPECT_EQ(window->Label1->Caption(), "Label1");
+    window->Show();
+    EXPECT_EQ(window->Label1->Caption(), kOne);
+
+    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    EXPECT_EQ(window->Label1->Caption(), kThree);
+    EXPECT_EQ(reestr_::GetPrintGain(), 3.0L);
+    EXPECT_NE(stored().find(pecats("00,00,00,00,00,00,08,40")), std::string::npos) << stored();
+
+    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    EXPECT_EQ(window->Label1->Caption(), kOne);
+    EXPECT_NE(stored().find(pecats("00,00,00,00,00,00,f0,3f")), std::string::npos) << stored();
+
+    // A press writes even when the value stays: the value put in by another program
+    // gives way.
+    orv::test::writeFile(workspace.machine() / "HKLM.reg",
+                         "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\r\n" +
+                             pecats("00,00,00,00,00,00,00,40"));
+    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    EXPECT_NE(stored().find(pecats("00,00,00,00,00,00,f0,3f")), std::string::npos) << stored();
+}
+
+TEST_F(PrintGainWindowTest, ReopenedWindowShowsTheStoredGain) {
+    reestr_::StartPrintGain();
+    auto* window = app.CreateForm<TPechNacForm>();
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(window->Button2, Qt::LeftButton);
+        QTest::mouseClick(window->Button5, Qt::LeftButton);
+    });
+    EXPECT_EQ(window->ShowModal(), ui::mrCancel);
+    EXPECT_FALSE(window->Visible());
+
+    // The next run reads what the buttons stored.
+    reestr_::PrintGain = 0;
+    reestr_::StartPrintGain();
+    window->Label1->SetCaption("Label1");
+    QTimer::singleShot(0, [&] { window->Close(); });
+    window->ShowModal();
+    EXPECT_EQ(window->Label1->Caption(), kThree);
+}
+
+TEST_F(PrintGainWindowTest, AClickOnTheBackgroundShowsTheGainAnew) {
+    auto* window = app.CreateForm<TPechNacForm>();
+    window->Show();
+    EXPECT_EQ(window->Label1->Caption(), " 0.00000000000000E+0000");  // never read
+    reestr_::PrintGain = 0.5L;
+    QTest::mouseClick(window->Panel1, Qt::LeftButton);  // the panel's own click
+    EXPECT_EQ(window->Label1->Caption(), " 0.00000000000000E+0000");
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(4, 100));
+    EXPECT_EQ(window->Label1->Caption(), " 5.00000000000000E-0001");
+}
+
+}  // namespace
+}  // namespace orv::generator::test

@@ -1,0 +1,266 @@
+// The selection window alone: the group grid for each kind of occupancy, the cadet grid
+// and the window's height, picks by mouse and keyboard, a pick that fails, the emblem,
+// and the way to the print-gain window.
+
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <vector>
+
+#include "generator/R_vib.h"
+#include "generator/numbering.h"
+#include "generator/pechnac.h"
+#include "generator/reestr_.h"
+#include "platform/automation/platform_automation.h"
+#include "windows_fixture.h"
+
+namespace orv::generator::test {
+namespace {
+
+// Cells of the cadet grid (no edge) are 225 + 1 by 24 + 1 pixels; the group grid's are
+// 45 + 1 wide, inside its 2-pixel edge.
+QPoint cadetCell(int col, int row) {
+    return {col * 226 + 112, row * 25 + 12};
+}
+QPoint groupCell(int col) {
+    return {col * 46 + 22, 12};
+}
+
+class SelectionWindowTest : public WindowTest {
+protected:
+    ~SelectionWindowTest() override { ::unsetenv("ORVENDA_WORD"); }
+
+    static void freePlace(int g, int p) {
+        cursanto_::Roster[g - 1].fam[p - 1].assign(cursanto_::EmptySlotMarker());
+    }
+    // Places after `count` free, so the group lists `count` places.
+    static void listPlaces(int g, int count) {
+        for (int p = count + 1; p <= 30; ++p) freePlace(g, p);
+    }
+    TR_vibForm* create() { return app.CreateForm<TR_vibForm>(); }
+
+    void clickCadet(TR_vibForm* window, int col, int row) {
+        QTest::mouseClick(window->StringGrid1->viewport(), Qt::LeftButton, {}, cadetCell(col, row));
+    }
+    void clickGroup(TR_vibForm* window, int col) {
+        QTest::mouseClick(window->StringGrid2->viewport(), Qt::LeftButton, {}, groupCell(col));
+    }
+};
+
+TEST_F(SelectionWindowTest, GroupGridOffersTheLeadingRunOfPresentGroups) {
+    struct Case {
+        const char* what;
+        std::vector<int> absent;
+        int offered;
+        int width;
+    };
+    const Case cases[] = {
+        {"all present", {}, 6, 281},     {"group 4 absent, 5 and 6 present", {4}, 3, 150},
+        {"group 6 absent", {6}, 5, 250}, {"groups 2 and 5 absent", {2, 5}, 1, 50},
+        {"group 1 absent", {1}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cursanto_::StartBuiltIn();
+        for (int g : c.absent) freePlace(g, 1);
+        auto* window = create();
+        ui::StringGrid* groups = window->StringGrid2;
+        EXPECT_EQ(groups->ColCount(), c.offered);
+        EXPECT_EQ(groups->Width(), c.width);
+        for (int g = 1; g <= c.offered; ++g)
+            EXPECT_EQ(groups->Cells(g - 1, 0), cursanto_::GroupName(static_cast<std::uint8_t>(g)));
+        EXPECT_EQ(groups->Col(), 0);
+        // Group 1 is selected and listed even when it is not offered.
+        EXPECT_EQ(numbering::SelectedGroup, 1);
+        EXPECT_EQ(numbering::SelectedPlace, 1);
+        EXPECT_EQ(window->StringGrid1->Cells(1, 0), cursanto_::Surname(1, 2));
+        delete window;
+    }
+}
+
+TEST_F(SelectionWindowTest, CadetGridListsThePlacesThreeToARow) {
+    struct Case {
+        int count;
+        int rows;
+        int gridHeight;
+        int windowHeight;
+    };
+    for (const Case c : {Case{30, 10, 250, 299}, Case{28, 10, 250, 299}, Case{29, 10, 250, 299},
+                         Case{2, 1, 25, 74}, Case{4, 2, 50, 99}}) {
+        SCOPED_TRACE(c.count);
+        cursanto_::StartBuiltIn();
+        listPlaces(1, c.count);
+        auto* window = create();
+        ui::StringGrid* cadets = window->StringGrid1;
+        EXPECT_EQ(numbering::GroupCount(1), c.count);
+        EXPECT_EQ(cadets->RowCount(), c.rows);
+        EXPECT_EQ(cadets->ColCount(), 3);
+        EXPECT_EQ(cadets->Height(), c.gridHeight);
+        EXPECT_EQ(window->ClientHeight(), c.windowHeight);
+        EXPECT_EQ(window->Height(), c.windowHeight);
+        EXPECT_EQ(window->ClientWidth(), 707);
+        for (int k = 1; k <= c.rows * 3; ++k) {
+            const std::string expected =
+                k <= c.count ? cursanto_::Surname(1, static_cast<std::uint8_t>(k)) : std::string();
+            EXPECT_EQ(cadets->Cells((k - 1) % 3, (k - 1) / 3), expected) << "place " << k;
+        }
+        delete window;
+    }
+}
+
+TEST_F(SelectionWindowTest, AClickOnAGroupListsItsCadetsAndEmptiesTheRestOfTheLastRow) {
+    listPlaces(2, 28);
+    cursanto_::Roster[1].fam[27].assign(cp("Последний П.П."));
+    auto* window = create();
+    window->Show();
+    ui::StringGrid* cadets = window->StringGrid1;
+    ASSERT_EQ(cadets->Cells(2, 9), cursanto_::Surname(1, 30));
+
+    clickGroup(window, 1);
+    EXPECT_EQ(numbering::SelectedGroup, 2);
+    EXPECT_EQ(window->StringGrid2->Col(), 1);
+    EXPECT_EQ(cadets->RowCount(), 10);
+    EXPECT_EQ(cadets->Cells(0, 9), cp("Последний П.П."));
+    EXPECT_EQ(cadets->Cells(1, 9), "");
+    EXPECT_EQ(cadets->Cells(2, 9), "");
+    EXPECT_EQ(cadets->Cells(0, 0), cursanto_::Surname(2, 1));
+
+    // The keyboard chooses as well: back to group 1.
+    QTest::keyClick(window->StringGrid2, Qt::Key_Left);
+    EXPECT_EQ(numbering::SelectedGroup, 1);
+    EXPECT_EQ(cadets->Cells(2, 9), cursanto_::Surname(1, 30));
+    EXPECT_EQ(numbering::SelectedPlace, 1);
+}
+
+TEST_F(SelectionWindowTest, WindowIsCentredWhenFirstShownAndKeepsItsTopEdge) {
+    listPlaces(3, 2);
+    auto* window = create();
+    window->Show();
+    EXPECT_EQ(window->Left(), (ui::Screen::Width() - 707) / 2);
+    EXPECT_EQ(window->Top(), (ui::Screen::Height() - 299) / 2);
+    EXPECT_EQ(window->Height(), 299);
+    const int top = window->Top();
+    clickGroup(window, 2);
+    EXPECT_EQ(window->Height(), 74);
+    EXPECT_EQ(window->Top(), top);
+}
+
+TEST_F(SelectionWindowTest, LayoutAndTitle) {
+    auto* window = create();
+    EXPECT_EQ(window->objectName(), "R_vibForm");
+    EXPECT_EQ(window->BorderStyle(), ui::bsNone);
+    EXPECT_EQ(window->Color(), ui::clBlue);
+    EXPECT_EQ(window->Caption(), cp("ВЫВОР  ГРУППЫ  И ФАМИЛИИ ДЛЯ ЗАДАНИЯ"));
+    EXPECT_EQ(window->Label1->Caption(), cp("ВЫБОР ГРУППЫ/ФАМИЛИИ ЗАДАНИЯ"));
+    EXPECT_EQ(window->Label1->Color(), ui::clCaptionText);
+    EXPECT_EQ(window->SpeedButton2->Hint(), cp("Настройка печати"));
+    EXPECT_EQ(window->BitBtn1->Kind(), ui::bkClose);
+    EXPECT_EQ(window->BitBtn1->Caption(), "&Close");
+    EXPECT_TRUE(window->Image1->Proportional());
+    struct Bounds {
+        QWidget* control;
+        QRect rect;
+    };
+    for (const Bounds& b :
+         {Bounds{window->SpeedButton2, {200, 16, 23, 22}},
+          Bounds{window->BitBtn1, {232, 16, 65, 25}},
+          Bounds{window->StringGrid2, {304, 8, 281, 33}}, Bounds{window->Image1, {592, 8, 33, 33}},
+          Bounds{window->StringGrid1, {8, 48, 705, 250}}}) {
+        EXPECT_EQ(b.control->geometry(), b.rect) << b.control->objectName().toStdString();
+    }
+    EXPECT_EQ(window->Label1->Left(), 8);
+    EXPECT_EQ(window->Label1->Top(), 8);
+    EXPECT_EQ(window->Label1->Width(), 168);
+    for (int col = 0; col < 3; ++col) EXPECT_EQ(window->StringGrid1->ColWidths(col), 225);
+    for (int col = 0; col < 6; ++col) EXPECT_EQ(window->StringGrid2->ColWidths(col), 45);
+    EXPECT_EQ(window->StringGrid1->RowHeights(0), 24);
+    EXPECT_EQ(window->StringGrid1->FixedRows() + window->StringGrid1->FixedCols(), 0);
+    EXPECT_EQ(window->StringGrid2->FixedRows() + window->StringGrid2->FixedCols(), 0);
+    EXPECT_FALSE(window->StringGrid1->Options() & ui::goEditing);
+
+    window->Show();
+    EXPECT_EQ(window->focusWidget(), window->StringGrid1);
+}
+
+TEST_F(SelectionWindowTest, AFailedPickIsReportedWithTheWindowShownAgain) {
+    ole::installPlatformAutomation();
+    ::setenv("ORVENDA_WORD", "absent", 1);
+    auto* window = create();
+    window->Show();
+    clickGroup(window, 2);
+
+    std::string boxes = boxesOf([&] { clickCadet(window, 2, 4); });
+    EXPECT_EQ(numbering::SelectedPlace, 15);
+    EXPECT_EQ(numbering::GetCadetNumber(), 75);
+    EXPECT_EQ(numbering::SelectedGroup, 3);
+    EXPECT_EQ(boxes, errorLine("Invalid class string"));
+    EXPECT_TRUE(window->Visible());
+    EXPECT_EQ(app.ActiveForm(), window);
+
+    // Still usable: an arrow key picks the cadet below at once.
+    boxes = boxesOf([&] { QTest::keyClick(window->StringGrid1, Qt::Key_Down); });
+    EXPECT_EQ(numbering::SelectedPlace, 18);
+    EXPECT_EQ(numbering::GetCadetNumber(), 78);
+    EXPECT_EQ(boxes, errorLine("Invalid class string"));
+    EXPECT_TRUE(window->Visible());
+}
+
+TEST_F(SelectionWindowTest, EmblemIsShownWithoutABox) {
+    ui::Image* image = nullptr;
+    const std::string boxes = boxesOf([&] { image = create()->Image1; });
+    EXPECT_EQ(boxes, "");
+    EXPECT_EQ(image->Picture().size(), QSize(129, 129));
+    EXPECT_EQ(image->PictureRect(), QRect(0, 0, 33, 33));
+}
+
+TEST_F(SelectionWindowTest, MissingEmblemIsReportedAndTheWindowIsSetUpAllTheSame) {
+    emblem.Remove();
+    listPlaces(2, 5);
+    TR_vibForm* window = nullptr;
+    const std::string boxes = boxesOf([&] { window = create(); });
+    EXPECT_EQ(boxes, errorLine("Cannot open file \"" + cp1251::fromUtf8(emblem.path().string()) +
+                               "\". The system cannot find the file specified"));
+    EXPECT_TRUE(window->Image1->Picture().isNull());
+    EXPECT_EQ(window->Label1->Caption(), cp("ВЫБОР ГРУППЫ/ФАМИЛИИ ЗАДАНИЯ"));
+    EXPECT_EQ(window->StringGrid2->ColCount(), 6);
+    EXPECT_EQ(numbering::SelectedGroup, 1);
+    EXPECT_EQ(window->StringGrid1->RowCount(), 10);
+    EXPECT_EQ(window->StringGrid1->Cells(0, 0), cursanto_::Surname(1, 1));
+
+    window->Show();
+    clickGroup(window, 1);
+    EXPECT_EQ(numbering::SelectedGroup, 2);
+    EXPECT_EQ(window->StringGrid1->RowCount(), 2);
+    EXPECT_EQ(window->Height(), 99);
+}
+
+TEST_F(SelectionWindowTest, PrintGainButtonRunsThePrintGainWindowWithThisOneHidden) {
+    reestr_::StartPrintGain();
+    auto* printGain = app.CreateForm<TPechNacForm>();
+    auto* window = create();
+    window->Show();
+    bool selectionHidden = false;
+    bool printGainShown = false;
+    QTimer::singleShot(0, [&] {
+        selectionHidden = !window->Visible();
+        printGainShown = printGain->Visible() && printGain->Modal();
+        QTest::mouseClick(printGain->Button5, Qt::LeftButton);
+    });
+    QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
+    EXPECT_TRUE(selectionHidden);
+    EXPECT_TRUE(printGainShown);
+    EXPECT_FALSE(printGain->Visible());
+    EXPECT_TRUE(window->Visible());
+    EXPECT_EQ(app.ActiveForm(), window);
+}
+
+TEST_F(SelectionWindowTest, CloseButtonEndsTheModalRunWithCancel) {
+    auto* window = create();
+    QTimer::singleShot(0, [&] { QTest::mouseClick(window->BitBtn1, Qt::LeftButton); });
+    EXPECT_EQ(window->ShowModal(), ui::mrCancel);
+    EXPECT_FALSE(window->Visible());
+}
+
+}  // namespace
+}  // namespace orv::generator::test

@@ -1,0 +1,114 @@
+// The splash alone: its layout and the installation's texts, the continue label with
+// and without the emblem, and the hand-over to the selection window and back.
+
+#include <QTest>
+#include <QTimer>
+
+#include "generator/R_vib.h"
+#include "generator/_ETIC.h"
+#include "windows_fixture.h"
+
+namespace orv::generator::test {
+namespace {
+
+class SplashTest : public WindowTest {};
+
+TEST_F(SplashTest, LayoutAndTheInstallationsTexts) {
+    auto* splash = app.CreateForm<T_ETICForm>();
+    EXPECT_EQ(app.MainForm(), splash);
+    EXPECT_EQ(splash->objectName(), "_ETICForm");
+    EXPECT_EQ(splash->ClientWidth(), 493);
+    EXPECT_EQ(splash->ClientHeight(), 442);
+    EXPECT_EQ(splash->BorderStyle(), ui::bsNone);
+    EXPECT_EQ(splash->FormStyle(), ui::fsStayOnTop);
+    EXPECT_EQ(splash->Color(), ui::clInfoBk);
+    EXPECT_EQ(splash->Font().color, ui::clBlue);
+
+    const SplashTexts texts = ReadSplashTexts(SplashTextsPath());
+    struct Text {
+        ui::Label* label;
+        QRect bounds;
+        const std::string& text;
+        ui::TColor color;
+    };
+    for (const Text& t :
+         {Text{splash->Label7, {8, 120, 476, 20}, texts.ministry, ui::clBlack},
+          Text{splash->Label8, {160, 144, 127, 20}, texts.agency, ui::clNavy},
+          Text{splash->Label1, {74, 176, 312, 16}, texts.institution, ui::clMenuHighlight},
+          Text{splash->Label2, {16, 208, 464, 20}, texts.department, ui::clBlack},
+          Text{splash->Label5, {16, 280, 464, 48}, texts.assignment, ui::clMaroon},
+          Text{splash->Label6, {128, 336, 217, 64}, texts.credits, ui::clPurple}}) {
+        SCOPED_TRACE(t.label->objectName().toStdString());
+        EXPECT_FALSE(t.text.empty());  // the installation gives every text
+        EXPECT_EQ(t.label->Caption(), t.text);
+        EXPECT_EQ(t.label->geometry(), t.bounds);
+        EXPECT_EQ(t.label->Font().color, t.color);
+    }
+    EXPECT_TRUE(splash->Label8->Font().bold);
+    EXPECT_EQ(splash->Label2->Font().height, -16);
+    EXPECT_EQ(splash->Label7->Font().height, 20);
+    EXPECT_EQ(splash->Image1->geometry(), QRect(176, 0, 129, 129));
+    EXPECT_EQ(splash->Label3->Caption(), cp("Далее"));
+}
+
+TEST_F(SplashTest, ActivationTitlesTheContinueLabel) {
+    auto* splash = app.CreateForm<T_ETICForm>();
+    const std::string boxes = boxesOf([&] { splash->Show(); });
+    EXPECT_EQ(boxes, "");
+    EXPECT_EQ(splash->Label3->Caption(), ReadSplashTexts(SplashTextsPath()).title);
+    EXPECT_EQ(splash->Label3->Width(), 460);
+    EXPECT_EQ(splash->Label3->Left(), 16);
+    EXPECT_EQ(splash->Label3->Top(), 248);
+    // Word-wrapped: the long title takes two lines.
+    EXPECT_EQ(splash->Label3->Height(), 2 * QFontMetrics(splash->Label3->font()).height());
+    EXPECT_EQ(splash->Image1->Picture().size(), QSize(129, 129));
+    EXPECT_EQ(splash->Image1->PictureRect(), QRect(0, 0, 129, 129));
+    EXPECT_EQ(splash->Left(), (ui::Screen::Width() - 493) / 2);
+    EXPECT_EQ(splash->Top(), (ui::Screen::Height() - 442) / 2);
+}
+
+TEST_F(SplashTest, WithoutTheEmblemTheLabelReadsDaleeAndStillLeadsOn) {
+    emblem.Remove();
+    auto* splash = app.CreateForm<T_ETICForm>();
+    auto* selection = app.CreateForm<TR_vibForm>();  // its own emblem box goes unseen here
+    const std::string missing =
+        errorLine("Cannot open file \"" + cp1251::fromUtf8(emblem.path().string()) +
+                  "\". The system cannot find the file specified");
+
+    std::string boxes = boxesOf([&] { splash->Show(); });
+    EXPECT_EQ(boxes, missing);
+    EXPECT_EQ(splash->Label3->Caption(), cp("ДАЛЕЕ"));
+    EXPECT_EQ(splash->Label3->Width(), 33);
+
+    bool selectionModal = false;
+    bool splashHidden = false;
+    QTimer::singleShot(0, [&] {
+        selectionModal = selection->Visible() && selection->Modal();
+        splashHidden = !splash->Visible();
+        QTest::mouseClick(selection->BitBtn1, Qt::LeftButton);
+    });
+    // Shown again on the way out, the splash tries the emblem again, then closes.
+    boxes = boxesOf([&] { QTest::mouseClick(splash->Label3, Qt::LeftButton, {}, QPoint(5, 5)); });
+    EXPECT_TRUE(selectionModal);
+    EXPECT_TRUE(splashHidden);
+    EXPECT_EQ(boxes, missing);
+    EXPECT_FALSE(splash->Visible());
+    EXPECT_TRUE(app.Terminated());
+}
+
+TEST_F(SplashTest, ClosingTheSelectionWindowEndsTheProgram) {
+    auto* splash = app.CreateForm<T_ETICForm>();
+    auto* selection = app.CreateForm<TR_vibForm>();
+    splash->Show();
+    int splashActivations = 0;
+    splash->OnActivate = [&] { ++splashActivations; };
+    QTimer::singleShot(0, [&] { QTest::mouseClick(selection->BitBtn1, Qt::LeftButton); });
+    QTest::mouseClick(splash->Label3, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(splashActivations, 1);  // shown again for an instant
+    EXPECT_FALSE(splash->Visible());
+    EXPECT_FALSE(selection->Visible());
+    EXPECT_TRUE(app.Terminated());
+}
+
+}  // namespace
+}  // namespace orv::generator::test
