@@ -3,8 +3,8 @@
 namespace orv::assets {
 
 QStringList all() {
-    return {RosterPicture,  SplashEmblem,  PrintGainGlyph,   StoreGlyph,
-            PrintGlyph,     GeneratorIcon, TableEditorIcon, RosterEditorIcon};
+    return {RosterPicture, SplashEmblem,  PrintGainGlyph,  StoreGlyph,
+            PrintGlyph,    GeneratorIcon, TableEditorIcon, RosterEditorIcon};
 }
 
 }  // namespace orv::assets

@@ -37,7 +37,9 @@ struct Failure {
     QString text;
 };
 
-[[noreturn]] void fail(const QString& where, const QString& text) { throw Failure{where + ": " + text}; }
+[[noreturn]] void fail(const QString& where, const QString& text) {
+    throw Failure{where + ": " + text};
+}
 
 class Drawing {
 public:
@@ -55,9 +57,11 @@ public:
                 }
             }
             const QStringList words = text.split(' ', Qt::SkipEmptyParts);
-            if (!words.isEmpty()) command(words, text);
+            if (!words.isEmpty())
+                command(words, text);
         }
-        if (image_.isNull()) fail(file_, "no size given");
+        if (image_.isNull())
+            fail(file_, "no size given");
         painter_.end();
     }
 
@@ -71,25 +75,29 @@ private:
     double number(const QString& word) const {
         bool ok = false;
         const double value = word.toDouble(&ok);
-        if (!ok) error("not a number: " + word);
+        if (!ok)
+            error("not a number: " + word);
         return value;
     }
 
     QColor colour(const QString& word) const {
-        if (!QColor::isValidColorName(word)) error("not a colour: " + word);
+        if (!QColor::isValidColorName(word))
+            error("not a colour: " + word);
         return QColor::fromString(word);
     }
 
     QPointF point(const QString& word) const {
         const QStringList xy = word.split(',');
-        if (xy.size() != 2) error("not a point X,Y: " + word);
+        if (xy.size() != 2)
+            error("not a point X,Y: " + word);
         return {number(xy[0]), number(xy[1])};
     }
 
     QPolygonF points(const QStringList& words) const {
         QPolygonF polygon;
         for (int i = 1; i < words.size(); ++i) polygon << point(words[i]);
-        if (polygon.size() < 2) error("at least two points needed");
+        if (polygon.size() < 2)
+            error("at least two points needed");
         return polygon;
     }
 
@@ -108,7 +116,8 @@ private:
         const QString& name = w[0];
         if (name == "size") {
             need(w, 2);
-            if (!image_.isNull()) error("size given twice");
+            if (!image_.isNull())
+                error("size given twice");
             const QSizeF design(number(w[1]), number(w[2]));
             const QSize pixels = output_.isValid() ? output_ : design.toSize();
             image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -120,7 +129,8 @@ private:
             painter_.setPen(Qt::NoPen);
             return;
         }
-        if (image_.isNull()) error("the first command must be size");
+        if (image_.isNull())
+            error("the first command must be size");
         if (name == "background") {
             need(w, 1);
             image_.fill(colour(w[1]));
@@ -154,7 +164,8 @@ private:
             painter_.drawArc(box(w), qRound(number(w[5]) * 16), qRound(number(w[6]) * 16));
         } else if (name == "line") {
             need(w, 4);
-            painter_.drawLine(QPointF(number(w[1]), number(w[2])), QPointF(number(w[3]), number(w[4])));
+            painter_.drawLine(QPointF(number(w[1]), number(w[2])),
+                              QPointF(number(w[3]), number(w[4])));
         } else if (name == "polyline") {
             painter_.drawPolyline(points(w));
         } else if (name == "polygon") {
@@ -174,7 +185,8 @@ private:
         const double outer = number(w[3]), inner = number(w[4]);
         const int tips = static_cast<int>(number(w[5]));
         const double turn = w.size() > 6 ? number(w[6]) : 0.0;
-        if (tips < 2) error("a star needs at least two tips");
+        if (tips < 2)
+            error("a star needs at least two tips");
         QPolygonF polygon;
         for (int i = 0; i < 2 * tips; ++i) {
             const double angle = qDegreesToRadians(turn - 90.0 + i * 180.0 / tips);
@@ -230,7 +242,8 @@ QImage glyph(const QImage& normal) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     bool asGlyph = false;
@@ -264,14 +277,15 @@ int main(int argc, char** argv) {
     }
     try {
         QFile input(files[0]);
-        if (!input.open(QIODevice::ReadOnly | QIODevice::Text)) fail(files[0], input.errorString());
+        if (!input.open(QIODevice::ReadOnly | QIODevice::Text))
+            fail(files[0], input.errorString());
         QStringList lines = QTextStream(&input).readAll().split('\n');
         Drawing drawing(files[0], size);
         drawing.run(lines);
         QImage image = drawing.image();
-        if (asGlyph) image = glyph(image);
-        const bool opaque =
-            files[1].endsWith(".jpg") || files[1].endsWith(".bmp") || colours > 0;
+        if (asGlyph)
+            image = glyph(image);
+        const bool opaque = files[1].endsWith(".jpg") || files[1].endsWith(".bmp") || colours > 0;
         if (opaque) {
             // JPEG, BMP and palette pictures hold no transparency: lay it on white.
             QImage flat(image.size(), QImage::Format_RGB32);
@@ -281,9 +295,11 @@ int main(int argc, char** argv) {
         }
         if (colours > 0) {
             image = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-            if (image.colorCount() > colours) fail(files[1], "more colours than allowed");
+            if (image.colorCount() > colours)
+                fail(files[1], "more colours than allowed");
         }
-        if (!image.save(files[1], nullptr, quality)) fail(files[1], "cannot be written");
+        if (!image.save(files[1], nullptr, quality))
+            fail(files[1], "cannot be written");
     } catch (const Failure& failure) {
         std::fprintf(stderr, "draw_picture: %s\n", qPrintable(failure.text));
         return 1;

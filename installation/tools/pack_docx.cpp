@@ -8,8 +8,8 @@
 // Each .xml and .rels part must be well-formed: a broken one stops the build with
 // its file and line.
 
-#include <pugixml.hpp>
 #include <zip.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,7 +41,8 @@ std::string readAll(const fs::path& path) {
 bool wellFormed(const fs::path& path, const std::string& bytes) {
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size());
-    if (result) return true;
+    if (result)
+        return true;
     const auto line = 1 + std::count(bytes.begin(), bytes.begin() + result.offset, '\n');
     return fail(path.string() + ":" + std::to_string(line) + ": " + result.description());
 }
@@ -50,9 +51,11 @@ bool wellFormed(const fs::path& path, const std::string& bytes) {
 bool collect(int argc, char** argv, std::map<std::string, fs::path>& parts) {
     for (int i = 2; i < argc; ++i) {
         const fs::path root = argv[i];
-        if (!fs::is_directory(root)) return fail(root.string() + ": not a folder");
+        if (!fs::is_directory(root))
+            return fail(root.string() + ": not a folder");
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            if (!entry.is_regular_file()) continue;
+            if (!entry.is_regular_file())
+                continue;
             const std::string name = entry.path().lexically_relative(root).generic_string();
             if (!parts.emplace(name, entry.path()).second) {
                 return fail(name + " is given twice: " + parts[name].string() + ", " +
@@ -60,20 +63,23 @@ bool collect(int argc, char** argv, std::map<std::string, fs::path>& parts) {
             }
         }
     }
-    if (parts.count(kContentTypes) == 0) return fail(std::string("no ") + kContentTypes);
+    if (parts.count(kContentTypes) == 0)
+        return fail(std::string("no ") + kContentTypes);
     return true;
 }
 
 bool add(zip_t* archive, const std::string& name, const fs::path& source) {
     const std::string bytes = readAll(source);
     const std::string ext = source.extension().string();
-    if ((ext == ".xml" || ext == ".rels") && !wellFormed(source, bytes)) return false;
+    if ((ext == ".xml" || ext == ".rels") && !wellFormed(source, bytes))
+        return false;
 
     // libzip frees the copy once the archive is written.
     void* copy = std::malloc(bytes.size() + 1);
     std::memcpy(copy, bytes.data(), bytes.size());
     zip_source_t* data = zip_source_buffer(archive, copy, bytes.size(), 1);
-    if (data == nullptr) return fail(zip_strerror(archive));
+    if (data == nullptr)
+        return fail(zip_strerror(archive));
     const zip_int64_t index = zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(data);
@@ -99,7 +105,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::map<std::string, fs::path> parts;
-    if (!collect(argc, argv, parts)) return 1;
+    if (!collect(argc, argv, parts))
+        return 1;
 
     const fs::path output = argv[1];
     fs::create_directories(output.parent_path());
@@ -114,7 +121,8 @@ int main(int argc, char** argv) {
     }
     bool ok = add(archive, kContentTypes, parts[kContentTypes]);
     for (const auto& [name, source] : parts) {
-        if (ok && name != kContentTypes) ok = add(archive, name, source);
+        if (ok && name != kContentTypes)
+            ok = add(archive, name, source);
     }
     if (!ok) {
         zip_discard(archive);
