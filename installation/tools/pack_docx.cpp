@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         return 1;
 
     const fs::path output = argv[1];
-    fs::create_directories(output.parent_path());
+    if (output.has_parent_path()) fs::create_directories(output.parent_path());
     int error = 0;
     zip_t* archive = zip_open(output.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (archive == nullptr) {
