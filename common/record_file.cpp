@@ -106,7 +106,11 @@ RecordFile RecordFile::createReplacing(const std::filesystem::path& path, std::s
     temporary += ".~new";
     errno = 0;
     std::FILE* file = FileApi::current().open(temporary, "w+b");
-    if (file == nullptr) throwErrno(errno);
+    if (file == nullptr) {
+        // A folder the user may not write still lets him rewrite the file in place.
+        if (errno == EACCES || errno == EPERM) return create(path, recordSize);
+        throwErrno(errno);
+    }
     return RecordFile(file, recordSize, path, std::move(temporary));
 }
 

@@ -7,7 +7,8 @@
 // Opening an existing file opens it for reading and writing, so a read-only file
 // cannot be opened. Creating truncates; `createReplacing` instead writes a new file
 // beside the target and renames it over the target when closed, so a save that fails
-// half-way leaves the earlier file intact.
+// half-way leaves the earlier file intact (in a folder the user may not write, the
+// file is rewritten in place instead).
 //
 // All file access goes through FileApi, so tests can make any call fail.
 

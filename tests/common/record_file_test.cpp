@@ -80,6 +80,22 @@ TEST(RecordFile, ReplacementTakesPlaceOnlyWhenClosed) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
+TEST(RecordFile, ReplacementInAReadOnlyFolderRewritesInPlace) {
+    test::TempWorkspace ws;
+    std::filesystem::create_directory("dir");
+    writeFile("dir/t.bin", "old");
+    std::filesystem::permissions("dir/t.bin", std::filesystem::perms::all);
+    test::makeReadOnly("dir");
+    const int code = test::runUnprivileged([] {
+        auto file = RecordFile::createReplacing("dir/t.bin", 3);
+        file.write("new");
+        file.close();
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readFile("dir/t.bin"), "new");
+}
+
 // Fails the n-th write with "disk full".
 class FailingWrites : public FileApi {
 public:

@@ -1,0 +1,229 @@
+// POSIX registry backend: HKEY_LOCAL_MACHINE kept as REGEDIT4 text in the file
+// HKLM.reg of the machine folder. Every operation reads the file afresh; a write
+// renders the whole file beside it and renames it over it, so readers never see half
+// a file. Write rights on the file (on the folder before the file exists) decide
+// whether keys open with full access. A file that cannot be read or does not parse is
+// never written: the registry is then unavailable and one line on standard error
+// names the file and line.
+//
+// Text values report their size in UTF-8 bytes (the Windows registry's ANSI calls
+// would count Windows-1251 bytes); the values this suite reads are numbers.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "common/cp1251.h"
+#include "platform/runtime/paths.h"
+#include "regedit_text.h"
+#include "registry_backend.h"
+
+namespace orv::registry::detail {
+namespace {
+
+namespace fs = std::filesystem;
+using regedit::KeyPath;
+
+bool writableByUs(const fs::path& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// One line per distinct problem and process, so a damaged file does not flood the output.
+void reportUnavailable(const std::string& line) {
+    static std::set<std::string> reported;
+    if (reported.insert(line).second)
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+class HiveFile {
+public:
+    HiveFile() : file_(runtime::machineFolder() / "HKLM.reg") {}
+
+    // The registry as stored (empty before the file exists); nullopt when the file
+    // cannot be read or does not parse.
+    std::optional<regedit::Document> load() const {
+        std::string text;
+        if (!readAll(text))
+            return std::nullopt;
+        try {
+            return regedit::parse(text);
+        } catch (const regedit::SyntaxError& error) {
+            reportUnavailable(file_.string() + ":" + std::to_string(error.line()) + ": " +
+                              error.what() +
+                              "; the registry is unavailable and the file is left as it is");
+            return std::nullopt;
+        }
+    }
+
+    bool writable() const {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(file_, ec)))
+            return writableByUs(file_);
+        // Not there yet: the nearest folder that exists decides, as it will hold the file.
+        fs::path folder = file_.parent_path();
+        while (!fs::exists(folder, ec) && folder.has_relative_path()) folder = folder.parent_path();
+        return writableByUs(folder.empty() ? fs::path(".") : folder);
+    }
+
+    bool save(const regedit::Document& document) const {
+        std::error_code ec;
+        fs::create_directories(file_.parent_path(), ec);
+        struct stat old {};
+        const bool existed = ::stat(file_.c_str(), &old) == 0;
+        const fs::path temporary =
+            file_.parent_path() / (".HKLM.reg." + std::to_string(::getpid()) + ".tmp");
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return false;
+        bool ok = !existed || ::fchmod(fd, old.st_mode & 07777) == 0;
+        const std::string text = regedit::render(document);
+        for (std::size_t done = 0; ok && done < text.size();) {
+            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            if (ok)
+                done += static_cast<std::size_t>(n);
+        }
+        ok = ok && ::fsync(fd) == 0;
+        ok = ::close(fd) == 0 && ok;
+        ok = ok && ::rename(temporary.c_str(), file_.c_str()) == 0;
+        if (!ok)
+            ::unlink(temporary.c_str());
+        return ok;
+    }
+
+private:
+    bool readAll(std::string& text) const {
+        const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT)
+            return true;
+        bool ok = fd >= 0;
+        char buffer[8192];
+        while (ok) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n >= 0;
+            if (n <= 0)
+                break;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok) {
+            reportUnavailable(file_.string() + ": cannot be read (" + std::strerror(error) +
+                              "); the registry is unavailable");
+        }
+        return ok;
+    }
+
+    fs::path file_;
+};
+
+class HiveBackend final : public Backend {
+public:
+    bool openKey(std::string_view subKey, bool fromOpenKey, bool canCreate) override {
+        auto path = target(subKey, fromOpenKey);
+        if (!path)
+            return false;
+        auto document = hive_.load();
+        if (!document || !hive_.writable())
+            return false;  // full access is asked for
+        if (!document->keyExists(*path)) {
+            if (!canCreate)
+                return false;
+            document->createKey(*path);
+            if (!hive_.save(*document))
+                return false;
+        }
+        open_ = std::move(*path);
+        return true;
+    }
+
+    bool keyExists(std::string_view subKey, bool fromOpenKey) override {
+        const auto path = target(subKey, fromOpenKey);
+        if (!path)
+            return false;
+        const auto document = hive_.load();
+        return document && document->keyExists(*path);
+    }
+
+    bool hasOpenKey() const override { return open_.has_value(); }
+    void closeKey() override { open_.reset(); }
+
+    bool valueExists(std::string_view name) override { return stored(name).has_value(); }
+
+    QueryStatus queryValue(std::string_view name, std::size_t capacity, RawValue& value) override {
+        auto found = stored(name);
+        if (!found)
+            return QueryStatus::Failed;
+        if (found->data.size() > capacity)
+            return QueryStatus::MoreData;
+        value.type = found->type;
+        value.bytes = std::move(found->data);
+        return QueryStatus::Ok;
+    }
+
+    bool setValue(std::string_view name, std::uint32_t type,
+                  const std::vector<std::uint8_t>& bytes) override {
+        const std::string utf8 = cp1251::toUtf8(name);
+        if (!open_ || !regedit::storableValueName(utf8))
+            return false;
+        auto document = hive_.load();
+        // The open key may have been removed by someone else since it was opened. The
+        // file's rights are asked again: the rename would need only the folder's.
+        if (!document || !document->keyExists(*open_) || !hive_.writable())
+            return false;
+        document->setValue(*open_, utf8, type, bytes);
+        return hive_.save(*document);
+    }
+
+private:
+    // The key named by `subKey`; a trailing "\" and doubled ones name nothing extra.
+    std::optional<KeyPath> target(std::string_view subKey, bool fromOpenKey) const {
+        KeyPath path = fromOpenKey && open_ ? *open_ : KeyPath{};
+        while (!subKey.empty()) {
+            const std::size_t slash = subKey.find('\\');
+            const std::string_view name = subKey.substr(0, slash);
+            subKey =
+                slash == std::string_view::npos ? std::string_view() : subKey.substr(slash + 1);
+            if (name.empty())
+                continue;
+            path.push_back(cp1251::toUtf8(name));
+            if (!regedit::storableKeyName(path.back()))
+                return std::nullopt;
+        }
+        return path;
+    }
+
+    std::optional<regedit::Value> stored(std::string_view name) const {
+        if (!open_)
+            return std::nullopt;
+        const auto document = hive_.load();
+        if (!document)
+            return std::nullopt;
+        const regedit::Value* value = document->findValue(*open_, cp1251::toUtf8(name));
+        return value ? std::optional<regedit::Value>(*value) : std::nullopt;
+    }
+
+    HiveFile hive_;
+    std::optional<KeyPath> open_;  // the open key, as the caller spelled it
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeBackend() {
+    return std::make_unique<HiveBackend>();
+}
+
+}  // namespace orv::registry::detail

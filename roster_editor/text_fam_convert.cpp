@@ -1,0 +1,56 @@
+// text_fam_convert UNIT OUTPUT: writes the C++ source of the built-in roster from an
+// exported text_fam.pas. A malformed unit stops the build with "file:line: what".
+// The output is written beside its target and renamed, so a failed run leaves none.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <system_error>
+
+#include "text_fam_unit.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: text_fam_convert UNIT OUTPUT\n";
+        return 2;
+    }
+    const std::filesystem::path unit = argv[1];
+    const std::filesystem::path output = argv[2];
+
+    std::ifstream in(unit, std::ios::binary);
+    if (!in) {
+        std::cerr << unit.string() << ": cannot read the roster unit\n";
+        return 1;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+
+    std::string source;
+    try {
+        const auto tables = orv::text_fam_unit::parseUnit(bytes, unit.string());
+        source = orv::text_fam_unit::builtInSource(tables, unit.string());
+    } catch (const orv::text_fam_unit::UnitError& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+
+    std::filesystem::path temporary = output;
+    temporary += ".~new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << source;
+        if (!out.flush()) {
+            std::cerr << temporary.string() << ": cannot write\n";
+            return 1;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, output, ec);
+    if (ec) {
+        std::cerr << output.string() << ": " << ec.message() << '\n';
+        std::filesystem::remove(temporary, ec);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,240 @@
+#include "text_fam_unit.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "common/cp1251.h"
+
+namespace orv::text_fam_unit {
+namespace {
+
+constexpr int kGroups = 6;
+constexpr int kPlaces = 30;
+constexpr int kLines = 195;
+constexpr int kFirstSurnameLine = 7;
+constexpr int kNamesHeadLine = 187;
+constexpr int kFirstNameLine = 188;
+constexpr std::size_t kSurnameCapacity = 40;
+constexpr std::size_t kNameCapacity = 5;
+
+// The lines the export writes word for word, by line number.
+std::string_view fixedLine(int line) {
+    switch (line) {
+        case 1:
+            return "unit text_fam;";
+        case 2:
+            return "";
+        case 3:
+            return "interface";
+        case 4:
+            return " uses functions;";
+        case 5:
+            return "  CONST";
+        case 6:
+            return "RIO4:ARRAY[1..6,1..30] OF  string[40]=(";
+        case kNamesHeadLine:
+            return "RIO5:ARRAY[1..6] OF  string[5]=(";
+        case 194:
+            return "implementation ";
+        case 195:
+            return "end.";
+        default:
+            return {};
+    }
+}
+
+bool isFixedLine(int line) {
+    return line <= 6 || line == kNamesHeadLine || line >= 194;
+}
+
+// What a surname or group name line holds around its quoted string.
+struct EntryLine {
+    std::string what;  // "surname of group 2, place 5"
+    std::string before;
+    std::string after;
+    std::size_t capacity;
+};
+
+EntryLine entryLine(int line) {
+    if (line < kNamesHeadLine) {
+        const int g = (line - kFirstSurnameLine) / kPlaces + 1;
+        const int p = (line - kFirstSurnameLine) % kPlaces + 1;
+        std::string after = p < kPlaces ? "," : g < kGroups ? ")," : "));";
+        return {"surname of group " + std::to_string(g) + ", place " + std::to_string(p),
+                p == 1 ? "(" : "", std::move(after), kSurnameCapacity};
+    }
+    const int g = line - kFirstNameLine + 1;
+    return {"name of group " + std::to_string(g), "", g < kGroups ? "," : ");", kNameCapacity};
+}
+
+// Unit text shown in a message: UTF-8, cut short.
+std::string shown(std::string_view text) {
+    constexpr std::size_t kShown = 60;
+    std::string utf8 = cp1251::toUtf8(text.substr(0, kShown));
+    if (text.size() > kShown)
+        utf8 += "...";
+    return "\"" + utf8 + "\"";
+}
+
+class Parser {
+public:
+    Parser(std::string_view bytes, const std::string& fileName)
+        : bytes_(bytes), fileName_(fileName) {}
+
+    RosterTables run() {
+        if (bytes_.substr(0, 3) == "\xEF\xBB\xBF") {
+            fail(1, "UTF-8 byte order mark; the unit must be Windows-1251 text");
+        }
+        RosterTables tables;
+        for (int line = 1; line <= kLines; ++line) {
+            const std::string_view text = nextLine(line);
+            if (isFixedLine(line)) {
+                if (text != fixedLine(line)) {
+                    fail(line,
+                         "expected \"" + std::string(fixedLine(line)) + "\", found " + shown(text));
+                }
+            } else if (line < kNamesHeadLine) {
+                const int index = line - kFirstSurnameLine;
+                tables.surnames[index / kPlaces][index % kPlaces] = entry(line, text);
+            } else {
+                tables.names[line - kFirstNameLine] = entry(line, text);
+            }
+        }
+        if (pos_ < bytes_.size()) {
+            fail(kLines + 1, "unexpected text after \"end.\"");
+        }
+        return tables;
+    }
+
+private:
+    [[noreturn]] void fail(int line, const std::string& what) const {
+        throw UnitError(fileName_ + ":" + std::to_string(line) + ": " + what);
+    }
+
+    std::string_view nextLine(int line) {
+        if (pos_ >= bytes_.size()) {
+            const std::string expected = isFixedLine(line)
+                                             ? "\"" + std::string(fixedLine(line)) + "\""
+                                             : "the " + entryLine(line).what;
+            fail(line, "unexpected end of file, expected " + expected);
+        }
+        const std::size_t lf = bytes_.find('\n', pos_);
+        if (lf == std::string_view::npos)
+            fail(line, "line does not end in CR LF");
+        std::string_view text = bytes_.substr(pos_, lf - pos_);
+        if (text.empty() || text.back() != '\r')
+            fail(line, "line ends in LF without CR");
+        text.remove_suffix(1);
+        if (text.find('\r') != std::string_view::npos)
+            fail(line, "stray CR inside the line");
+        pos_ = lf + 1;
+        return text;
+    }
+
+    std::string entry(int line, std::string_view text) const {
+        const EntryLine shape = entryLine(line);
+        if (text.substr(0, shape.before.size()) != shape.before) {
+            fail(line, "expected \"" + shape.before + "\" before the " + shape.what + ", found " +
+                           shown(text));
+        }
+        std::size_t i = shape.before.size();
+        if (i >= text.size() || text[i] != '\'') {
+            fail(line, "expected the " + shape.what + " as a quoted string, found " +
+                           shown(text.substr(i)));
+        }
+        std::string value;
+        for (++i;; ++i) {
+            if (i >= text.size())
+                fail(line, "unterminated quoted string");
+            const char c = text[i];
+            if (c == '\'') {
+                if (i + 1 < text.size() && text[i + 1] == '\'') {
+                    value += '\'';
+                    ++i;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+                char what[64];
+                std::snprintf(what, sizeof what, "control character 0x%02X in the quoted string",
+                              static_cast<unsigned>(static_cast<unsigned char>(c)));
+                fail(line, what);
+            }
+            value += c;
+        }
+        if (text.substr(i) != shape.after) {
+            fail(line, "expected \"" + shape.after + "\" after the " + shape.what + ", found " +
+                           shown(text.substr(i)));
+        }
+        if (value.size() > shape.capacity) {
+            fail(line, "the " + shape.what + " has " + std::to_string(value.size()) +
+                           " characters; at most " + std::to_string(shape.capacity) + " fit");
+        }
+        return value;
+    }
+
+    std::string_view bytes_;
+    const std::string& fileName_;
+    std::size_t pos_ = 0;
+};
+
+// A C++ string literal of the bytes: printable ASCII as it is, the rest as octal escapes,
+// which never run into the next character.
+std::string literal(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\') {
+            out += c;
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\%03o", static_cast<unsigned>(byte));
+            out += escape;
+        }
+    }
+    return out + "\"";
+}
+
+std::string entryInitializer(std::size_t capacity, const std::string& text) {
+    return "entry<" + std::to_string(capacity) + ">(" + literal(text) + ", " +
+           std::to_string(text.size()) + "),  // \"" + cp1251::toUtf8(text) + "\"\n";
+}
+
+}  // namespace
+
+RosterTables parseUnit(std::string_view bytes, const std::string& fileName) {
+    return Parser(bytes, fileName).run();
+}
+
+std::string builtInSource(const RosterTables& tables, const std::string& unitName) {
+    std::string out;
+    out += "// The built-in roster, generated by text_fam_convert from\n// " + unitName +
+           "\n// Do not edit: export the roster again instead.\n\n";
+    out += "#include \"roster_editor/text_fam.h\"\n\n#include <cstddef>\n#include <cstdint>\n\n";
+    out += "namespace orv::text_fam {\nnamespace {\n\n";
+    out += "// A short string holding `text`, every byte after it zero.\n";
+    out += "template <std::size_t N>\n";
+    out += "constexpr ShortString<N> entry(const char* text, std::size_t length) {\n";
+    out += "    ShortString<N> s;\n";
+    out += "    s.length = static_cast<std::uint8_t>(length);\n";
+    out += "    for (std::size_t i = 0; i < length; ++i) s.bytes[i] = text[i];\n";
+    out += "    return s;\n}\n\n}  // namespace\n\n";
+    out += "constinit const ShortString<40> RIO4[6][30] = {\n";
+    for (int g = 0; g < kGroups; ++g) {
+        out += "    {\n";
+        for (const std::string& surname : tables.surnames[g]) {
+            out += "        " + entryInitializer(kSurnameCapacity, surname);
+        }
+        out += "    },\n";
+    }
+    out += "};\n\nconstinit const ShortString<5> RIO5[6] = {\n";
+    for (const std::string& name : tables.names) {
+        out += "    " + entryInitializer(kNameCapacity, name);
+    }
+    out += "};\n\n}  // namespace orv::text_fam\n";
+    return out;
+}
+
+}  // namespace orv::text_fam_unit

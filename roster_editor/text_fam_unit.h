@@ -1,0 +1,39 @@
+#pragma once
+// Reading the exported roster unit text_fam.pas back into tables, and writing the C++
+// source of the built-in roster from them. The build runs this through
+// text_fam_convert; the tests call it directly.
+//
+// The unit is accepted only in the exact form the export writes: Windows-1251, 195
+// lines each ending in CR LF, the fixed lines as written, one quoted string per
+// surname or group name line (apostrophes doubled inside), surnames of at most 40 and
+// names of at most 5 characters.
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace orv::text_fam_unit {
+
+// Surnames and group names as the unit holds them (Windows-1251).
+struct RosterTables {
+    std::array<std::array<std::string, 30>, 6> surnames;  // [group - 1][place - 1]
+    std::array<std::string, 6> names;                     // [group - 1]
+
+    bool operator==(const RosterTables&) const = default;
+};
+
+// A malformed unit; what() is "file:line: what is wrong".
+class UnitError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws UnitError naming `fileName` and the offending line.
+RosterTables parseUnit(std::string_view bytes, const std::string& fileName);
+
+// The C++ definitions of text_fam::RIO4 and RIO5 holding `tables`, every byte after a
+// text zero. `unitName` is named in the file's heading comment.
+std::string builtInSource(const RosterTables& tables, const std::string& unitName);
+
+}  // namespace orv::text_fam_unit

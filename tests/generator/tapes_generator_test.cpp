@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/cp1251.h"
+#include "common/io_error.h"
+#include "table_editor/tapes.h"
+#include "tests/support/same_bytes.h"
+#include "tests/support/test_support.h"
+
+namespace orv::tapes {
+namespace {
+
+using test::readFile;
+using test::writeFile;
+
+// The generator's table file lies in "_Задание" below its current directory.
+TEST(GeneratorTable, LivesInTheTaskFolderBelowTheCurrentDirectory) {
+    EXPECT_EQ(cp1251::toUtf8(TableFileName), "_Задание\\zadan3.txt");
+    test::TempWorkspace ws;
+    const std::filesystem::path folder = ws.cwd() / "_Задание";
+    std::filesystem::create_directories(folder);
+
+    // No file: the start fails and the save at the end leaves thirty empty variants.
+    EXPECT_THROW(LoadTable(), IoError);
+    SaveTable();
+    EXPECT_TRUE(test::SameBytes(readFile(folder / "zadan3.txt"), std::string(9090, '\0')));
+
+    std::string file(9090, '\0');
+    file[3 * 303] = 5;
+    file.replace(3 * 303 + 1, 6, "Boiler");
+    writeFile(folder / "zadan3.txt", file);
+    LoadTable();
+    EXPECT_EQ(GetObjekt(4), "Boile");
+    SaveTable();
+    EXPECT_TRUE(test::SameBytes(readFile(folder / "zadan3.txt"), file));
+    EXPECT_FALSE(std::filesystem::exists(ws.cwd() / "zadan3.txt"));
+}
+
+}  // namespace
+}  // namespace orv::tapes

@@ -1,0 +1,242 @@
+#include "roster_editor/text_fam_unit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "common/cp1251.h"
+#include "roster_editor/cursanto_.h"
+#include "roster_editor/text_fam.h"
+#include "roster_editor/write_fam.h"
+#include "tests/support/test_support.h"
+
+namespace orv::text_fam_unit {
+namespace {
+
+using test::readFile;
+
+std::string win(const char* utf8) {
+    return cp1251::fromUtf8(utf8);
+}
+
+TEST(DepartmentRoster, HasTheShapeOfTheDefaultRoster) {
+    const RosterTables t = parseUnit(readFile(ORVENDA_DEFAULT_ROSTER_UNIT), "text_fam.pas");
+    const std::string marker = cursanto_::EmptySlotMarker();
+    const int surnames[4] = {30, 28, 21, 28};
+    bool trailingBlank = false;
+    bool initial = false;
+    for (int g = 0; g < 4; ++g) {
+        for (int p = 0; p < 30; ++p) {
+            const std::string& s = t.surnames[g][p];
+            if (p < surnames[g]) {
+                EXPECT_FALSE(s.empty()) << g + 1 << "," << p + 1;
+                EXPECT_NE(s, marker);
+                trailingBlank |= s.back() == ' ';
+                initial |= s.find('.') != std::string::npos;
+            } else {
+                EXPECT_EQ(s, "") << g + 1 << "," << p + 1;
+            }
+        }
+    }
+    EXPECT_TRUE(trailingBlank);
+    EXPECT_TRUE(initial);
+    // Groups 5 and 6: one filler everywhere, the marker with another first initial.
+    const std::string filler = t.surnames[4][0];
+    EXPECT_EQ(filler.size(), 16u);
+    EXPECT_NE(filler, marker);
+    EXPECT_EQ(filler.substr(0, 10), marker.substr(0, 10));
+    EXPECT_NE(filler[10], marker[10]);
+    EXPECT_EQ(filler.substr(11, 3), marker.substr(11, 3));
+    for (int g = 4; g < 6; ++g) {
+        for (int p = 0; p < 30; ++p) EXPECT_EQ(t.surnames[g][p], filler);
+    }
+    EXPECT_EQ(t.names, (std::array<std::string, 6>{"251", "252", "253", "254", "255", "256"}));
+}
+
+TEST(BuiltInRoster, HoldsTheConfiguredUnitWithZeroTails) {
+    const RosterTables t = parseUnit(readFile(ORVENDA_ROSTER_UNIT), "text_fam.pas");
+    auto zeroTail = [](const auto& s) {
+        for (std::size_t i = s.length; i < s.bytes.size(); ++i) {
+            if (s.bytes[i] != 0)
+                return false;
+        }
+        return true;
+    };
+    for (int g = 0; g < 6; ++g) {
+        EXPECT_EQ(text_fam::RIO5[g].str(), t.names[g]);
+        EXPECT_TRUE(zeroTail(text_fam::RIO5[g]));
+        for (int p = 0; p < 30; ++p) {
+            EXPECT_EQ(text_fam::RIO4[g][p].str(), t.surnames[g][p]);
+            EXPECT_TRUE(zeroTail(text_fam::RIO4[g][p])) << g + 1 << "," << p + 1;
+        }
+    }
+    static_assert(sizeof text_fam::RIO4 == 7380 && sizeof text_fam::RIO5 == 36);
+}
+
+// The default unit split into its lines (without CR LF).
+std::vector<std::string> unitLines() {
+    const std::string bytes = readFile(ORVENDA_DEFAULT_ROSTER_UNIT);
+    std::vector<std::string> lines;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", pos);
+        lines.push_back(bytes.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) out += line + "\r\n";
+    return out;
+}
+
+TEST(ParseUnit, RejectsMalformedUnitsNamingFileAndLine) {
+    struct Case {
+        const char* what;
+        std::function<std::string(std::vector<std::string>)> unit;
+        std::string message;
+    };
+    auto edit = [](int line, std::string text) {
+        return [line, text](std::vector<std::string> l) {
+            l[line - 1] = text;
+            return joined(l);
+        };
+    };
+    const Case cases[] = {
+        {"heading", edit(1, "unit textfam;"),
+         "u.pas:1: expected \"unit text_fam;\", found \"unit textfam;\""},
+        {"indent of CONST", edit(5, " CONST"), "u.pas:5: expected \"  CONST\", found \" CONST\""},
+        {"blank dropped from implementation", edit(194, "implementation"),
+         "u.pas:194: expected \"implementation \", found \"implementation\""},
+        {"LF endings",
+         [](std::vector<std::string> l) {
+             std::string out;
+             for (const auto& line : l) out += line + "\n";
+             return out;
+         },
+         "u.pas:1: line ends in LF without CR"},
+        {"no line end at the end",
+         [](std::vector<std::string> l) {
+             std::string out = joined(l);
+             return out.substr(0, out.size() - 2);
+         },
+         "u.pas:195: line does not end in CR LF"},
+        {"stray CR", edit(9, "'A'\r,"), "u.pas:9: stray CR inside the line"},
+        {"truncated",
+         [](std::vector<std::string> l) {
+             l.resize(100);
+             return joined(l);
+         },
+         "u.pas:101: unexpected end of file, expected the surname of group 4, place 5"},
+        {"empty file", [](std::vector<std::string>) { return std::string(); },
+         "u.pas:1: unexpected end of file, expected \"unit text_fam;\""},
+        {"text after end.", [](std::vector<std::string> l) { return joined(l) + "x"; },
+         "u.pas:196: unexpected text after \"end.\""},
+        {"byte order mark", [](std::vector<std::string> l) { return "\xEF\xBB\xBF" + joined(l); },
+         "u.pas:1: UTF-8 byte order mark; the unit must be Windows-1251 text"},
+        {"group opens without (", edit(7, "'A',"),
+         "u.pas:7: expected \"(\" before the surname of group 1, place 1, found \"'A',\""},
+        {"undoubled apostrophe", edit(8, "'O'Brien',"),
+         "u.pas:8: expected \",\" after the surname of group 1, place 2, found \"Brien',\""},
+        {"unterminated", edit(8, "'OBrien,"), "u.pas:8: unterminated quoted string"},
+        {"not quoted", edit(9, " 'X',"),
+         "u.pas:9: expected the surname of group 1, place 3 as a quoted string, found \" 'X',\""},
+        {"double quotes", edit(188, "\"251\","),
+         "u.pas:188: expected the name of group 1 as a quoted string, found \"\"251\",\""},
+        {"blank before comma", edit(10, "'A' ,"),
+         "u.pas:10: expected \",\" after the surname of group 1, place 4, found \" ,\""},
+        {"group not closed", edit(36, "'A',"),
+         "u.pas:36: expected \"),\" after the surname of group 1, place 30, found \",\""},
+        {"last group not closed", edit(186, "'A'),"),
+         "u.pas:186: expected \"));\" after the surname of group 6, place 30, found \"),\""},
+        {"names not closed", edit(193, "'256',"),
+         "u.pas:193: expected \");\" after the name of group 6, found \",\""},
+        {"surname too long", edit(9, "'" + std::string(41, 'a') + "',"),
+         "u.pas:9: the surname of group 1, place 3 has 41 characters; at most 40 fit"},
+        {"name too long", edit(190, "'abcdef',"),
+         "u.pas:190: the name of group 3 has 6 characters; at most 5 fit"},
+        {"control character", edit(11, "'A\x01',"),
+         "u.pas:11: control character 0x01 in the quoted string"},
+        {"line too many",
+         [](std::vector<std::string> l) {
+             l.insert(l.begin() + 10, "'A',");
+             return joined(l);
+         },
+         "u.pas:36: expected \"),\" after the surname of group 1, place 30, found \",\""},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseUnit(c.unit(unitLines()), "u.pas");
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const UnitError& e) {
+            EXPECT_EQ(e.what(), c.message) << c.what;
+        }
+    }
+}
+
+TEST(ParseUnit, ReadsDoubledApostrophesTabsAndTheLongestTexts) {
+    std::vector<std::string> l = unitLines();
+    l[6] = "('''',";
+    l[7] = "'X''Y',";
+    l[8] = "'" + std::string(40, '\xFF') + "',";
+    l[9] = "'a\tb',";
+    l[187] = "'''''',";
+    l[188] = "'12345',";
+    const RosterTables t = parseUnit(joined(l), "u.pas");
+    EXPECT_EQ(t.surnames[0][0], "'");
+    EXPECT_EQ(t.surnames[0][1], "X'Y");
+    EXPECT_EQ(t.surnames[0][2], std::string(40, '\xFF'));
+    EXPECT_EQ(t.surnames[0][3], "a\tb");
+    EXPECT_EQ(t.names[0], "''");
+    EXPECT_EQ(t.names[1], "12345");
+}
+
+// Random texts of every byte the unit can carry, apostrophes often.
+std::string randomText(std::mt19937& random, std::size_t maxLength) {
+    std::uniform_int_distribution<std::size_t> length(0, maxLength);
+    std::uniform_int_distribution<int> byte(0x1F, 0xFF);
+    std::string text(length(random), ' ');
+    for (char& c : text) {
+        const int b = byte(random);
+        c = b == 0x1F ? '\'' : static_cast<char>(b);
+        if (b == 0x7F)
+            c = '\t';
+    }
+    return text;
+}
+
+TEST(RoundTrip, ExportedRosterConvertsBackToTheSameTables) {
+    test::TempWorkspace ws;
+    std::mt19937 random(20061);
+    for (int round = 0; round < 20; ++round) {
+        cursanto_::Roster = {};
+        RosterTables expected;
+        for (std::uint8_t g = 1; g <= 6; ++g) {
+            cursanto_::SetGroupName(g, randomText(random, 8));
+            expected.names[g - 1] = cursanto_::GroupName(g);
+            for (std::uint8_t p = 1; p <= 30; ++p) {
+                cursanto_::SetSurname(g, p, randomText(random, 45));
+                expected.surnames[g - 1][p - 1] = cursanto_::Surname(g, p);
+            }
+        }
+        write_fam::ExportRosterUnit();
+        EXPECT_EQ(parseUnit(readFile("text_fam.pas"), "text_fam.pas"), expected) << round;
+    }
+}
+
+TEST(BuiltInSource, EscapesEveryByteThatCouldBreakTheLiteral) {
+    RosterTables t;
+    t.surnames[0][0] = "O'\"\\" + win("Б") + "1";
+    t.names[5] = "a?b";
+    const std::string source = builtInSource(t, "u.pas");
+    EXPECT_NE(source.find("entry<40>(\"O'\\042\\134\\3011\", 6),"), std::string::npos) << source;
+    EXPECT_NE(source.find("entry<5>(\"a?b\", 3),"), std::string::npos);
+    EXPECT_NE(source.find("entry<40>(\"\", 0),"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orv::text_fam_unit

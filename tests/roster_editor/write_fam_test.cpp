@@ -1,0 +1,162 @@
+#include "roster_editor/write_fam.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "common/cp1251.h"
+#include "common/io_error.h"
+#include "common/record_file.h"
+#include "roster_editor/cursanto_.h"
+#include "tests/support/same_bytes.h"
+#include "tests/support/test_support.h"
+
+namespace orv::write_fam {
+namespace {
+
+using test::readFile;
+using test::writeFile;
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t pos = text.find(part); pos != std::string::npos;
+         pos = text.find(part, pos + part.size())) {
+        ++n;
+    }
+    return n;
+}
+
+std::string line(const std::string& unit, int number) {
+    std::size_t pos = 0;
+    for (int i = 1; i < number; ++i) pos = unit.find("\r\n", pos) + 2;
+    return unit.substr(pos, unit.find("\r\n", pos) - pos);
+}
+
+TEST(ExportRosterUnit, BuiltInRosterGivesBackTheUnitItWasBuiltFrom) {
+    test::TempWorkspace ws;
+    cursanto_::Roster = {};
+    cursanto_::CopyBuiltInRoster();
+    ExportRosterUnit();
+    EXPECT_TRUE(test::SameBytes(readFile("text_fam.pas"), readFile(ORVENDA_ROSTER_UNIT)));
+    EXPECT_TRUE(std::filesystem::is_directory("new"));
+    EXPECT_TRUE(std::filesystem::is_empty("new"));
+}
+
+TEST(ExportRosterUnit, RosterOfMarkersGivesTheWholeUnit) {
+    test::TempWorkspace ws;
+    const std::string marker = cursanto_::EmptySlotMarker();
+    const std::string q = "'" + marker + "'";
+    for (std::uint8_t g = 1; g <= 6; ++g) {
+        cursanto_::SetGroupName(g, std::string(1, static_cast<char>('0' + g)));
+        for (std::uint8_t p = 1; p <= 30; ++p) cursanto_::SetSurname(g, p, marker);
+    }
+    std::string expected =
+        "unit text_fam;\r\n\r\ninterface\r\n uses functions;\r\n  CONST\r\n"
+        "RIO4:ARRAY[1..6,1..30] OF  string[40]=(\r\n";
+    for (int g = 1; g <= 6; ++g) {
+        expected += "(" + q + ",\r\n";
+        for (int p = 2; p <= 29; ++p) expected += q + ",\r\n";
+        expected += q + (g < 6 ? "),\r\n" : "));\r\n");
+    }
+    expected +=
+        "RIO5:ARRAY[1..6] OF  string[5]=(\r\n'1',\r\n'2',\r\n'3',\r\n'4',\r\n'5',\r\n'6');\r\n"
+        "implementation \r\nend.\r\n";
+    ExportRosterUnit();
+    const std::string unit = readFile("text_fam.pas");
+    EXPECT_TRUE(test::SameBytes(unit, expected));
+    EXPECT_EQ(count(unit, "\r\n"), 195u);
+    EXPECT_EQ(count(unit, q), 180u);
+    EXPECT_EQ(cp1251::toUtf8(line(unit, 7)), "('Пустышкин П.П.',");
+    EXPECT_EQ(cp1251::toUtf8(line(unit, 186)), "'Пустышкин П.П.'));");
+}
+
+TEST(ExportRosterUnit, DoublesApostrophesAndWritesEmptyTextsAsTwo) {
+    test::TempWorkspace ws;
+    cursanto_::Roster = {};
+    cursanto_::SetSurname(1, 1, "X'Y");
+    cursanto_::SetSurname(1, 30, "''");
+    cursanto_::SetSurname(6, 30, "'");
+    cursanto_::SetGroupName(2, "'a''");
+    ExportRosterUnit();
+    const std::string unit = readFile("text_fam.pas");
+    EXPECT_EQ(line(unit, 7), "('X''Y',");
+    EXPECT_EQ(line(unit, 8), "'',");
+    EXPECT_EQ(line(unit, 36), "''''''),");
+    EXPECT_EQ(line(unit, 37), "('',");
+    EXPECT_EQ(line(unit, 186), "''''));");
+    EXPECT_EQ(line(unit, 188), "'',");
+    EXPECT_EQ(line(unit, 189), "'''a''''',");
+    EXPECT_EQ(line(unit, 193), "'');");
+}
+
+TEST(ExportRosterUnit, RunningTwiceReplacesTheFileSilently) {
+    test::TempWorkspace ws;
+    cursanto_::Roster = {};
+    writeFile("text_fam.pas", std::string(10000, 'x'));
+    testing::internal::CaptureStderr();
+    ExportRosterUnit();
+    const std::string first = readFile("text_fam.pas");
+    ExportRosterUnit();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(test::SameBytes(readFile("text_fam.pas"), first));
+    EXPECT_EQ(first.size(), 1098u);  // an empty roster: 180 lines of two apostrophes
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);
+}
+
+TEST(ExportRosterUnit, FolderWithoutWriteRightsFailsBeforeWritingAnything) {
+    test::TempWorkspace ws;
+    test::makeReadOnly(ws.cwd());
+    const int code = test::runUnprivileged([] {
+        try {
+            ExportRosterUnit();
+        } catch (const IoError& e) {
+            return e.code() == ioerr::AccessDenied ? 0 : 1;
+        }
+        return 2;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(ws.cwd()));
+}
+
+// Fails the n-th write with "disk full".
+class FailingWrites : public FileApi {
+public:
+    explicit FailingWrites(int failOn) : failOn_(failOn) {}
+    std::size_t write(const void* buffer, std::size_t size, std::FILE* file) override {
+        if (++writes_ == failOn_) {
+            errno = ENOSPC;
+            return 0;
+        }
+        return FileApi::write(buffer, size, file);
+    }
+
+private:
+    int failOn_;
+    int writes_ = 0;
+};
+
+TEST(ExportRosterUnit, FailedWriteStopsTheExportAndKeepsWhatWasWritten) {
+    test::TempWorkspace ws;
+    cursanto_::Roster = {};
+    cursanto_::CopyBuiltInRoster();
+    ExportRosterUnit();
+    const std::string whole = readFile("text_fam.pas");
+    {
+        FailingWrites api(100);
+        FileApi::Override guard(api);
+        try {
+            ExportRosterUnit();
+            FAIL() << "no error";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.code(), ioerr::DiskFull);
+        }
+    }
+    const std::string part = readFile("text_fam.pas");
+    EXPECT_GT(part.size(), 100u);
+    EXPECT_LT(part.size(), whole.size());
+    EXPECT_TRUE(test::SameBytes(whole.substr(0, part.size()), part));
+}
+
+}  // namespace
+}  // namespace orv::write_fam
