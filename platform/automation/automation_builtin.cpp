@@ -1,0 +1,61 @@
+#include "automation_builtin.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/wordserver/word_server.h"
+#include "platform_automation.h"
+
+namespace orv::ole {
+namespace {
+
+constexpr std::int32_t REGDB_E_CLASSNOTREG = static_cast<std::int32_t>(0x80040154u);
+
+bool wordAbsent() {
+    const char* word = std::getenv("ORVENDA_WORD");
+    return word != nullptr && std::string_view(word) == "absent";
+}
+
+bool sameNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+std::string BuiltinComRuntime::classIdFromProgId(std::string_view progId) {
+    // Program ids are registry keys, looked up without regard to case.
+    if (wordAbsent() || !sameNoCase(progId, "Word.Application")) {
+        throw OleError("Invalid class string", CO_E_CLASSSTRING);
+    }
+    return std::string(kWordClassId);
+}
+
+std::int32_t BuiltinComRuntime::getActiveObject(const std::string& classId, DispatchPtr& object) {
+    if (classId != kWordClassId || !running_)
+        return MK_E_UNAVAILABLE;
+    object = running_;
+    return 0;
+}
+
+DispatchPtr BuiltinComRuntime::createInstance(const std::string& classId) {
+    if (classId != kWordClassId)
+        throw OleError("Class not registered", REGDB_E_CLASSNOTREG);
+    DispatchPtr application = word::startWordApplication();
+    if (!running_)
+        running_ = application;
+    return application;
+}
+
+void installPlatformAutomation() {
+    // Lives until the program ends, and with it every open document.
+    static std::unique_ptr<BuiltinComRuntime> runtime;
+    runtime = std::make_unique<BuiltinComRuntime>();
+    installComRuntime(runtime.get());
+}
+
+}  // namespace orv::ole

@@ -1,0 +1,137 @@
+#include "document.h"
+
+#include <algorithm>
+
+#include "atomic_file.h"
+#include "common/automation.h"
+#include "common/cp1251.h"
+#include "platform/runtime/paths.h"
+#include "viewer.h"
+
+namespace orv::word {
+namespace {
+
+// What an IDispatch server answers when its member raises an error.
+constexpr std::int32_t DISP_E_EXCEPTION = static_cast<std::int32_t>(0x80020009u);
+
+ole::OleError failure(const std::string& text) {
+    return ole::OleError(text, DISP_E_EXCEPTION);
+}
+
+std::string quoted(const std::filesystem::path& path) {
+    return "\"" + cp1251::fromUtf8(path.string()) + "\"";
+}
+
+}  // namespace
+
+Document::Document(std::shared_ptr<const Package> package, std::string name, std::string origin)
+    : package_(std::move(package)), name_(std::move(name)), origin_(std::move(origin)) {
+    xml_.reset(package_->mainPart());
+    // A new document opens with the insertion point at its start.
+    selection_ = addRange(0, 0);
+}
+
+std::shared_ptr<Span> Document::addRange(std::size_t start, std::size_t end) {
+    std::erase_if(ranges_, [](const std::weak_ptr<Span>& r) { return r.expired(); });
+    auto range = std::make_shared<Span>(Span{start, end});
+    ranges_.push_back(range);
+    return range;
+}
+
+void Document::shift(std::size_t at, std::size_t count, const Span* grower) {
+    for (const std::weak_ptr<Span>& weak : ranges_) {
+        const std::shared_ptr<Span> range = weak.lock();
+        if (!range || range.get() == grower)
+            continue;
+        if (range->start > at)
+            range->start += count;
+        if (range->end > at)
+            range->end += count;
+    }
+}
+
+void Document::insertAfter(Span& range, std::string_view text) {
+    const std::size_t at = range.end;
+    const std::size_t count = story().insertText(at, cp1251::toUtf8(text));
+    shift(at, count, &range);
+    range.start = std::min(range.start, at);
+    range.end = at + count;
+    changed_ = true;
+}
+
+void Document::insertParagraphAfter(Span& range) {
+    const std::size_t at = range.end;
+    story().insertParagraphMark(at);
+    shift(at, 1, &range);
+    range.start = std::min(range.start, at);
+    range.end = at + 1;
+    changed_ = true;
+}
+
+void Document::convertToTable(Span& range, std::string_view separator) {
+    Story::Converted done;
+    try {
+        done = story().convertToTable(range.start, range.end, cp1251::toUtf8(separator));
+    } catch (const StoryError& error) {
+        throw failure(error.what());
+    }
+    const auto follow = [&](std::size_t& position) {
+        if (position >= done.oldEnd) {
+            position = position - done.oldEnd + done.newEnd;
+        } else if (position > done.start) {
+            position = done.start;
+        }
+    };
+    for (const std::weak_ptr<Span>& weak : ranges_) {
+        const std::shared_ptr<Span> other = weak.lock();
+        if (!other || other.get() == &range)
+            continue;
+        follow(other->start);
+        follow(other->end);
+    }
+    range = Span{done.start, done.tableEnd};
+    changed_ = true;
+}
+
+std::size_t Document::bookmarkStart(std::string_view name) {
+    Story text = story();
+    const pugi::xml_node start = text.bookmark(name);
+    if (!start) {
+        throw failure("The bookmark \"" + std::string(name) + "\" does not exist in " +
+                      (origin_.empty() ? "the document " + name_
+                                       : "the document made from \"" + origin_ + "\"") +
+                      ".");
+    }
+    return text.positionOf(start);
+}
+
+void Document::setSelectionFontSize(int points) {
+    // A collapsed selection keeps the size for what is typed there.
+    if (selection_->start == selection_->end) {
+        story().setInsertionFontSize(selection_->start, points * 2);
+        changed_ = true;
+    }
+}
+
+void Document::saveAs(std::string_view fileName) {
+    const std::filesystem::path file = runtime::hostPath(fileName);
+    try {
+        writeFileAtomically(file, packageBytes());
+    } catch (const WriteError& error) {
+        throw failure("Cannot save the document as " + quoted(file) + ": " + error.what() + ".");
+    } catch (const PackageError& error) {
+        throw failure("Cannot save the document as " + quoted(file) + ": " + error.what() + ".");
+    }
+    savedFile_ = file;
+    changed_ = false;
+}
+
+std::filesystem::path Document::fileToShow() {
+    if (!savedFile_.empty() && !changed_)
+        return savedFile_;
+    const std::filesystem::path copy = viewingFolder() / (cp1251::toUtf8(name_) + ".docx");
+    writeFileAtomically(copy, packageBytes());
+    return copy;
+}
+
+}  // namespace orv::word

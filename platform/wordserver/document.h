@@ -1,0 +1,71 @@
+#pragma once
+// One open document of the server: the package it was made from, its own copy of the
+// main part, its selection and the ranges handed out on it. Ranges are character
+// positions (see story.h) that follow the edits as the word processor's do: an
+// insertion moves every position after it, and the range that inserts grows over what
+// it inserted. Texts in and out are Windows-1251; failures are ole::OleError.
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "package.h"
+#include "story.h"
+
+namespace orv::word {
+
+struct Span {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+class Document {
+public:
+    // `name` is unique in the process ("Документ3"); `origin` is the template's path for
+    // messages, empty for a blank document (both Windows-1251).
+    Document(std::shared_ptr<const Package> package, std::string name, std::string origin);
+
+    const std::string& name() const { return name_; }
+
+    // A range tracked from now on; the selection is one too.
+    std::shared_ptr<Span> addRange(std::size_t start, std::size_t end);
+    const std::shared_ptr<Span>& selection() const { return selection_; }
+
+    void insertAfter(Span& range, std::string_view text);
+    void insertParagraphAfter(Span& range);
+    void convertToTable(Span& range, std::string_view separator);
+    // Where the bookmark of that name begins.
+    std::size_t bookmarkStart(std::string_view name);
+    // The font size set through the selection.
+    void setSelectionFontSize(int points);
+
+    // Saves under `fileName` (a DOS path as the programs give it).
+    void saveAs(std::string_view fileName);
+
+    // The file to show: the saved file while unchanged since, else a fresh viewing copy.
+    std::filesystem::path fileToShow();
+    bool shown = false;
+
+    // The .docx bytes of the document as it stands.
+    std::string packageBytes() const { return package_->write(xml_); }
+
+private:
+    Story story() { return Story(xml_.child("w:document").child("w:body"), package_->styles()); }
+    void shift(std::size_t at, std::size_t count, const Span* grower);
+
+    std::shared_ptr<const Package> package_;
+    pugi::xml_document xml_;
+    std::string name_;
+    std::string origin_;
+    std::shared_ptr<Span> selection_;
+    std::vector<std::weak_ptr<Span>> ranges_;
+    std::filesystem::path savedFile_;
+    bool changed_ = true;
+};
+
+}  // namespace orv::word

@@ -1,0 +1,76 @@
+#pragma once
+// The main text of a document as the word processor addresses it: character positions
+// over the body of word/document.xml, and the edits the programs make through ranges.
+//
+// Positions count UTF-16 units of text, one for each tab, break or inline object, one
+// for each paragraph mark (the last one in a cell is its end-of-cell mark) and one for
+// each end-of-row mark, in document order. An edit at a position goes after every
+// zero-width marker there (bookmark starts and ends, proofing marks): text inserted where
+// a bookmark begins lands inside a bookmark that spans text and after one that is empty,
+// and every bookmark keeps its start and end.
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <stdexcept>
+#include <string_view>
+
+#include "styles.h"
+
+namespace orv::word {
+
+// An edit the story cannot make; the text says why.
+class StoryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Story {
+public:
+    Story(pugi::xml_node body, const Styles& styles) : body_(body), styles_(styles) {}
+
+    std::size_t length() const;
+    std::size_t positionOf(pugi::xml_node node) const;
+
+    // The w:bookmarkStart named so (Windows-1251, any case); empty when there is none.
+    pugi::xml_node bookmark(std::string_view name) const;
+
+    // Inserts UTF-8 text at `position` in a run of its own that keeps the formatting of
+    // the text it joins, with its fonts made explicit and Russian as its language. Tabs
+    // and line breaks ("\v") become their elements, "\r", "\n" and "\r\n" paragraph
+    // marks; other control characters are dropped. Returns the positions inserted.
+    std::size_t insertText(std::size_t position, std::string_view utf8);
+
+    // Splits the paragraph at `position` with a new paragraph mark there.
+    void insertParagraphMark(std::size_t position);
+
+    // Turns the paragraphs of [start, end] into a table: one row per paragraph, one cell
+    // per piece between separators (an empty separator: one cell), as many columns as the
+    // longest row.
+    struct Converted {
+        std::size_t start;     // where the paragraphs began and the table begins
+        std::size_t oldEnd;    // where the paragraphs ended
+        std::size_t tableEnd;  // where the table ends
+        std::size_t newEnd;    // where the replaced stretch ends now
+    };
+    Converted convertToTable(std::size_t start, std::size_t end, std::string_view separator);
+
+    // The font size for text typed at `position`: kept by the mark of an empty paragraph.
+    void setInsertionFontSize(std::size_t position, int halfPoints);
+
+private:
+    struct Spot {
+        pugi::xml_node paragraph;
+        std::size_t offset;
+    };
+    Spot locate(std::size_t position);
+    bool locateIn(pugi::xml_node container, std::size_t position, std::size_t& at,
+                  Spot& spot) const;
+    Spot appendParagraph();
+    std::size_t insertPlain(std::size_t position, std::string_view utf8);
+
+    pugi::xml_node body_;
+    const Styles& styles_;
+};
+
+}  // namespace orv::word

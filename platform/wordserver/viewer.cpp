@@ -1,0 +1,75 @@
+#include "viewer.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+#include <system_error>
+
+namespace orv::word {
+
+std::vector<std::string> viewerCommand() {
+    const char* viewer = std::getenv("ORVENDA_VIEWER");
+    if (viewer == nullptr) {
+        const auto present = [](const char* name) {
+            const char* value = std::getenv(name);
+            return value != nullptr && *value != '\0';
+        };
+        if (present("DISPLAY") || present("WAYLAND_DISPLAY"))
+            return {"xdg-open"};
+        return {};
+    }
+    std::vector<std::string> words;
+    std::istringstream split(viewer);
+    for (std::string word; split >> word;) words.push_back(word);
+    return words;
+}
+
+void launchViewer(const std::vector<std::string>& command, const std::filesystem::path& file) {
+    if (command.empty())
+        return;
+    std::vector<std::string> words = command;
+    words.push_back(file.string());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string failure = "orvenda: cannot start the document viewer " + command[0] + "\n";
+
+    // Two forks: the viewer is adopted by init, so it leaves no zombie and can outlive us.
+    const pid_t child = ::fork();
+    if (child < 0)
+        return;
+    if (child == 0) {
+        ::setsid();
+        if (::fork() != 0)
+            ::_exit(0);
+        const int input = ::open("/dev/null", O_RDONLY);
+        if (input >= 0) {
+            ::dup2(input, STDIN_FILENO);
+            ::close(input);
+        }
+        ::execvp(argv[0], argv.data());
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, failure.data(), failure.size());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+std::filesystem::path viewingFolder() {
+    static const std::filesystem::path folder = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orvenda-view-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::system_error(errno, std::generic_category(), "viewing folder");
+        }
+        return std::filesystem::path(pattern);
+    }();
+    return folder;
+}
+
+}  // namespace orv::word

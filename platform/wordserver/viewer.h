@@ -1,0 +1,22 @@
+#pragma once
+// Showing documents when the word processor is made visible. ORVENDA_VIEWER names the
+// command (its words split at spaces; the file is added as one more argument); unset,
+// xdg-open is used when a display is present; empty, nothing is shown. The viewer runs
+// detached, is never waited for and never goes through a shell.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orv::word {
+
+// The viewer command in force now; empty when documents are not to be shown.
+std::vector<std::string> viewerCommand();
+
+// Starts `command` with `file` as its last argument and returns at once.
+void launchViewer(const std::vector<std::string>& command, const std::filesystem::path& file);
+
+// A private folder for the copies handed to the viewer, made on first use.
+std::filesystem::path viewingFolder();
+
+}  // namespace orv::word

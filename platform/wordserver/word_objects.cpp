@@ -1,0 +1,385 @@
+// The server's automation objects: each checks the member and its arguments, logs the
+// call and hands the work to the application state or a document.
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "call_log.h"
+#include "common/cp1251.h"
+#include "document.h"
+#include "platform/runtime/paths.h"
+#include "viewer.h"
+#include "word_server.h"
+
+namespace orv::word {
+namespace {
+
+using ole::Arg;
+using ole::OleError;
+using ole::Value;
+
+constexpr std::int32_t DISP_E_EXCEPTION = static_cast<std::int32_t>(0x80020009u);
+constexpr std::int32_t DISP_E_PARAMNOTFOUND = static_cast<std::int32_t>(0x80020004u);
+constexpr std::int32_t DISP_E_TYPEMISMATCH = static_cast<std::int32_t>(0x80020005u);
+constexpr std::int32_t DISP_E_BADPARAMCOUNT = static_cast<std::int32_t>(0x8002000Eu);
+
+// The system's texts for these results, trimmed as the run time shows them.
+OleError typeMismatch() {
+    return OleError("Type mismatch", DISP_E_TYPEMISMATCH);
+}
+OleError parameterNotFound() {
+    return OleError("Parameter not found", DISP_E_PARAMNOTFOUND);
+}
+OleError badParameterCount() {
+    return OleError("Invalid number of parameters", DISP_E_BADPARAMCOUNT);
+}
+OleError failure(const std::string& text) {
+    return OleError(text, DISP_E_EXCEPTION);
+}
+
+bool named(std::string_view member, std::string_view name) {
+    return member.size() == name.size() &&
+           std::equal(member.begin(), member.end(), name.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// Arguments converted as a variant would be for the member.
+class Params {
+public:
+    Params(std::span<const Arg> args, std::size_t most) : args_(args) {
+        if (args.size() > most)
+            throw badParameterCount();
+    }
+    bool given(std::size_t i) const {
+        return i < args_.size() && !std::holds_alternative<ole::Omitted>(args_[i]);
+    }
+    std::int32_t integer(std::size_t i) const { return toInteger(at(i)); }
+    std::string text(std::size_t i) const { return toText(at(i)); }
+    const Arg& at(std::size_t i) const {
+        if (!given(i))
+            throw parameterNotFound();
+        return args_[i];
+    }
+
+    static std::int32_t toInteger(const Arg& arg) {
+        if (const auto* i = std::get_if<std::int32_t>(&arg))
+            return *i;
+        if (const auto* b = std::get_if<bool>(&arg))
+            return *b ? -1 : 0;
+        if (const auto* s = std::get_if<std::string>(&arg)) {
+            std::int32_t value = 0;
+            const auto [end, error] = std::from_chars(s->data(), s->data() + s->size(), value);
+            if (error == std::errc() && end == s->data() + s->size() && !s->empty())
+                return value;
+            throw typeMismatch();
+        }
+        throw parameterNotFound();
+    }
+    static std::string toText(const Arg& arg) {
+        if (const auto* s = std::get_if<std::string>(&arg))
+            return *s;
+        if (const auto* i = std::get_if<std::int32_t>(&arg))
+            return std::to_string(*i);
+        if (const auto* b = std::get_if<bool>(&arg))
+            return *b ? "True" : "False";
+        throw parameterNotFound();
+    }
+    static bool toBoolean(const Arg& arg) {
+        if (const auto* b = std::get_if<bool>(&arg))
+            return *b;
+        if (std::holds_alternative<std::string>(arg)) {
+            const std::string& s = std::get<std::string>(arg);
+            if (named(s, "True"))
+                return true;
+            if (named(s, "False"))
+                return false;
+        }
+        return toInteger(arg) != 0;
+    }
+
+private:
+    std::span<const Arg> args_;
+};
+
+// The application's state: its documents, the active one, whether it is shown.
+class WordState {
+public:
+    std::shared_ptr<Document> add(const std::string& templatePath) {
+        std::shared_ptr<const Package> package = Package::blank();
+        std::string origin;
+        if (!templatePath.empty()) {
+            const std::filesystem::path file = runtime::hostPath(templatePath);
+            origin = cp1251::fromUtf8(file.string());
+            try {
+                package = Package::open(file);
+            } catch (const PackageError& error) {
+                throw failure("Cannot open the template \"" + origin + "\": " + error.what() + ".");
+            }
+        }
+        static int created = 0;
+        auto document = std::make_shared<Document>(
+            package, cp1251::fromUtf8("Документ") + std::to_string(++created), origin);
+        documents_.push_back(document);
+        active_ = document;
+        return document;
+    }
+
+    const std::shared_ptr<Document>& active() const {
+        if (!active_) {
+            throw failure("This command is not available because no document is open.");
+        }
+        return active_;
+    }
+
+    void setVisible(bool visible) {
+        visible_ = visible;
+        if (!visible)
+            return;
+        const std::vector<std::string> viewer = viewerCommand();
+        if (viewer.empty())
+            return;
+        for (const std::shared_ptr<Document>& document : documents_) {
+            if (document->shown)
+                continue;
+            try {
+                launchViewer(viewer, document->fileToShow());
+                document->shown = true;
+            } catch (const std::exception& error) {
+                // Showing is the viewer's business; the document itself is fine.
+                std::fprintf(stderr, "orvenda: cannot show %s: %s\n",
+                             cp1251::toUtf8(document->name()).c_str(), error.what());
+            }
+        }
+    }
+
+private:
+    std::vector<std::shared_ptr<Document>> documents_;
+    std::shared_ptr<Document> active_;
+    bool visible_ = false;
+};
+
+// Common to every object: the log line, then the member.
+class ServerObject : public ole::Dispatch {
+public:
+    Value get(std::string_view member, std::span<const Arg> args) final {
+        logCall(on(), CallKind::Get, member, args);
+        return read(member, args);
+    }
+    void put(std::string_view member, const Arg& value) final {
+        logCall(on(), CallKind::Put, member, std::span<const Arg>(&value, 1));
+        write(member, value);
+    }
+    Value call(std::string_view member, std::span<const Arg> args) final {
+        logCall(on(), CallKind::Call, member, args);
+        return read(member, args);
+    }
+
+protected:
+    virtual const char* on() const = 0;
+    // Methods and property reads; late binding asks for both at once.
+    virtual Value read(std::string_view member, std::span<const Arg> args) = 0;
+    virtual void write(std::string_view member, const Arg&) {
+        throw ole::unsupportedMember(member);
+    }
+};
+
+class RangeObject : public ServerObject {
+public:
+    RangeObject(std::shared_ptr<Document> document, std::shared_ptr<Span> range)
+        : document_(std::move(document)), range_(std::move(range)) {}
+
+protected:
+    const char* on() const override { return "range"; }
+    Value read(std::string_view member, std::span<const Arg> args) override {
+        if (named(member, "Collapse")) {
+            // 0 collapses to the end (wdCollapseEnd); anything else, or nothing, to the start.
+            const Params p(args, 1);
+            if (p.given(0) && p.integer(0) == 0) {
+                range_->start = range_->end;
+            } else {
+                range_->end = range_->start;
+            }
+            return {};
+        }
+        if (named(member, "InsertAfter")) {
+            const Params p(args, 1);
+            document_->insertAfter(*range_, p.text(0));
+            return {};
+        }
+        if (named(member, "InsertParagraphAfter")) {
+            const Params p(args, 0);
+            document_->insertParagraphAfter(*range_);
+            return {};
+        }
+        if (named(member, "ConvertToTable")) {
+            const Params p(args, 1);
+            document_->convertToTable(*range_, separator(p));
+            return {};
+        }
+        throw ole::unsupportedMember(member);
+    }
+
+private:
+    // A character (its first one counts) or wdSeparateBy…: 0 paragraphs, 1 tabs,
+    // 2 commas, 3 the list separator. Left out: tabs.
+    static std::string separator(const Params& p) {
+        if (!p.given(0))
+            return "\t";
+        if (const auto* text = std::get_if<std::string>(&p.at(0))) {
+            return text->empty() ? "\t" : text->substr(0, 1);
+        }
+        switch (p.integer(0)) {
+            case 0:
+                return "";
+            case 2:
+                return ",";
+            case 3:
+                return ";";
+            default:
+                return "\t";
+        }
+    }
+
+    std::shared_ptr<Document> document_;
+    std::shared_ptr<Span> range_;
+};
+
+class FontObject : public ServerObject {
+public:
+    explicit FontObject(std::shared_ptr<Document> document) : document_(std::move(document)) {}
+
+protected:
+    const char* on() const override { return "font"; }
+    Value read(std::string_view member, std::span<const Arg>) override {
+        throw ole::unsupportedMember(member);
+    }
+    void write(std::string_view member, const Arg& value) override {
+        if (!named(member, "Size"))
+            throw ole::unsupportedMember(member);
+        const std::int32_t size = Params::toInteger(value);
+        if (size < 1 || size > 1638)
+            throw failure("The measurement must be between 1 and 1638.");
+        document_->setSelectionFontSize(size);
+    }
+
+private:
+    std::shared_ptr<Document> document_;
+};
+
+class SelectionObject : public ServerObject {
+public:
+    explicit SelectionObject(std::shared_ptr<Document> document) : document_(std::move(document)) {}
+
+protected:
+    const char* on() const override { return "selection"; }
+    Value read(std::string_view member, std::span<const Arg> args) override {
+        if (named(member, "Font")) {
+            const Params p(args, 0);
+            return std::make_shared<FontObject>(document_);
+        }
+        if (named(member, "Range")) {
+            const Params p(args, 0);
+            const Span& selection = *document_->selection();
+            return std::make_shared<RangeObject>(
+                document_, document_->addRange(selection.start, selection.end));
+        }
+        throw ole::unsupportedMember(member);
+    }
+
+private:
+    std::shared_ptr<Document> document_;
+};
+
+class DocumentObject : public ServerObject {
+public:
+    explicit DocumentObject(std::shared_ptr<Document> document) : document_(std::move(document)) {}
+
+protected:
+    const char* on() const override { return "document"; }
+    Value read(std::string_view member, std::span<const Arg> args) override {
+        if (named(member, "GoTo")) {
+            // GoTo(What, Which, Count, Name); Which and Count mean nothing for bookmarks.
+            const Params p(args, 4);
+            if (!p.given(0) || p.integer(0) != -1) {
+                throw failure("GoTo reaches bookmarks only (What = -1).");
+            }
+            if (!p.given(3))
+                throw failure("GoTo needs the name of a bookmark.");
+            const std::size_t at = document_->bookmarkStart(p.text(3));
+            return std::make_shared<RangeObject>(document_, document_->addRange(at, at));
+        }
+        if (named(member, "SaveAs")) {
+            const Params p(args, 1);
+            document_->saveAs(p.text(0));
+            return {};
+        }
+        throw ole::unsupportedMember(member);
+    }
+
+private:
+    std::shared_ptr<Document> document_;
+};
+
+class DocumentsObject : public ServerObject {
+public:
+    explicit DocumentsObject(std::shared_ptr<WordState> word) : word_(std::move(word)) {}
+
+protected:
+    const char* on() const override { return "documents"; }
+    Value read(std::string_view member, std::span<const Arg> args) override {
+        if (named(member, "Add")) {
+            const Params p(args, 1);
+            return std::make_shared<DocumentObject>(word_->add(p.given(0) ? p.text(0) : ""));
+        }
+        throw ole::unsupportedMember(member);
+    }
+
+private:
+    std::shared_ptr<WordState> word_;
+};
+
+class ApplicationObject : public ServerObject {
+public:
+    ApplicationObject() : word_(std::make_shared<WordState>()) {}
+
+protected:
+    const char* on() const override { return "application"; }
+    Value read(std::string_view member, std::span<const Arg> args) override {
+        if (named(member, "Documents")) {
+            const Params p(args, 0);
+            return std::make_shared<DocumentsObject>(word_);
+        }
+        if (named(member, "Selection")) {
+            const Params p(args, 0);
+            return std::make_shared<SelectionObject>(word_->active());
+        }
+        if (named(member, "ActiveDocument")) {
+            const Params p(args, 0);
+            return std::make_shared<DocumentObject>(word_->active());
+        }
+        throw ole::unsupportedMember(member);
+    }
+    void write(std::string_view member, const Arg& value) override {
+        if (!named(member, "Visible"))
+            throw ole::unsupportedMember(member);
+        word_->setVisible(Params::toBoolean(value));
+    }
+
+private:
+    std::shared_ptr<WordState> word_;
+};
+
+}  // namespace
+
+ole::DispatchPtr startWordApplication() {
+    return std::make_shared<ApplicationObject>();
+}
+
+}  // namespace orv::word

@@ -1,0 +1,635 @@
+// The built-in "Word.Application", driven through ConnectWord and AutoObject calls in
+// the order the generator and the table editor make them.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "common/automation.h"
+#include "common/cp1251.h"
+#include "docx_fixture.h"
+#include "platform/automation/platform_automation.h"
+#include "platform/runtime/paths.h"
+#include "platform/wordserver/call_log.h"
+#include "platform/wordserver/viewer.h"
+#include "tests/support/test_support.h"
+
+namespace orv::word {
+namespace {
+
+namespace fs = std::filesystem;
+using ole::AutoObject;
+using ole::OleError;
+using ole::Omitted;
+
+std::string w1251(std::string_view utf8) {
+    return cp1251::fromUtf8(utf8);
+}
+
+// Sets an environment variable for one test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            previous_ = old;
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (previous_) {
+            ::setenv(name_, previous_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> previous_;
+};
+
+const char kStyles[] =
+    "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Liberation Serif\" "
+    "w:hAnsi=\"Liberation Serif\" w:cs=\"Liberation Serif\"/><w:sz w:val=\"28\"/></w:rPr>"
+    "</w:rPrDefault></w:docDefaults>"
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "
+    "w:val=\"Normal\"/></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Body\"><w:name w:val=\"Body\"/>"
+    "<w:basedOn w:val=\"Normal\"/><w:rPr><w:rFonts w:ascii=\"DejaVu Sans\" w:hAnsi=\"DejaVu "
+    "Sans\"/>"
+    "</w:rPr></w:style>";
+
+// Template 1: the seven bookmarks, placed every way a template can hold them.
+const char kTemplate1[] =
+    // empty bookmark after a bold label
+    "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr>"
+    "<w:t xml:space=\"preserve\">Курсант: </w:t></w:r>"
+    "<w:bookmarkStart w:id=\"0\" w:name=\"Familija\"/><w:bookmarkEnd w:id=\"0\"/></w:p>\n"
+    // empty bookmark opening a paragraph
+    "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"grup\"/><w:bookmarkEnd w:id=\"1\"/>"
+    "<w:r><w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\"> группа</w:t></w:r></w:p>\n"
+    // bookmark over text
+    "<w:p><w:r><w:t xml:space=\"preserve\">Вариант </w:t></w:r>"
+    "<w:bookmarkStart w:id=\"2\" w:name=\"nomer\"/><w:r><w:t>N</w:t></w:r><w:bookmarkEnd "
+    "w:id=\"2\"/></w:p>\n"
+    // bookmark in a table cell
+    "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol "
+    "w:w=\"4000\"/>"
+    "<w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w=\"4000\" "
+    "w:type=\"dxa\"/></w:tcPr>"
+    "<w:p><w:r><w:t>Объект</w:t></w:r></w:p></w:tc><w:tc><w:tcPr><w:tcW w:w=\"4000\" "
+    "w:type=\"dxa\"/>"
+    "</w:tcPr><w:p><w:bookmarkStart w:id=\"3\" w:name=\"objekt\"/><w:bookmarkEnd w:id=\"3\"/></w:p>"
+    "</w:tc></w:tr></w:tbl>\n"
+    // bookmark between two runs, in a styled paragraph
+    "<w:p><w:pPr><w:pStyle w:val=\"Body\"/></w:pPr><w:r><w:t xml:space=\"preserve\">Нагрузка "
+    "</w:t></w:r>"
+    "<w:bookmarkStart w:id=\"4\" w:name=\"nagruzka\"/><w:bookmarkEnd "
+    "w:id=\"4\"/><w:r><w:t>%</w:t></w:r></w:p>\n"
+    // bookmark starting between paragraphs
+    "<w:bookmarkStart w:id=\"5\" w:name=\"regulator\"/><w:p><w:bookmarkEnd w:id=\"5\"/></w:p>\n"
+    // bookmark after a run with its own fonts and language
+    "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/><w:sz w:val=\"20\"/>"
+    "<w:lang w:val=\"en-US\"/></w:rPr><w:t xml:space=\"preserve\">Подпись: </w:t></w:r>"
+    "<w:bookmarkStart w:id=\"6\" w:name=\"nact_par\"/><w:bookmarkEnd w:id=\"6\"/></w:p>\n";
+
+// Template 2: no bookmarks, an empty first paragraph.
+const char kTemplate2[] = "<w:p/><w:p><w:r><w:t>Общее задание на курсовую работу</w:t></w:r></w:p>";
+
+struct Pick {
+    std::string surname, group, place, objekt, load, regulator;
+};
+
+Pick ivanov() {
+    return {w1251("Иванов"), "251", "7", w1251("Печь"), "100", w1251("ПИД температура")};
+}
+
+void insertAtBookmark(const AutoObject& word, const std::string& name, const std::string& text) {
+    const AutoObject document = word.get("activedocument");
+    const AutoObject range = document.call("goto", {-1, 0, Omitted{}, name});
+    range.call("insertafter", {text});
+}
+
+// The individual assignment, call for call.
+void makeIndividualAssignment(const std::string& templatePath, const Pick& pick,
+                              const std::string& fileName) {
+    const AutoObject word = ole::ConnectWord();
+    word.get("Documents").call("add", {templatePath});
+    const AutoObject selection = word.get("Selection");
+    selection.get("FONT").put("size", 12);
+    insertAtBookmark(word, "Familija", pick.surname);
+    insertAtBookmark(word, "grup", pick.group);
+    insertAtBookmark(word, "nomer", pick.place);
+    insertAtBookmark(word, "objekt", pick.objekt);
+    insertAtBookmark(word, "nagruzka", pick.load);
+    insertAtBookmark(word, "regulator", pick.regulator);
+    insertAtBookmark(word, "nact_par", std::string(26, '_'));
+    word.put("Visible", true);
+    word.get("activeDocument").call("saveas", {fileName});
+}
+
+// The common assignment, call for call.
+void makeCommonAssignment(const std::string& templatePath, const std::string& fileName) {
+    const AutoObject word = ole::ConnectWord();
+    word.get("Documents").call("add", {templatePath});
+    word.get("Selection").get("FONT").put("size", 12);
+    word.put("Visible", true);
+    word.get("activeDocument").call("saveas", {fileName});
+}
+
+// The printable table, call for call.
+void printTable(const std::vector<std::string>& lines) {
+    const AutoObject word = ole::ConnectWord();
+    word.get("Documents").call("add");
+    const AutoObject range = word.get("selection").get("range");
+    range.call("collapse", {0});
+    for (const std::string& line : lines) {
+        range.call("insertafter", {line});
+        range.call("insertParagraphafter");
+    }
+    range.call("converttotable", {","});
+    word.put("Visible", true);
+}
+
+pugi::xml_node runWithText(const test::Docx& docx, const char* text) {
+    const pugi::xml_node t = docx.body().find_node([&](pugi::xml_node n) {
+        return std::string_view(n.name()) == "w:t" && std::string_view(n.child_value()) == text;
+    });
+    EXPECT_TRUE(t) << "no run holds '" << text << "'";
+    return t.parent();
+}
+
+class WordServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ole::installPlatformAutomation();
+        fs::create_directories(programFolder() / "_Задание");
+        test::writeDocx(programFolder() / "_Задание/Орвенда 2006_1.DOc", kTemplate1, kStyles);
+        test::writeDocx(programFolder() / "_Задание/Орвенда 2006_2.DOc", kTemplate2);
+        ASSERT_TRUE(runtime::forceDirectories(w1251("c:\\Орвенда5-2006\\251")));
+    }
+
+    fs::path programFolder() const { return ws.cwd() / "gen"; }
+    // As the generator builds it: its folder (ending in "/"), then "\_Задание\…".
+    std::string templatePath(int n) const {
+        return w1251(programFolder().string() + "/\\_Задание\\Орвенда 2006_" + std::to_string(n) +
+                     ".DOc");
+    }
+    fs::path output(const char* name) const {
+        return ws.machine() / "drive_c/Орвенда5-2006/251" / name;
+    }
+
+    test::TempWorkspace ws;
+};
+
+TEST_F(WordServer, IndividualAssignmentFillsTheSevenBookmarks) {
+    makeIndividualAssignment(templatePath(1), ivanov(),
+                             w1251("c:\\Орвенда5-2006\\251\\Иванов.doc"));
+
+    const auto docx = test::readDocx(output("Иванов.doc"));
+    ASSERT_TRUE(docx);
+    test::expectValidPackage(*docx);
+    EXPECT_EQ(
+        test::paragraphTexts(*docx),
+        (std::vector<std::string>{"Курсант: Иванов", "251 группа", "Вариант 7N", "Нагрузка 100%",
+                                  "ПИД температура", "Подпись: " + std::string(26, '_')}));
+    EXPECT_EQ(test::tableCells(*docx), (std::vector<std::vector<std::string>>{{"Объект", "Печь"}}));
+    // An empty bookmark stays before the text; one over text takes it in.
+    EXPECT_EQ(test::bookmarkedText(*docx, "Familija"), "");
+    EXPECT_EQ(test::textAfterBookmark(*docx, "Familija"), "Иванов");
+    EXPECT_EQ(test::textAfterBookmark(*docx, "grup"), "251 группа");
+    EXPECT_EQ(test::bookmarkedText(*docx, "nomer"), "7N");
+    EXPECT_EQ(test::textAfterBookmark(*docx, "regulator"), "ПИД температура");
+
+    // Each inserted run keeps the formatting it joins, names its fonts and is Russian.
+    const pugi::xml_node surname = runWithText(*docx, "Иванов").child("w:rPr");
+    EXPECT_TRUE(surname.child("w:b"));
+    EXPECT_STREQ(surname.child("w:rFonts").attribute("w:hAnsi").value(), "Liberation Serif");
+    EXPECT_STREQ(surname.child("w:lang").attribute("w:val").value(), "ru-RU");
+    EXPECT_STREQ(surname.first_child().name(), "w:rFonts");
+    EXPECT_TRUE(runWithText(*docx, "251").child("w:rPr").child("w:i"));
+    EXPECT_STREQ(
+        runWithText(*docx, "100").child("w:rPr").child("w:rFonts").attribute("w:ascii").value(),
+        "DejaVu Sans");
+    const pugi::xml_node line = runWithText(*docx, std::string(26, '_').c_str()).child("w:rPr");
+    EXPECT_STREQ(line.child("w:rFonts").attribute("w:ascii").value(), "Arial");
+    EXPECT_STREQ(line.child("w:sz").attribute("w:val").value(), "20");
+    EXPECT_STREQ(line.child("w:lang").attribute("w:val").value(), "ru-RU");
+    EXPECT_EQ(std::string(line.last_child().name()), "w:lang");
+    EXPECT_STREQ(runWithText(*docx, "Иванов").child("w:t").attribute("xml:space").value(),
+                 "preserve");
+}
+
+TEST_F(WordServer, TextsArriveAsWindows1251AndAreWrittenAsUtf8) {
+    Pick pick = ivanov();
+    pick.surname = w1251("Ёлкин А.Б.");
+    pick.regulator = " ";  // both fields empty: one space
+    pick.objekt = w1251("№5 <печь> & \"котёл\"\tвторой");
+    makeIndividualAssignment(templatePath(1), pick,
+                             w1251("c:\\Орвенда5-2006\\251\\Ёлкин А.Б..doc"));
+
+    const auto docx = test::readDocx(output("Ёлкин А.Б..doc"));
+    ASSERT_TRUE(docx);
+    test::expectValidPackage(*docx);
+    EXPECT_EQ(test::textAfterBookmark(*docx, "Familija"), "Ёлкин А.Б.");
+    EXPECT_EQ(test::paragraphTexts(*docx)[4], " ");
+    EXPECT_EQ(test::tableCells(*docx)[0][1], "№5 <печь> & \"котёл\"\tвторой");
+}
+
+TEST_F(WordServer, CommonAssignmentKeepsTheTemplateAndSetsTheTypingSize) {
+    // A .dotx-style template: the saved document must say it is a document.
+    test::Entries entries = test::docxEntries(kTemplate2, "");
+    const std::string document = "wordprocessingml.document.main+xml";
+    std::string& types = entries[0].second;
+    types.replace(types.find(document), document.size(), "wordprocessingml.template.main+xml");
+    test::writeZip(programFolder() / "_Задание/Орвенда 2006_2.DOc", entries);
+
+    makeCommonAssignment(templatePath(2), w1251("c:\\Орвенда5-2006\\251\\Общее Задание.doc"));
+
+    const auto docx = test::readDocx(output("Общее Задание.doc"));
+    ASSERT_TRUE(docx);
+    test::expectValidPackage(*docx);
+    EXPECT_EQ(test::paragraphTexts(*docx),
+              (std::vector<std::string>{"", "Общее задание на курсовую работу"}));
+    // The insertion point sits in the empty first paragraph: its mark keeps size 12.
+    const pugi::xml_node mark = docx->body().first_child().child("w:pPr").child("w:rPr");
+    EXPECT_STREQ(mark.child("w:sz").attribute("w:val").value(), "24");
+    EXPECT_STREQ(mark.child("w:szCs").attribute("w:val").value(), "24");
+}
+
+std::vector<std::string> headingLines() {
+    return {w1251("  ,  , ЗАДАЧИ ,   "),
+            w1251(" ,на КУРСОВУЮ РАБОТУ  , по курсу ,АСУ СМУ "),
+            w1251(" ,на тему ВЫБОР ОПН, регулятора ,САР   "),
+            "  ,  ,  ,   ",
+            w1251(",нагрузки(по группам),50 80 70 , 90 100 40 (%) "),
+            "  ,  ,  ,   ",
+            w1251("№,объект регулирования ,тип регулятора,регулируемые величины ")};
+}
+
+// Saves the active document so that a test can read it.
+std::unique_ptr<test::Docx> saveActive(const fs::path& machine, const char* name) {
+    ole::ConnectWord().get("ActiveDocument").call("SaveAs", {std::string("c:\\") + name});
+    return test::readDocx(machine / "drive_c" / name);
+}
+
+TEST_F(WordServer, PrintableTableHas37RowsOfFourCells) {
+    std::vector<std::string> lines = headingLines();
+    for (int n = 1; n <= 30; ++n) {
+        lines.push_back(std::to_string(n) + w1251(",Объект ") + std::to_string(n) +
+                        w1251(",ПИ,скорость"));
+    }
+    printTable(lines);
+
+    const auto docx = saveActive(ws.machine(), "table.docx");
+    ASSERT_TRUE(docx);
+    test::expectValidPackage(*docx);
+    const auto rows = test::tableCells(*docx);
+    ASSERT_EQ(rows.size(), 37u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"  ", "  ", " ЗАДАЧИ ", "   "}));
+    EXPECT_EQ(rows[4], (std::vector<std::string>{"", "нагрузки(по группам)", "50 80 70 ",
+                                                 " 90 100 40 (%) "}));
+    EXPECT_EQ(rows[6], (std::vector<std::string>{"№", "объект регулирования ", "тип регулятора",
+                                                 "регулируемые величины "}));
+    EXPECT_EQ(rows[36], (std::vector<std::string>{"30", "Объект 30", "ПИ", "скорость"}));
+    for (const auto& row : rows) EXPECT_EQ(row.size(), 4u);
+    const pugi::xml_node table = docx->body().child("w:tbl");
+    EXPECT_EQ(table.child("w:tblGrid").select_nodes("w:gridCol").size(), 4u);
+    // The table, then the empty paragraph that was last, then the section.
+    EXPECT_EQ(docx->body().first_child(), table);
+    EXPECT_EQ(test::textOf(table.next_sibling()), "");
+    EXPECT_EQ(table.next_sibling().next_sibling(), docx->body().child("w:sectPr"));
+}
+
+TEST_F(WordServer, PrintableTablePadsShortRowsAndKeepsEmptyCells) {
+    printTable({"1,a,b,c", w1251("2,печь, котёл,ПИ,t"), "3,,,", "4"});
+    const auto docx = saveActive(ws.machine(), "table.docx");
+    ASSERT_TRUE(docx);
+    test::expectValidPackage(*docx);
+    EXPECT_EQ(test::tableCells(*docx),
+              (std::vector<std::vector<std::string>>{{"1", "a", "b", "c", ""},
+                                                     {"2", "печь", " котёл", "ПИ", "t"},
+                                                     {"3", "", "", "", ""},
+                                                     {"4", "", "", "", ""}}));
+    EXPECT_EQ(docx->body().child("w:tbl").child("w:tblGrid").select_nodes("w:gridCol").size(), 5u);
+}
+
+TEST_F(WordServer, TableCellsKeepTheFormattingAndLinksOfTheirPieces) {
+    test::writeDocx(programFolder() / "links.docx",
+                    "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"row\"/><w:bookmarkEnd w:id=\"0\"/>"
+                    "<w:r><w:rPr><w:b/></w:rPr><w:t>a,b,</w:t></w:r><w:hyperlink w:anchor=\"row\">"
+                    "<w:r><w:t>c,d</w:t></w:r></w:hyperlink></w:p><w:p/>");
+    const AutoObject word = ole::ConnectWord();
+    word.get("Documents").call("add", {w1251((programFolder() / "links.docx").string())});
+    word.get("ActiveDocument")
+        .call("GoTo", {-1, Omitted{}, Omitted{}, std::string("ROW")})
+        .call("ConvertToTable", {std::string(",")});
+    const auto docx = saveActive(ws.machine(), "links.docx");
+    ASSERT_TRUE(docx);
+    test::expectValidPackage(*docx);
+    EXPECT_EQ(test::tableCells(*docx),
+              (std::vector<std::vector<std::string>>{{"a", "b", "c", "d"}}));
+    const auto cells = docx->body().child("w:tbl").child("w:tr").select_nodes("w:tc");
+    EXPECT_TRUE(cells[1].node().child("w:p").child("w:r").child("w:rPr").child("w:b"));
+    for (int c : {2, 3}) {
+        EXPECT_STREQ(
+            cells[c].node().child("w:p").child("w:hyperlink").attribute("w:anchor").value(), "row");
+    }
+    EXPECT_EQ(test::textAfterBookmark(*docx, "row"), "a");
+}
+
+TEST_F(WordServer, RangesGrowAndFollowEdits) {
+    const AutoObject word = ole::ConnectWord();
+    word.get("Documents").call("add");
+    const AutoObject range = word.get("Selection").get("Range");
+    const AutoObject start = word.get("Selection").get("Range");
+    range.call("InsertAfter", {w1251("один\tдва\r\nтри")});
+    range.call("insertafter", {w1251(" четыре")});
+    range.call("InsertParagraphAfter");
+    range.call("insertafter", {std::string("\x01"
+                                           "five\vsix")});
+    // A range collapsed where the text went in stays before it.
+    start.call("insertafter", {std::string(">")});
+    const auto docx = saveActive(ws.machine(), "ranges.docx");
+    ASSERT_TRUE(docx);
+    test::expectValidPackage(*docx);
+    EXPECT_EQ(test::paragraphTexts(*docx),
+              (std::vector<std::string>{">один\tдва", "три четыре", "fivesix"}));
+    EXPECT_TRUE(docx->body().child("w:p").next_sibling().next_sibling().child("w:r").child("w:br"));
+    // Text typed on in the same formatting stays in one run.
+    EXPECT_EQ(docx->body().child("w:p").next_sibling().select_nodes("w:r").size(), 1u);
+}
+
+TEST_F(WordServer, PickingAgainReplacesTheFileAndLeavesNothingBeside) {
+    const std::string file = w1251("c:\\Орвенда5-2006\\251\\Иванов.doc");
+    makeIndividualAssignment(templatePath(1), ivanov(), file);
+    Pick again = ivanov();
+    again.place = "8";
+    makeIndividualAssignment(templatePath(1), again, file);
+
+    const auto docx = test::readDocx(output("Иванов.doc"));
+    ASSERT_TRUE(docx);
+    EXPECT_EQ(test::bookmarkedText(*docx, "nomer"), "8N");
+    EXPECT_EQ(std::distance(fs::directory_iterator(output("")), fs::directory_iterator()), 1);
+}
+
+TEST_F(WordServer, ChangedTemplateIsReadAgain) {
+    const fs::path file = programFolder() / "_Задание/Орвенда 2006_2.DOc";
+    makeCommonAssignment(templatePath(2), "c:\\first.doc");
+    test::writeDocx(file, "<w:p><w:r><w:t>changed</w:t></w:r></w:p>");
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+    makeCommonAssignment(templatePath(2), "c:\\second.doc");
+
+    const auto first = test::readDocx(ws.machine() / "drive_c/first.doc");
+    const auto second = test::readDocx(ws.machine() / "drive_c/second.doc");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(test::paragraphTexts(*first)[1], "Общее задание на курсовую работу");
+    EXPECT_EQ(test::paragraphTexts(*second), std::vector<std::string>{"changed"});
+}
+
+TEST_F(WordServer, FailuresNameWhatFailed) {
+    const fs::path gen = programFolder() / "_Задание";
+    test::writeFile(gen / "text.DOc", "not a package");
+    test::Entries noBody = test::docxEntries("<w:p/>", "");
+    noBody.pop_back();
+    test::writeZip(gen / "nobody.DOc", noBody);
+    test::Entries broken = test::docxEntries("<w:p>", "");
+    test::writeZip(gen / "broken.DOc", broken);
+    const std::string whole = test::readFile(programFolder() / "_Задание/Орвенда 2006_1.DOc");
+    test::writeFile(gen / "cut.DOc", whole.substr(0, whole.size() / 2));
+    const std::string folder = gen.string();
+    const auto host = [&](const char* name) { return w1251(folder + "/" + name); };
+
+    const AutoObject word = ole::ConnectWord();
+    const auto expectFailure = [&](const std::function<void()>& call, const std::string& text,
+                                   bool prefix = false) {
+        try {
+            call();
+            ADD_FAILURE() << "no failure, expected: " << cp1251::toUtf8(text);
+        } catch (const OleError& error) {
+            const std::string what = error.what();
+            EXPECT_EQ(prefix ? what.substr(0, text.size()) : what, text) << cp1251::toUtf8(what);
+        }
+    };
+
+    expectFailure([&] { word.get("Selection"); },
+                  "This command is not available because no document is open.");
+    expectFailure([&] { word.get("activedocument"); },
+                  "This command is not available because no document is open.");
+    expectFailure(
+        [&] { word.get("Documents").call("add", {w1251(folder + "/missing.DOc")}); },
+        "Cannot open the template \"" + host("missing.DOc") + "\": the file does not exist.");
+    expectFailure([&] { word.get("Documents").call("add", {host("text.DOc")}); },
+                  "Cannot open the template \"" + host("text.DOc") +
+                      "\": it is not a .docx package (Not a zip archive).");
+    expectFailure(
+        [&] { word.get("Documents").call("add", {host("cut.DOc")}); },
+        "Cannot open the template \"" + host("cut.DOc") + "\": it is not a .docx package (", true);
+    expectFailure([&] { word.get("Documents").call("add", {host("nobody.DOc")}); },
+                  "Cannot open the template \"" + host("nobody.DOc") +
+                      "\": it is not a .docx package (word/document.xml is missing).");
+    expectFailure([&] { word.get("Documents").call("add", {host("broken.DOc")}); },
+                  "Cannot open the template \"" + host("broken.DOc") +
+                      "\": its text word/document.xml is damaged (",
+                  true);
+
+    word.get("Documents").call("add", {templatePath(1)});
+    const AutoObject document = word.get("ActiveDocument");
+    const AutoObject range = word.get("Selection").get("Range");
+    const std::string unsupported = " not supported by automation object";
+    const std::string origin = w1251((programFolder() / "_Задание/Орвенда 2006_1.DOc").string());
+    expectFailure([&] { word.get("Quit"); }, "Method 'Quit'" + unsupported);
+    expectFailure([&] { word.get("Visible"); }, "Method 'Visible'" + unsupported);
+    expectFailure([&] { word.put("Caption", std::string("x")); }, "Method 'Caption'" + unsupported);
+    expectFailure([&] { word.get("Documents").call("Open", {std::string("x")}); },
+                  "Method 'Open'" + unsupported);
+    expectFailure([&] { word.get("Selection").get("Text"); }, "Method 'Text'" + unsupported);
+    expectFailure([&] { word.get("Selection").get("Font").put("Name", std::string("Arial")); },
+                  "Method 'Name'" + unsupported);
+    expectFailure([&] { range.call("Delete"); }, "Method 'Delete'" + unsupported);
+    expectFailure([&] { range.put("Text", std::string("x")); }, "Method 'Text'" + unsupported);
+    expectFailure([&] { document.call("Close"); }, "Method 'Close'" + unsupported);
+    expectFailure(
+        [&] {
+            document.call("goto", {-1, 0, Omitted{}, std::string("nomer2")});
+        },
+        "The bookmark \"nomer2\" does not exist in the document made from \"" + origin + "\".");
+    expectFailure(
+        [&] {
+            document.call("goto", {1, 0, Omitted{}, std::string("nomer")});
+        },
+        "GoTo reaches bookmarks only (What = -1).");
+    expectFailure([&] { range.call("insertafter"); }, "Parameter not found");
+    expectFailure([&] { word.get("Documents", {1}); }, "Invalid number of parameters");
+    expectFailure([&] { word.get("Selection").get("FONT").put("size", std::string("big")); },
+                  "Type mismatch");
+    expectFailure([&] { word.get("Selection").get("FONT").put("size", 0); },
+                  "The measurement must be between 1 and 1638.");
+    expectFailure([&] { document.call("saveas", {w1251("c:\\нет\\x.doc")}); },
+                  "Cannot save the document as \"" +
+                      w1251((ws.machine() / "drive_c/нет/x.doc").string()) +
+                      "\": the folder does not exist.");
+    EXPECT_FALSE(fs::exists(ws.machine() / "drive_c/нет"));
+}
+
+TEST_F(WordServer, AFolderWithoutWriteRightsRefusesTheSave) {
+    const fs::path locked = ws.machine() / "drive_c/locked";
+    fs::create_directories(locked);
+    test::writeFile(locked / "old.doc", "old");
+    test::makeReadOnly(locked);
+    const std::string tmpl = templatePath(1);
+    const int code = test::runUnprivileged([&] {
+        ole::installPlatformAutomation();
+        const AutoObject word = ole::ConnectWord();
+        word.get("Documents").call("add", {tmpl});
+        const std::pair<const char*, const char*> cases[] = {{"new.doc", "Permission denied"},
+                                                             {"old.doc", "the file is read-only"}};
+        for (const auto& [name, why] : cases) {
+            try {
+                word.get("activeDocument").call("saveas", {std::string("c:\\locked\\") + name});
+                return 1;
+            } catch (const OleError& error) {
+                const std::string expected = "Cannot save the document as \"" +
+                                             (locked / name).string() + "\": " + why + ".";
+                if (std::string(error.what()) != expected)
+                    return 2;
+            }
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(test::readFile(locked / "old.doc"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
+}
+
+// The complete lines of a file (a line still being written is left out).
+std::vector<std::string> readLines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (!in.eof()) lines.push_back(line);
+    }
+    return lines;
+}
+
+// The viewer runs detached: wait a while for what it records.
+std::vector<std::string> waitForLines(const fs::path& file, std::size_t count) {
+    std::vector<std::string> lines;
+    for (int tries = 0; tries < 400 && lines.size() < count; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        lines = readLines(file);
+    }
+    return lines;
+}
+
+TEST_F(WordServer, CallLogHasOneJsonLinePerCall) {
+    const fs::path log = ws.root() / "word.log";
+    const ScopedEnv logging("ORVENDA_WORD_LOG", log.c_str());
+    Pick pick = ivanov();
+    pick.regulator = w1251("ПИД \"А\\Б\"");
+    makeIndividualAssignment(templatePath(1), pick, w1251("c:\\Орвенда5-2006\\251\\Иванов.doc"));
+    EXPECT_THROW(ole::ConnectWord().call("Quit", {true, Omitted{}}), OleError);
+
+    std::vector<std::string> expected = {
+        R"({"on":"application","kind":"get","member":"Documents","args":[]})",
+        R"({"on":"documents","kind":"call","member":"add","args":[")" + programFolder().string() +
+            R"(/\\_Задание\\Орвенда 2006_1.DOc"]})",
+        R"({"on":"application","kind":"get","member":"Selection","args":[]})",
+        R"({"on":"selection","kind":"get","member":"FONT","args":[]})",
+        R"({"on":"font","kind":"put","member":"size","args":[12]})"};
+    const std::pair<const char*, std::string> fills[] = {{"Familija", "Иванов"},
+                                                         {"grup", "251"},
+                                                         {"nomer", "7"},
+                                                         {"objekt", "Печь"},
+                                                         {"nagruzka", "100"},
+                                                         {"regulator", R"(ПИД \"А\\Б\")"},
+                                                         {"nact_par", std::string(26, '_')}};
+    for (const auto& [name, text] : fills) {
+        expected.push_back(
+            R"({"on":"application","kind":"get","member":"activedocument","args":[]})");
+        expected.push_back(R"({"on":"document","kind":"call","member":"goto","args":[-1,0,null,")" +
+                           std::string(name) + R"("]})");
+        expected.push_back(R"({"on":"range","kind":"call","member":"insertafter","args":[")" +
+                           text + R"("]})");
+    }
+    expected.push_back(R"({"on":"application","kind":"put","member":"Visible","args":[true]})");
+    expected.push_back(R"({"on":"application","kind":"get","member":"activeDocument","args":[]})");
+    expected.push_back(
+        R"({"on":"document","kind":"call","member":"saveas","args":["c:\\Орвенда5-2006\\251\\Иванов.doc"]})");
+    expected.push_back(R"({"on":"application","kind":"call","member":"Quit","args":[true,null]})");
+
+    EXPECT_EQ(readLines(log), expected);
+}
+
+TEST(CallLog, EscapesControlCharacters) {
+    const ole::Arg args[] = {std::string("a\nb\x01"), -7, false};
+    EXPECT_EQ(callLine("range", CallKind::Call, "insertafter", args),
+              "{\"on\":\"range\",\"kind\":\"call\",\"member\":\"insertafter\","
+              "\"args\":[\"a\\nb\\u0001\",-7,false]}\n");
+}
+
+TEST_F(WordServer, ViewerGetsEachDocumentOnce) {
+    const fs::path record = ws.root() / "shown.txt";
+    const fs::path script = ws.root() / "viewer.sh";
+    test::writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.string() + "'\n");
+    fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    const ScopedEnv viewer("ORVENDA_VIEWER", script.c_str());
+
+    // Shown when made visible, before the save: a viewing copy of the filled document.
+    makeIndividualAssignment(templatePath(1), ivanov(),
+                             w1251("c:\\Орвенда5-2006\\251\\Иванов.doc"));
+    const AutoObject word = ole::ConnectWord();
+    word.put("Visible", true);
+    // Saved before it is shown: the saved file itself.
+    word.get("Documents").call("add", {templatePath(2)});
+    word.get("ActiveDocument").call("SaveAs", {std::string("c:\\common.doc")});
+    word.put("Visible", true);
+
+    std::vector<std::string> shown = waitForLines(record, 2);
+    ASSERT_EQ(shown.size(), 2u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(readLines(record).size(), 2u);
+    // The two viewers run side by side: either may record first.
+    const fs::path saved = ws.machine() / "drive_c/common.doc";
+    if (fs::path(shown[0]) == saved)
+        std::swap(shown[0], shown[1]);
+    EXPECT_EQ(fs::path(shown[1]), saved);
+    const auto copy = test::readDocx(shown[0]);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(test::paragraphTexts(*copy)[0], "Курсант: Иванов");
+    EXPECT_NE(fs::path(shown[0]).parent_path(), output(""));
+    fs::remove_all(fs::path(shown[0]).parent_path());
+}
+
+TEST(Viewer, CommandFollowsTheEnvironment) {
+    struct Case {
+        const char* viewer;
+        const char* display;
+        std::vector<std::string> command;
+    } cases[] = {
+        {nullptr, ":0", {"xdg-open"}},
+        {nullptr, nullptr, {}},
+        {"", ":0", {}},
+        {"okular --unique", nullptr, {"okular", "--unique"}},
+    };
+    const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    for (const Case& c : cases) {
+        const ScopedEnv viewer("ORVENDA_VIEWER", c.viewer);
+        const ScopedEnv display("DISPLAY", c.display);
+        EXPECT_EQ(viewerCommand(), c.command) << (c.viewer ? c.viewer : "(unset)");
+    }
+}
+
+}  // namespace
+}  // namespace orv::word
