@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "common/automation.h"
 #include "common/cp1251.h"
 #include "docx_text.h"
 #include "generator/common_assignment.h"
@@ -78,7 +79,9 @@ TEST_F(DocumentsWithServer, TheCadetsSheetHoldsHisTextsAtTheBookmarks) {
              "3. Тип регулятора и регулируемые величины: регулятор 3 величины 3",
              "4. Начальные параметры настройки регулятора: __________________________",
          }) {
-        EXPECT_NE(std::find(text.begin(), text.end(), line), text.end()) << line;
+        EXPECT_NE(std::find(text.begin(), text.end(), line), text.end())
+            << line << "\n"
+            << ::testing::PrintToString(text);
     }
 }
 

@@ -33,7 +33,9 @@ inline std::string zipPart(const std::filesystem::path& package, const std::stri
 
 inline std::string textOf(const pugi::xml_node& node) {
     std::string text;
-    for (const auto& item : node.select_nodes(".//w:t | .//w:tab")) {
+    pugi::xpath_node_set pieces = node.select_nodes(".//w:r/w:t | .//w:r/w:tab");
+    pieces.sort();  // a union comes in no particular order
+    for (const auto& item : pieces) {
         const pugi::xml_node n = item.node();
         text += std::string(n.name()) == "w:tab" ? std::string("\t") : n.text().get();
     }
@@ -43,7 +45,8 @@ inline std::string textOf(const pugi::xml_node& node) {
 // The paragraphs of the body outside tables, in order.
 inline std::vector<std::string> paragraphs(const std::filesystem::path& package) {
     pugi::xml_document doc;
-    doc.load_string(zipPart(package, "word/document.xml").c_str());
+    doc.load_string(zipPart(package, "word/document.xml").c_str(),
+                    pugi::parse_default | pugi::parse_ws_pcdata);
     std::vector<std::string> result;
     for (const auto& p : doc.select_nodes("/w:document/w:body/w:p")) {
         result.push_back(textOf(p.node()));
@@ -55,7 +58,8 @@ using Table = std::vector<std::vector<std::string>>;
 
 inline std::vector<Table> tables(const std::filesystem::path& package) {
     pugi::xml_document doc;
-    doc.load_string(zipPart(package, "word/document.xml").c_str());
+    doc.load_string(zipPart(package, "word/document.xml").c_str(),
+                    pugi::parse_default | pugi::parse_ws_pcdata);
     std::vector<Table> result;
     for (const auto& tbl : doc.select_nodes("//w:tbl")) {
         Table table;

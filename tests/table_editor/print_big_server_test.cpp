@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "common/automation.h"
 #include "common/cp1251.h"
 #include "platform/automation/platform_automation.h"
 #include "table_editor/PRINT_BIG.h"
@@ -36,6 +37,7 @@ protected:
 
     // The print-out is never saved by the program: save it here to look inside.
     std::filesystem::path saveActiveDocument() const {
+        std::filesystem::create_directories(workspace.machine() / "drive_c");
         ole::ConnectWord().get("activedocument").call("saveas", {std::string("c:\\print.docx")});
         return workspace.machine() / "drive_c" / "print.docx";
     }
