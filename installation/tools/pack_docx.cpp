@@ -97,6 +97,27 @@ bool add(zip_t* archive, const std::string& name, const fs::path& source) {
     return true;
 }
 
+// Written beside and renamed, so the output is either the old file or the new one.
+bool writeWhole(const fs::path& output, const std::string& bytes) {
+    if (output.has_parent_path())
+        fs::create_directories(output.parent_path());
+    const fs::path partial = output.string() + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (bytes.empty() || !out.flush()) {
+            out.close();
+            fs::remove(partial);
+            return fail(output.string() + ": cannot be written");
+        }
+    }
+    std::error_code ec;
+    fs::rename(partial, output, ec);
+    if (ec)
+        return fail(output.string() + ": " + ec.message());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,17 +129,18 @@ int main(int argc, char** argv) {
     if (!collect(argc, argv, parts))
         return 1;
 
-    const fs::path output = argv[1];
-    if (output.has_parent_path()) fs::create_directories(output.parent_path());
-    int error = 0;
-    zip_t* archive = zip_open(output.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    // Packed in memory and written out whole, so a failed run leaves no half package
+    // and the output's name is the file system's business alone.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive =
+        memory != nullptr ? zip_open_from_source(memory, ZIP_TRUNCATE, &error) : nullptr;
     if (archive == nullptr) {
-        zip_error_t detail;
-        zip_error_init_with_code(&detail, error);
-        fail(output.string() + ": " + zip_error_strerror(&detail));
-        zip_error_fini(&detail);
+        fail(zip_error_strerror(&error));
         return 1;
     }
+    zip_source_keep(memory);
     bool ok = add(archive, kContentTypes, parts[kContentTypes]);
     for (const auto& [name, source] : parts) {
         if (ok && name != kContentTypes)
@@ -129,9 +151,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (zip_close(archive) != 0) {
-        fail(output.string() + ": " + zip_strerror(archive));
+        fail(zip_strerror(archive));
         zip_discard(archive);
         return 1;
     }
-    return 0;
+    std::string bytes;
+    if (zip_source_open(memory) == 0) {
+        zip_source_seek(memory, 0, SEEK_END);
+        bytes.resize(static_cast<std::size_t>(zip_source_tell(memory)));
+        zip_source_seek(memory, 0, SEEK_SET);
+        zip_source_read(memory, bytes.data(), bytes.size());
+        zip_source_close(memory);
+    }
+    zip_source_free(memory);
+
+    return writeWhole(argv[1], bytes) ? 0 : 1;
 }

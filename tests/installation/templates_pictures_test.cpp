@@ -3,12 +3,14 @@
 // programs expect.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <zip.h>
 #include <pugixml.hpp>
 
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
