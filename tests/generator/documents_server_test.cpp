@@ -123,6 +123,8 @@ TEST_F(DocumentsWithServer, WithoutTheWordProcessorNothingIsMade) {
     ole::installPlatformAutomation();
     numbering::SetCadetNumber(1);
     EXPECT_THROW(individual_assignment::MakeIndividualAssignment(), ole::OleError);
+    numbering::SelectedGroup = 1;
+    EXPECT_THROW(common_assignment::MakeCommonAssignment(), ole::OleError);
     EXPECT_FALSE(fs::exists(workspace.machine() / "drive_c"));
 }
 
