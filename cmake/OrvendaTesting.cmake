@@ -14,9 +14,15 @@ function(orvenda_add_test name)
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} orv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     set(machine ${CMAKE_CURRENT_BINARY_DIR}/${name}.machine)
+    # The environment goes in as a launcher: gtest_discover_tests splits a list-valued
+    # ENVIRONMENT property into separate properties, so only its first entry would stay.
+    # (TEST_LAUNCHER is the name newer CMake versions use for it.)
+    set(launcher ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ORVENDA_MESSAGE_BOXES=stderr
+                 ORVENDA_VIEWER= ORVENDA_MACHINE_DIR=${machine} ORVENDA_WORD_LOG=)
+    set_target_properties(${name} PROPERTIES
+        CROSSCOMPILING_EMULATOR "${launcher}"
+        TEST_LAUNCHER "${launcher}")
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES
-            TIMEOUT ${T_TIMEOUT}
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVENDA_MESSAGE_BOXES=stderr;ORVENDA_VIEWER=;ORVENDA_MACHINE_DIR=${machine};ORVENDA_WORD_LOG=")
+        PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()

@@ -1,0 +1,157 @@
+#include "buttons.h"
+
+#include <algorithm>
+
+#include <QIcon>
+#include <QPixmap>
+#include <QStyle>
+
+#include "actions.h"
+#include "form.h"
+#include "image.h"
+
+namespace orv::ui {
+namespace {
+
+QImage withTransparentCorner(const QImage& glyph) {
+    if (glyph.isNull() || glyph.hasAlphaChannel())
+        return glyph;
+    QImage result = glyph.convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = result.pixel(0, result.height() - 1);
+    for (int y = 0; y < result.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x) {
+            if (line[x] == transparent)
+                line[x] = 0;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+Button::Button(QWidget* parent, const char* name) : Control(parent, name) {
+    // Enter presses a focused button, as Space does.
+    setAutoDefault(true);
+    connect(this, &QPushButton::clicked, this, [this] { CallEvent([this] { Click(); }); });
+}
+
+std::string Button::Caption() const {
+    return toCp1251(text());
+}
+
+void Button::SetCaption(const std::string& caption) {
+    setText(toQString(caption));
+}
+
+void Button::SetAction(Action* action) {
+    action_ = action;
+    if (action_ == nullptr)
+        return;
+    auto follow = [this] {
+        SetCaption(action_->Caption());
+        SetHint(action_->Hint());
+    };
+    follow();
+    connect(action_, &Action::Changed, this, follow);
+}
+
+void Button::Click() {
+    if (OnClick) {
+        OnClick();
+    } else if (action_ != nullptr) {
+        action_->Execute();
+    }
+}
+
+BitBtn::BitBtn(QWidget* parent, const char* name) : Button(parent, name) {}
+
+void BitBtn::SetKind(TBitBtnKind kind) {
+    kind_ = kind;
+    if (kind_ == bkClose) {
+        setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+        if (text().isEmpty())
+            setText(QStringLiteral("&Close"));
+    } else {
+        setIcon(QIcon());
+    }
+}
+
+void BitBtn::Click() {
+    if (kind_ == bkClose) {
+        if (auto* form = qobject_cast<Form*>(window())) {
+            form->Close();
+            return;
+        }
+    }
+    Button::Click();
+}
+
+SpeedButton::SpeedButton(QWidget* parent, const char* name) : Control(parent, name) {
+    setFocusPolicy(Qt::NoFocus);
+    setAutoRaise(true);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    connect(this, &QToolButton::clicked, this, [this] { CallEvent([this] { Click(); }); });
+}
+
+std::string SpeedButton::Caption() const {
+    return toCp1251(text());
+}
+
+void SpeedButton::SetCaption(const std::string& caption) {
+    setText(toQString(caption));
+    setToolButtonStyle(caption.empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+}
+
+void SpeedButton::SetGlyph(const QImage& glyph) {
+    glyph_ = withTransparentCorner(glyph);
+    UpdateIcon();
+}
+
+void SpeedButton::LoadGlyph(const std::string& dosPath) {
+    SetGlyph(LoadPicture(dosPath));
+}
+
+void SpeedButton::SetNumGlyphs(int count) {
+    numGlyphs_ = std::clamp(count, 1, 4);
+    UpdateIcon();
+}
+
+void SpeedButton::SetAction(Action* action) {
+    action_ = action;
+    if (action_ == nullptr)
+        return;
+    auto follow = [this] {
+        SetCaption(action_->Caption());
+        SetHint(action_->Hint());
+    };
+    follow();
+    connect(action_, &Action::Changed, this, follow);
+}
+
+void SpeedButton::Click() {
+    if (OnClick) {
+        OnClick();
+    } else if (action_ != nullptr) {
+        action_->Execute();
+    }
+}
+
+void SpeedButton::UpdateIcon() {
+    if (glyph_.isNull()) {
+        setIcon(QIcon());
+        return;
+    }
+    const int width = glyph_.width() / numGlyphs_;
+    auto image = [&](int index) {
+        return QPixmap::fromImage(glyph_.copy(index * width, 0, width, glyph_.height()));
+    };
+    QIcon icon;
+    icon.addPixmap(image(0), QIcon::Normal);
+    if (numGlyphs_ >= 2)
+        icon.addPixmap(image(1), QIcon::Disabled);
+    setIcon(icon);
+    setIconSize(QSize(width, glyph_.height()));
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,41 @@
+#pragma once
+// Panel: a coloured area with a bevelled edge that holds other controls (their bounds
+// are relative to it). A click on it is its own, not the form's.
+
+#include <string>
+
+#include "control.h"
+
+namespace orv::ui {
+
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+
+class Panel : public Control<QWidget> {
+    Q_OBJECT
+
+public:
+    // Button-face colour, raised outer bevel of 1 pixel, no caption.
+    Panel(QWidget* parent, const char* name);
+
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    void SetBevelOuter(TBevelCut cut);
+    void SetBevelInner(TBevelCut cut);
+    void SetBevelWidth(int width);
+
+    NotifyEvent OnClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::string caption_;
+    TBevelCut bevelOuter_ = bvRaised;
+    TBevelCut bevelInner_ = bvNone;
+    int bevelWidth_ = 1;
+    bool pressed_ = false;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,180 @@
+#pragma once
+// StringGrid: a grid of texts addressed as (column, row) from 0, with fixed rows and
+// columns at the top and left, per-column widths and per-row heights, a current cell,
+// range selection and in-place editing, as the original's string grid had them.
+//
+// Geometry (viewport pixels, i.e. inside the grid's border): cell c starts at the sum
+// of (width + line width) over the columns before it that are shown (fixed columns,
+// then the scrolled ones from LeftCol); rows likewise. The line after a cell belongs to
+// it when hit. The line width is GridLineWidth when vertical (horizontal) lines are on
+// for fixed or normal cells, else 0. The grid scrolls by whole cells.
+//
+// OnClick fires when the mouse button, pressed on a normal cell (which becomes the
+// current cell at once), is released, and on every keyboard move of the current cell.
+// Setting Col or Row, changing the counts or a double click fires nothing.
+// Editing writes the cell on every keystroke, so Cells reads what is typed so far.
+
+#include <QAbstractScrollArea>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "control.h"
+
+class QLineEdit;
+
+namespace orv::ui {
+
+enum TGridOption : unsigned {
+    goFixedVertLine = 1u << 0,
+    goFixedHorzLine = 1u << 1,
+    goVertLine = 1u << 2,
+    goHorzLine = 1u << 3,
+    goRangeSelect = 1u << 4,
+    goEditing = 1u << 5,
+    goTabs = 1u << 6,  // Tab moves between cells instead of leaving the grid
+};
+using TGridOptions = unsigned;
+inline constexpr TGridOptions kDefaultGridOptions =
+    goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+class StringGrid : public Control<QAbstractScrollArea> {
+    Q_OBJECT
+
+public:
+    // 5 × 5 cells of 64 × 24 with one fixed row and column, the default options, a
+    // sunken border and scroll bars as needed.
+    StringGrid(QWidget* parent, const char* name);
+
+    int ColCount() const { return cols_.count(); }
+    void SetColCount(int count);  // below 1 becomes 1
+    int RowCount() const { return rows_.count(); }
+    void SetRowCount(int count);  // below 1 becomes 1
+    // Setting a fixed count makes the first normal cell current (no OnClick).
+    int FixedCols() const { return cols_.fixed; }
+    void SetFixedCols(int count);  // throws unless below ColCount
+    int FixedRows() const { return rows_.fixed; }
+    void SetFixedRows(int count);  // throws unless below RowCount
+
+    // Setting a default size gives every column (row) that size.
+    int DefaultColWidth() const { return cols_.defaultExtent; }
+    void SetDefaultColWidth(int width);
+    int DefaultRowHeight() const { return rows_.defaultExtent; }
+    void SetDefaultRowHeight(int height);
+    int ColWidths(int col) const;
+    void SetColWidths(int col, int width);  // throws on an index out of range
+    int RowHeights(int row) const;
+    void SetRowHeights(int row, int height);
+    int GridLineWidth() const { return gridLineWidth_; }
+    void SetGridLineWidth(int width);
+
+    TGridOptions Options() const { return options_; }
+    void SetOptions(TGridOptions options);
+    TColor FixedColor() const { return fixedColor_; }
+    void SetFixedColor(TColor color);
+    void SetScrollBars(TScrollStyle style);
+    void SetBorderStyle(TBorderStyle style);  // bsNone or bsSingle (2-pixel sunken edge)
+
+    // Texts are Windows-1251.
+    std::string Cells(int col, int row) const;
+    void SetCells(int col, int row, const std::string& text);
+
+    // The current cell; setting it fires no OnClick. Throws on a fixed or missing cell.
+    int Col() const { return current_.col; }
+    void SetCol(int col);
+    int Row() const { return current_.row; }
+    void SetRow(int row);
+    // First scrolled column and row shown.
+    int LeftCol() const { return cols_.first; }
+    void SetLeftCol(int col);
+    int TopRow() const { return rows_.first; }
+    void SetTopRow(int row);
+
+    bool EditorMode() const { return editing_; }
+    void SetEditorMode(bool editing);
+
+    // A cell's rectangle in viewport pixels; empty when the cell is scrolled away.
+    QRect CellRect(int col, int row) const;
+    // The cell at a viewport position; false when there is none.
+    bool MouseToCell(QPoint position, int& col, int& row) const;
+
+    NotifyEvent OnClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void scrollContentsBy(int, int) override {}
+
+private:
+    // One direction of the grid: columns or rows.
+    struct Axis {
+        std::vector<int> extents;
+        int defaultExtent = 0;
+        int fixed = 0;
+        int first = 0;      // first scrolled cell shown (LeftCol / TopRow)
+        int lineWidth = 0;  // effective: 0 without lines
+
+        int count() const { return static_cast<int>(extents.size()); }
+        int fixedExtent() const;
+        int start(int index) const;            // -1 when scrolled away
+        int hit(int pixel) const;              // -1 when no cell
+        int maxFirst(int view) const;          // last `first` that still fills the view
+        int lastFullyVisible(int view) const;  // last scrolled cell wholly in view
+        std::vector<int> visible(int view) const;
+    };
+    struct Cell {
+        int col;
+        int row;
+        friend bool operator==(Cell, Cell) = default;
+    };
+    enum class EditStart { CaretAtEnd, SelectAll };
+
+    bool IsFixed(Cell cell) const { return cell.col < cols_.fixed || cell.row < rows_.fixed; }
+    bool InSelection(Cell cell) const;
+    bool HasFocusWithin() const;
+    QSize ViewSize() const;
+    void Initialize();
+    void LayoutChanged();
+    void UpdateScrollBars();
+    void ClampCells();
+    void EnsureVisible(Cell cell);
+    void MoveCurrent(Cell cell, bool moveAnchor, bool keepEditing);
+    bool MoveByKey(int key, Qt::KeyboardModifiers modifiers, bool keepEditing);
+    void ShowEditor(EditStart start);
+    void ShowEditorWith(const QString& text);
+    void HideEditor();
+    void PlaceEditor();
+    void DrawCell(QPainter& painter, Cell cell, const QRect& rect, bool focused) const;
+
+    Axis cols_;
+    Axis rows_;
+    std::map<std::pair<int, int>, std::string> cells_;
+    TGridOptions options_ = kDefaultGridOptions;
+    int gridLineWidth_ = 1;
+    TColor fixedColor_ = clBtnFace;
+    TScrollStyle scrollBars_ = ssBoth;
+    Cell current_{1, 1};
+    Cell anchor_{1, 1};
+    bool selecting_ = false;  // a mouse press on a cell awaits its release
+
+    QLineEdit* editor_;
+    bool editing_ = false;
+    bool forwardingKey_ = false;  // a key sent on to the editor may come back to the grid
+    Cell editCell_{0, 0};
+    std::string textBeforeEdit_;
+};
+
+}  // namespace orv::ui

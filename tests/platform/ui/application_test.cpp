@@ -1,0 +1,161 @@
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include <stdexcept>
+
+#include "common/cp1251.h"
+#include "common/io_error.h"
+#include "platform/runtime/message_box.h"
+#include "platform/ui/buttons.h"
+#include "ui_fixture.h"
+
+namespace orv::ui::test {
+namespace {
+
+TEST(ExceptionMessageText, AppendsAPeriodWhenTheLastCharacterSortsAfterIt) {
+    const struct {
+        std::string message;
+        std::string shown;
+    } cases[] = {
+        {"File not found", "File not found."},
+        {"Done.", "Done."},
+        {"", ""},
+        {"trailing blank ", "trailing blank "},
+        {"Wrong!", "Wrong!"},  // '!' sorts before '.'
+        {"(in brackets)", "(in brackets)"},
+        {"a-", "a-"},         // '-' is just before '.'
+        {"path/", "path/."},  // '/' is just after '.'
+        {"error 53", "error 53."},
+        {"key:", "key:."},
+        {cp1251::fromUtf8("Ошибка"), cp1251::fromUtf8("Ошибка.")},  // high bytes sort after
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExceptionMessageText(c.message), c.shown) << c.message;
+    }
+}
+
+class ApplicationTest : public UiTest {};
+
+TEST_F(ApplicationTest, TitleIsTheProgramFileName) {
+    EXPECT_EQ(app.Title(), "ui_tests");
+}
+
+TEST_F(ApplicationTest, ExceptionInAHandlerIsShownAndTheProgramGoesOn) {
+    auto* form = app.CreateForm<Form>("Form1");
+    auto* button = new Button(form, "Button1");
+    button->SetBounds(8, 8, 75, 25);
+    int started = 0;
+    int finished = 0;
+    button->OnClick = [&] {
+        ++started;
+        throw IoError(2, "File not found");
+        ++finished;  // the rest of the handler is skipped
+    };
+    form->Show();
+    const std::string shown = capturedStderr([&] {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    EXPECT_EQ(shown, "ui_tests: File not found.\nui_tests: File not found.\n");
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(ApplicationTest, WindowsOneTwoFiveOneMessageIsShownInUtf8) {
+    const std::string shown = capturedStderr(
+        [] { CallEvent([] { throw std::runtime_error(cp1251::fromUtf8("Нет файла")); }); });
+    EXPECT_EQ(shown, "ui_tests: Нет файла.\n");
+}
+
+TEST_F(ApplicationTest, RunTimeBoxesAreShownAsQtMessageBoxes) {
+    // Without the standard-error switch a box is a real window: look at it, answer it.
+    const char* set = std::getenv("ORVENDA_MESSAGE_BOXES");
+    const std::string previous = set != nullptr ? set : "";
+    unsetenv("ORVENDA_MESSAGE_BOXES");
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        icon = box->icon();
+        caption = box->windowTitle();
+        text = box->text();
+        buttons = box->standardButtons();
+        box->accept();
+    });
+    runtime::showMessageBox("ui_tests", cp1251::fromUtf8("Нет файла."), runtime::BoxIcon::Stop);
+    if (set != nullptr)
+        setenv("ORVENDA_MESSAGE_BOXES", previous.c_str(), 1);
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(caption, "ui_tests");
+    EXPECT_EQ(text, QString::fromUtf8("Нет файла."));
+    EXPECT_EQ(buttons, QMessageBox::Ok);
+}
+
+TEST_F(ApplicationTest, FirstFormCreatedIsTheMainWindowAndOnCreateRunsAtCreation) {
+    struct Created : Form {
+        explicit Created(std::string* trace) : Form("Created") {
+            OnCreate = [this, trace] { *trace += objectName().toStdString() + ";"; };
+        }
+    };
+    std::string trace;
+    auto* first = app.CreateForm<Created>(&trace);
+    auto* second = app.CreateForm<Created>(&trace);
+    EXPECT_EQ(trace, "Created;Created;");
+    EXPECT_EQ(app.MainForm(), first);
+    EXPECT_NE(app.MainForm(), second);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_FALSE(second->isVisible());
+}
+
+TEST_F(ApplicationTest, ExceptionInOnCreateIsShownAndTheFormStillExists) {
+    struct Failing : Form {
+        bool rest = false;
+        Failing() : Form("Failing") {
+            OnCreate = [this] {
+                throw std::runtime_error("Cannot open file");
+                rest = true;
+            };
+        }
+    };
+    Failing* form = nullptr;
+    const std::string shown = capturedStderr([&] { form = app.CreateForm<Failing>(); });
+    EXPECT_EQ(shown, "ui_tests: Cannot open file.\n");
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->rest);
+}
+
+TEST_F(ApplicationTest, RunShowsTheMainWindowUntilItCloses) {
+    auto* main = app.CreateForm<Form>("MainForm");
+    bool shownDuringRun = false;
+    QTimer::singleShot(0, [&] {
+        shownDuringRun = main->isVisible();
+        main->Close();
+    });
+    app.Run();
+    EXPECT_TRUE(shownDuringRun);
+    EXPECT_TRUE(app.Terminated());
+    EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(ApplicationTest, ClosingTheMainWindowEndsOpenModalRunsWithCancel) {
+    auto* main = app.CreateForm<Form>("MainForm");
+    auto* dialog = app.CreateForm<Form>("Dialog");
+    TModalResult result = mrNone;
+    main->OnActivate = [&] {
+        QTimer::singleShot(0, [&] { result = dialog->ShowModal(); });
+        QTimer::singleShot(20, [&] { main->Close(); });
+    };
+    app.Run();
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+}  // namespace
+}  // namespace orv::ui::test

@@ -1,0 +1,316 @@
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include "common/cp1251.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/string_grid.h"
+#include "ui_fixture.h"
+
+namespace orv::ui::test {
+namespace {
+
+class GridTest : public UiTest {
+protected:
+    // The selection window's cadet grid: 3 × 10 cells of 225 × 24, nothing fixed.
+    StringGrid* cadetGrid() {
+        form = app.CreateForm<Form>("R_vibForm");
+        form->SetClientSize(720, 330);
+        auto* grid = new StringGrid(form, "StringGrid1");
+        grid->SetBounds(8, 48, 705, 265);
+        grid->SetColCount(3);
+        grid->SetRowCount(10);
+        grid->SetFixedCols(0);
+        grid->SetFixedRows(0);
+        grid->SetDefaultColWidth(225);
+        grid->SetDefaultRowHeight(24);
+        grid->OnClick = [this] { ++clicks; };
+        form->Show();
+        return grid;
+    }
+
+    // The table editor's grid: 4 × 31 cells, first row and column fixed, editable.
+    StringGrid* tableGrid() {
+        form = app.CreateForm<Form>("Pelvora2006Form");
+        form->SetClientSize(693, 503);
+        auto* grid = new StringGrid(form, "StringGrid1");
+        grid->SetBounds(0, 0, 700, 600);
+        grid->SetColCount(4);
+        grid->SetRowCount(31);
+        grid->SetDefaultColWidth(170);
+        grid->SetDefaultRowHeight(15);
+        grid->SetOptions(kDefaultGridOptions | goEditing);
+        grid->SetColWidths(0, 30);
+        grid->SetColWidths(3, 300);
+        grid->OnClick = [this] { ++clicks; };
+        form->Show();
+        return grid;
+    }
+
+    static void click(StringGrid* grid, QPoint at) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    static QLineEdit* editorOf(StringGrid* grid) {
+        return grid->findChild<QLineEdit*>("InplaceEditor");
+    }
+
+    Form* form = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(GridTest, CellPositionsAddTheLineWidthPerColumnAndRow) {
+    StringGrid* grid = tableGrid();
+    EXPECT_EQ(grid->CellRect(0, 0), QRect(0, 0, 30, 15));
+    EXPECT_EQ(grid->CellRect(1, 0), QRect(31, 0, 170, 15));
+    EXPECT_EQ(grid->CellRect(2, 5), QRect(202, 80, 170, 15));
+    EXPECT_EQ(grid->CellRect(3, 30), QRect(373, 480, 300, 15));
+    grid->SetGridLineWidth(3);
+    EXPECT_EQ(grid->CellRect(2, 2), QRect(206, 36, 170, 15));
+    // Without any vertical lines the columns touch.
+    grid->SetGridLineWidth(1);
+    grid->SetOptions(goFixedHorzLine | goHorzLine);
+    EXPECT_EQ(grid->CellRect(2, 1), QRect(200, 16, 170, 15));
+}
+
+TEST_F(GridTest, PixelsMapToCellsWithTheLineAfterACellBelongingToIt) {
+    StringGrid* grid = tableGrid();
+    const struct {
+        int x;
+        int col;
+    } cases[] = {{0, 0},   {29, 0},  {30, 0},  {31, 1},   {200, 1}, {201, 1},
+                 {202, 2}, {672, 3}, {673, 3}, {674, -1}, {-1, -1}};
+    for (const auto& c : cases) {
+        int col = -2;
+        int row = -2;
+        grid->MouseToCell(QPoint(c.x, 20), col, row);
+        EXPECT_EQ(col, c.col) << "x " << c.x;
+        EXPECT_EQ(row, 1) << "x " << c.x;
+    }
+}
+
+TEST_F(GridTest, ClickFiresOnReleaseAndThePressedCellBecomesCurrent) {
+    StringGrid* grid = cadetGrid();
+    const QPoint cell(226 + 5, 4 * 25 + 5);  // column 1, row 4 inside the sunken edge
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 4);
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(clicks, 1);
+
+    // The current cell clicked again is chosen again.
+    click(grid, cell);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(GridTest, DraggingKeepsThePressedCellAndADoubleClickIsOneClick) {
+    StringGrid* grid = cadetGrid();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(2, 4).center());
+    QMouseEvent move(QEvent::MouseMove, grid->CellRect(0, 1).center(),
+                     grid->viewport()->mapToGlobal(grid->CellRect(0, 1).center()), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(0, 1).center());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Row(), 4);
+
+    // A double click arrives as press, release, double click, release.
+    const QPoint cell = grid->CellRect(1, 2).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QMouseEvent second(QEvent::MouseButtonDblClick, cell, grid->viewport()->mapToGlobal(cell),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &second);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(grid->Row(), 2);
+}
+
+TEST_F(GridTest, PressOnAFixedCellOrOutsideTheCellsChoosesNothing) {
+    StringGrid* grid = tableGrid();
+    click(grid, grid->CellRect(2, 0).center());
+    click(grid, grid->CellRect(0, 3).center());
+    click(grid, QPoint(690, 10));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 1);
+}
+
+TEST_F(GridTest, EveryKeyboardMoveOfTheCurrentCellIsAClick) {
+    StringGrid* grid = cadetGrid();
+    std::vector<std::pair<int, int>> chosen;
+    grid->OnClick = [&] { chosen.emplace_back(grid->Col(), grid->Row()); };
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Up);  // back to row 0
+    QTest::keyClick(grid, Qt::Key_Up);  // nowhere to go: no move, no click
+    QTest::keyClick(grid, Qt::Key_End);
+    QTest::keyClick(grid, Qt::Key_Home);
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    const std::vector<std::pair<int, int>> expected = {{0, 1}, {1, 1}, {1, 0},
+                                                       {2, 0}, {0, 0}, {2, 9}};
+    EXPECT_EQ(chosen, expected);
+}
+
+TEST_F(GridTest, ProgramMovesAndCountChangesFireNoClick) {
+    StringGrid* grid = cadetGrid();
+    grid->SetRow(9);
+    grid->SetCol(2);
+    EXPECT_EQ(grid->Row(), 9);
+    grid->SetRowCount(5);  // moves the current cell
+    EXPECT_EQ(grid->Row(), 4);
+    grid->SetColCount(1);
+    EXPECT_EQ(grid->Col(), 0);
+    grid->SetCol(0);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_THROW(grid->SetRow(5), std::out_of_range);
+}
+
+TEST_F(GridTest, ColumnCountBelowOneBecomesOne) {
+    StringGrid* grid = cadetGrid();
+    grid->SetColCount(0);
+    EXPECT_EQ(grid->ColCount(), 1);
+    grid->SetRowCount(-3);
+    EXPECT_EQ(grid->RowCount(), 1);
+    EXPECT_THROW(grid->SetFixedCols(1), std::out_of_range);
+}
+
+TEST_F(GridTest, CellsKeepWindows1251TextsAndSizesReset) {
+    StringGrid* grid = cadetGrid();
+    const std::string surname = cp1251::fromUtf8("Иванов И.И.");
+    grid->SetCells(2, 9, surname);
+    EXPECT_EQ(grid->Cells(2, 9), surname);
+    EXPECT_EQ(grid->Cells(1, 9), "");
+    grid->SetColWidths(1, 50);
+    grid->SetDefaultColWidth(45);  // every column takes the new default
+    EXPECT_EQ(grid->ColWidths(1), 45);
+    EXPECT_THROW(grid->SetColWidths(3, 10), std::out_of_range);
+}
+
+TEST_F(GridTest, TypingEditsTheCellAtEveryKeystroke) {
+    StringGrid* grid = tableGrid();
+    grid->SetCells(2, 3, "old");
+    click(grid, grid->CellRect(2, 3).center());
+    QTest::keyClick(grid, Qt::Key_A);  // the first key replaces the text
+    QLineEdit* editor = editorOf(grid);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(grid->Cells(2, 3), "a");
+    QTest::keyClicks(editor, "bc");
+    EXPECT_EQ(grid->Cells(2, 3), "abc");
+    QKeyEvent cyrillic(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("Ж"));
+    QApplication::sendEvent(editor, &cyrillic);
+    EXPECT_EQ(grid->Cells(2, 3), "abc" + cp1251::fromUtf8("Ж"));
+    EXPECT_TRUE(grid->EditorMode());
+
+    QTest::keyClick(editor, Qt::Key_Return);  // closes the editor, keeps the text
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(grid->Cells(2, 3), "abc" + cp1251::fromUtf8("Ж"));
+    EXPECT_EQ(clicks, 1);  // only the mouse click
+}
+
+TEST_F(GridTest, EscapeRestoresTheTextBeforeEditing) {
+    StringGrid* grid = tableGrid();
+    grid->SetCells(1, 1, "kept");
+    click(grid, grid->CellRect(1, 1).center());
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClicks(editorOf(grid), " more");
+    EXPECT_EQ(grid->Cells(1, 1), "kept more");
+    QTest::keyClick(editorOf(grid), Qt::Key_Escape);
+    EXPECT_EQ(grid->Cells(1, 1), "kept");
+    EXPECT_FALSE(grid->EditorMode());
+}
+
+TEST_F(GridTest, ArrowWhileEditingMovesTheEditorAndClicks) {
+    StringGrid* grid = tableGrid();
+    grid->SetCells(2, 2, "next");
+    click(grid, grid->CellRect(2, 1).center());  // a click chooses the cell
+    click(grid, grid->CellRect(2, 1).center());  // the current cell again: edit
+    QLineEdit* editor = editorOf(grid);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(clicks, 1);
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), "next");
+    EXPECT_EQ(editor->geometry(), grid->CellRect(2, 2));
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(GridTest, ProgramSetsTheEditedCellAndTheEditorShowsIt) {
+    StringGrid* grid = tableGrid();
+    click(grid, grid->CellRect(1, 4).center());
+    QTest::keyClick(grid, Qt::Key_X);
+    grid->SetCells(1, 4, "254");
+    EXPECT_EQ(editorOf(grid)->text(), "254");
+    QTest::keyClicks(editorOf(grid), "0");
+    EXPECT_EQ(grid->Cells(1, 4), "2540");
+}
+
+TEST_F(GridTest, GridWithoutEditingIgnoresTyping) {
+    StringGrid* grid = cadetGrid();
+    grid->SetCells(0, 0, "name");
+    QTest::keyClick(grid, Qt::Key_A);
+    QTest::keyClick(grid, Qt::Key_F2);
+    EXPECT_FALSE(editorOf(grid)->isVisible());
+    EXPECT_EQ(grid->Cells(0, 0), "name");
+}
+
+TEST_F(GridTest, TabLeavesTheGridUnlessTabsMoveBetweenCells) {
+    StringGrid* grid = tableGrid();
+    auto* button = new BitBtn(form, "BitBtn1");
+    button->SetBounds(768, 800, 75, 25);  // below the client area, still in the tab order
+    button->show();
+    form->SetTabOrder({grid, button});
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(form->focusWidget(), button);
+
+    grid->SetOptions(grid->Options() | goTabs);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(form->focusWidget(), grid);
+    EXPECT_EQ(grid->Col(), 2);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QTest::keyClick(grid, Qt::Key_Tab);  // past the last column: next row
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(GridTest, ScrollsByWholeRowsWhenTheCellsDoNotFit) {
+    StringGrid* grid = cadetGrid();
+    // Exactly ten rows of 24 + 1: they fit without a border and need a scroll bar with one.
+    grid->SetBorderStyle(bsNone);
+    grid->SetHeight(250);
+    EXPECT_FALSE(grid->verticalScrollBar()->isVisibleTo(grid));
+    grid->SetBorderStyle(bsSingle);
+    EXPECT_TRUE(grid->verticalScrollBar()->isVisibleTo(grid));
+    EXPECT_EQ(grid->CellRect(0, 0), QRect(0, 0, 225, 24));
+
+    grid->SetHeight(100);  // room for three whole rows
+    grid->SetRow(9);
+    EXPECT_EQ(grid->TopRow(), 7);
+    EXPECT_TRUE(grid->CellRect(0, 0).isEmpty());
+    EXPECT_EQ(grid->CellRect(0, 7), QRect(0, 0, 225, 24));
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid->TopRow(), 0);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(GridTest, FixedRowsAndColumnsStayWhileScrolling) {
+    StringGrid* grid = tableGrid();
+    grid->SetHeight(100);
+    grid->SetRow(30);
+    EXPECT_GT(grid->TopRow(), 1);
+    EXPECT_EQ(grid->CellRect(0, 0), QRect(0, 0, 30, 15));
+    EXPECT_EQ(grid->CellRect(1, grid->TopRow()).top(), 16);
+    int col = -1;
+    int row = -1;
+    ASSERT_TRUE(grid->MouseToCell(QPoint(40, 20), col, row));
+    EXPECT_EQ(row, grid->TopRow());
+}
+
+}  // namespace
+}  // namespace orv::ui::test
