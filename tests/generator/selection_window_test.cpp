@@ -5,14 +5,20 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "docx_text.h"
 #include "generator/R_vib.h"
+#include "generator/common_assignment.h"
+#include "generator/individual_assignment.h"
 #include "generator/numbering.h"
 #include "generator/pechnac.h"
 #include "generator/reestr_.h"
 #include "platform/automation/platform_automation.h"
+#include "table_editor/tapes.h"
 #include "windows_fixture.h"
 
 namespace orv::generator::test {
@@ -29,7 +35,13 @@ QPoint groupCell(int col) {
 
 class SelectionWindowTest : public WindowTest {
 protected:
-    ~SelectionWindowTest() override { ::unsetenv("ORVENDA_WORD"); }
+    SelectionWindowTest() { ole::installPlatformAutomation(); }
+    ~SelectionWindowTest() override {
+        individual_assignment::ReleaseWord();
+        common_assignment::ReleaseWord();
+        ::unsetenv("ORVENDA_WORD");
+        ::unsetenv("ORVENDA_WORD_LOG");
+    }
 
     static void freePlace(int g, int p) {
         cursanto_::Roster[g - 1].fam[p - 1].assign(cursanto_::EmptySlotMarker());
@@ -183,8 +195,75 @@ TEST_F(SelectionWindowTest, LayoutAndTitle) {
     EXPECT_EQ(window->focusWidget(), window->StringGrid1);
 }
 
+// The log's lines that call `member`.
+std::vector<std::string> callsOf(const std::string& log, const std::string& member) {
+    std::vector<std::string> calls;
+    const std::string key = "\"member\":\"" + member + "\"";
+    for (std::size_t start = 0; start < log.size();) {
+        const std::size_t end = log.find('\n', start);
+        const std::string line = log.substr(start, end - start);
+        if (line.find(key) != std::string::npos)
+            calls.push_back(line);
+        start = end == std::string::npos ? log.size() : end + 1;
+    }
+    return calls;
+}
+
+TEST_F(SelectionWindowTest, APickMakesBothDocumentsAndShowsTheWindowAgain) {
+    std::string table(30 * sizeof(tapes::variant_), '\0');
+    for (int k = 1; k <= 30; ++k) {
+        tapes::variant_ v;
+        v.objekt.assign(cp("объект " + std::to_string(k)));
+        v.regulator.assign(cp("регулятор " + std::to_string(k)));
+        v.velichiny.assign(cp("величины " + std::to_string(k)));
+        std::memcpy(table.data() + (k - 1) * sizeof v, &v, sizeof v);
+    }
+    fs::create_directories("_Задание");
+    orv::test::writeFile("_Задание/zadan3.txt", table);
+    tapes::LoadTable();
+    const fs::path log = workspace.root() / "word.log";
+    ::setenv("ORVENDA_WORD_LOG", log.c_str(), 1);
+    cursanto_::Roster[1].nazv.assign(cp("ВИ-52"));
+    cursanto_::Roster[1].fam[4].assign(cp("Петров П.П."));
+    cursanto_::Roster[1].fam[5].assign(cp("Сидоров С.С."));
+
+    auto* window = create();
+    window->Show();
+    int activations = 0;
+    window->OnActivate = [&] { ++activations; };
+    clickGroup(window, 1);
+    const std::string boxes = boxesOf([&] { clickCadet(window, 1, 1); });
+    EXPECT_EQ(boxes, "");
+    EXPECT_EQ(numbering::GetCadetNumber(), 35);
+    EXPECT_EQ(activations, 1);  // hidden for the documents, then shown again
+    EXPECT_TRUE(window->Visible());
+
+    const fs::path folder = workspace.machine() / "drive_c" / "Орвенда5-2006" / "ВИ-52";
+    const auto sheet = orv::test::paragraphs(folder / "Петров П.П..doc");
+    EXPECT_NE(std::find(sheet.begin(), sheet.end(), "Курсант: Петров П.П."), sheet.end())
+        << ::testing::PrintToString(sheet);
+    EXPECT_NE(std::find(sheet.begin(), sheet.end(), "1. Объект регулирования: объект 5"),
+              sheet.end())
+        << ::testing::PrintToString(sheet);
+    EXPECT_TRUE(fs::is_regular_file(folder / "Общее Задание.doc"));
+    auto saves = callsOf(orv::test::readFile(log), "saveas");
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_NE(saves[0].find("ВИ-52\\\\Петров П.П..doc"), std::string::npos) << saves[0];
+    EXPECT_NE(saves[1].find("ВИ-52\\\\Общее Задание.doc"), std::string::npos) << saves[1];
+
+    // Moving to the next cadet with the keyboard makes his documents at once; the
+    // group's common document stays as first saved.
+    QTest::keyClick(window->StringGrid1, Qt::Key_Right);
+    EXPECT_EQ(numbering::GetCadetNumber(), 36);
+    EXPECT_TRUE(fs::is_regular_file(folder / "Сидоров С.С..doc"));
+    saves = callsOf(orv::test::readFile(log), "saveas");
+    ASSERT_EQ(saves.size(), 3u);
+    EXPECT_EQ(callsOf(orv::test::readFile(log), "Visible").size(), 4u);
+    EXPECT_EQ(activations, 2);
+    EXPECT_TRUE(window->Visible());
+}
+
 TEST_F(SelectionWindowTest, AFailedPickIsReportedWithTheWindowShownAgain) {
-    ole::installPlatformAutomation();
     ::setenv("ORVENDA_WORD", "absent", 1);
     auto* window = create();
     window->Show();
