@@ -1,5 +1,9 @@
 #include "ETIC.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 #include "common/cp1251.h"
 
 namespace orv::generator {
@@ -18,6 +22,13 @@ ui::Label* infoLabel(ui::Form* form, const char* name, int left, int top, int wi
 
 ui::TFont labelFont(int height, ui::TColor color, bool bold = false) {
     return ui::TFont{.name = "MS Sans Serif", .height = height, .color = color, .bold = bold};
+}
+
+// The continue label's designed width, 33 pixels, held "ДАЛЕЕ" in the original's face;
+// a wider stand-in face gets the room that text needs.
+int continueLabelWidth(const ui::Label* label) {
+    const QString untitled = ui::toQString(cp1251::fromUtf8("ДАЛЕЕ"));
+    return std::max(33, QFontMetrics(label->font()).horizontalAdvance(untitled));
 }
 
 }  // namespace
@@ -46,8 +57,8 @@ TETICForm::TETICForm(const char* name)
 
     Label3 = new ui::Label(this, "Label3");
     Label3->SetWordWrap(true);
-    Label3->SetBounds(16, 248, 33, 13);
     Label3->SetCaption(cp1251::fromUtf8("Далее"));
+    Label3->SetBounds(16, 248, continueLabelWidth(Label3), 13);
 
     Label5 = infoLabel(this, "Label5", 16, 280, 464, 48, labelFont(-13, ui::clMaroon),
                        texts_.assignment);

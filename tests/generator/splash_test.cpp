@@ -1,8 +1,11 @@
 // The splash alone: its layout and the installation's texts, the continue label with
 // and without the emblem, and the hand-over to the selection window and back.
 
+#include <QFontMetrics>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "generator/R_vib.h"
 #include "generator/_ETIC.h"
@@ -78,7 +81,10 @@ TEST_F(SplashTest, WithoutTheEmblemTheLabelReadsDaleeAndStillLeadsOn) {
     std::string boxes = boxesOf([&] { splash->Show(); });
     EXPECT_EQ(boxes, missing);
     EXPECT_EQ(splash->Label3->Caption(), cp("ДАЛЕЕ"));
-    EXPECT_EQ(splash->Label3->Width(), 33);
+    // Wide enough for its text, one line high.
+    const QFontMetrics metrics(splash->Label3->font());
+    EXPECT_EQ(splash->Label3->Width(), std::max(33, metrics.horizontalAdvance("ДАЛЕЕ")));
+    EXPECT_EQ(splash->Label3->Height(), metrics.height());
 
     bool selectionModal = false;
     bool splashHidden = false;
