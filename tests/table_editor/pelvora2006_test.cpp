@@ -12,10 +12,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "common/cp1251.h"
@@ -155,9 +155,9 @@ TEST_F(EditorTest, WindowLayout) {
     EXPECT_EQ(form->SpeedButton2->geometry(), QRect(368, 808, 73, 22));
     EXPECT_EQ(form->BitBtn1->geometry(), QRect(768, 800, 75, 25));
     EXPECT_EQ(StringGrid()->geometry(), QRect(0, 0, 700, 600));
-    for (QWidget* button : {static_cast<QWidget*>(form->SpeedButton1),
-                            static_cast<QWidget*>(form->SpeedButton2),
-                            static_cast<QWidget*>(form->BitBtn1)}) {
+    for (QWidget* button :
+         {static_cast<QWidget*>(form->SpeedButton1), static_cast<QWidget*>(form->SpeedButton2),
+          static_cast<QWidget*>(form->BitBtn1)}) {
         EXPECT_FALSE(client.intersects(button->geometry())) << button->objectName().toStdString();
     }
     EXPECT_EQ(form->BitBtn1->Kind(), ui::bkClose);
@@ -219,6 +219,7 @@ TEST_F(EditorTest, ActionsAndContextMenuCarryTheirTextsByteForByte) {
     }
     EXPECT_EQ(form->SpeedButton1->Hint(), cp("Ввод исправлений в память "));
     EXPECT_EQ(form->SpeedButton2->Hint(), cp("печать текущего варианта "));
+    EXPECT_EQ(form->BitBtn1->Hint(), cp("выход"));
 }
 
 TEST_F(EditorTest, ActivationFillsHeadersNumbersAndTexts) {
