@@ -1,136 +1,13 @@
-// The table editor's window over a real table file, and the program's start without one.
+// The table editor's window: layout, filling the grid, storing, closing, the context menu.
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
 #include <QTimer>
 
-#include <sys/wait.h>
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "common/cp1251.h"
-#include "platform/automation/platform_automation.h"
-#include "platform/ui/application.h"
-#include "table_editor/PRINT_BIG.h"
-#include "table_editor/Pelvora2006main.h"
-#include "table_editor/tapes.h"
+#include "pelvora2006_fixture.h"
 #include "tests/support/same_bytes.h"
-#include "tests/support/test_support.h"
 
-namespace orv::Pelvora2006main {
+namespace orv::Pelvora2006main::test {
 namespace {
-
-using test::readFile;
-using test::writeFile;
-
-constexpr std::size_t kRecord = 303;
-constexpr std::size_t kFileSize = 30 * kRecord;
-
-std::string cp(const char* utf8) {
-    return cp1251::fromUtf8(utf8);
-}
-
-struct Variant {
-    std::string objekt, regulator, velichiny;
-};
-
-// A table file of the given variants (the rest empty). Every byte after a text holds
-// 0xA5, so a test sees whether such bytes were kept or overwritten.
-std::string tableFile(const std::vector<Variant>& variants) {
-    std::string bytes(kFileSize, '\xA5');
-    for (std::size_t k = 0; k < 30; ++k) {
-        const Variant v = k < variants.size() ? variants[k] : Variant{};
-        const std::string* texts[] = {&v.objekt, &v.regulator, &v.velichiny};
-        for (std::size_t f = 0; f < 3; ++f) {
-            const std::size_t at = k * kRecord + f * 101;
-            bytes[at] = static_cast<char>(texts[f]->size());
-            bytes.replace(at + 1, texts[f]->size(), *texts[f]);
-        }
-    }
-    return bytes;
-}
-
-const std::vector<Variant> kSample = {
-    {cp("Сушильный барабан"), cp("ПИД"), cp("температура, влажность")},
-    {cp("Паровой котёл"), cp("ПИ"), cp("давление пара")},
-    {"", cp("П"), ""},
-};
-
-// Sends `text` as typed keys to the widget.
-void type(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
-// Each case: its own folder with a table file, the table loaded from it, and the window
-// created as the program's main window.
-class EditorTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "pelvora2006_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr)
-            new QApplication(argc, argv);
-    }
-
-    void SetUp() override { start(tableFile(kSample)); }
-
-    void start(const std::string& file) {
-        app.reset();
-        writeFile("zadan3.txt", file);
-        tapes::LoadTable();
-        app = std::make_unique<ui::Application>();
-        form = app->CreateForm<TPelvora2006Form>();
-    }
-
-    // Shows the window (which fills the grid) and opens the editor of a cell by typing.
-    void typeInto(int col, int row, const QString& text) {
-        StringGrid()->SetCol(col);
-        StringGrid()->SetRow(row);
-        StringGrid()->setFocus();
-        type(StringGrid(), text);
-    }
-
-    // Exit: the window gone, the table written.
-    std::string savedFile() {
-        app.reset();
-        tapes::SaveTable();
-        return readFile("zadan3.txt");
-    }
-
-    // Opens the window's context menu at a point of `over` and returns it.
-    QMenu* openContextMenu(QWidget* over, QPoint at) {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, over->mapToGlobal(at));
-        QApplication::sendEvent(over, &event);
-        return form->PopupMenu1;
-    }
-
-    void choose(QMenu* menu, ui::MenuItem* item) {
-        ASSERT_TRUE(menu->isVisible());
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    }
-
-    ui::StringGrid* StringGrid() const { return form->StringGrid1; }
-
-    test::TempWorkspace ws;
-    std::unique_ptr<ui::Application> app;
-    TPelvora2006Form* form = nullptr;
-};
 
 TEST_F(EditorTest, WindowLayout) {
     EXPECT_EQ(form->objectName(), "Pelvora2006Form");
@@ -169,6 +46,8 @@ TEST_F(EditorTest, WindowLayout) {
                 form->BitBtn1->ShowHint());
     EXPECT_EQ(form->SpeedButton1->NumGlyphs(), 2);
     EXPECT_EQ(form->SpeedButton2->NumGlyphs(), 2);
+    EXPECT_FALSE(form->SpeedButton1->icon().isNull());
+    EXPECT_FALSE(form->SpeedButton2->icon().isNull());
     EXPECT_EQ(form->focusWidget(), StringGrid());
 
     ui::StringGrid* grid = StringGrid();
@@ -289,7 +168,7 @@ TEST_F(EditorTest, StoreTwiceLeavesTheSameTable) {
     }
     form->Action1->Execute();
     const std::string twice = savedFile();
-    EXPECT_TRUE(test::SameBytes(twice, once));
+    EXPECT_TRUE(orv::test::SameBytes(twice, once));
 
     // One record serves every row: a shorter text leaves the tail of the row before it.
     EXPECT_EQ(twice.substr(kRecord, 7), std::string("\x02xycdef", 7));
@@ -302,7 +181,7 @@ TEST_F(EditorTest, CloseWithoutStoreLeavesTheTableFileAsItWas) {
     ASSERT_EQ(StringGrid()->Cells(1, 1), "changed");
     form->Action3->Execute();
     EXPECT_TRUE(app->Terminated());
-    EXPECT_TRUE(test::SameBytes(savedFile(), tableFile(kSample)));
+    EXPECT_TRUE(orv::test::SameBytes(savedFile(), tableFile(kSample)));
 }
 
 TEST_F(EditorTest, StoreFromContextMenuTakesTheTextTypedSoFar) {
@@ -339,82 +218,9 @@ TEST_F(EditorTest, TabLeavesTheGridForTheHiddenCloseButtonWhichClosesOnEnterOrSp
         app->Run();
         EXPECT_TRUE(tabbed);
         EXPECT_FALSE(form->isVisible());
-        EXPECT_TRUE(test::SameBytes(savedFile(), tableFile(kSample)));
+        EXPECT_TRUE(orv::test::SameBytes(savedFile(), tableFile(kSample)));
     }
-}
-
-std::vector<QJsonArray> insertedLines(const std::string& log) {
-    std::vector<QJsonArray> lines;
-    for (const QByteArray& line : QByteArray::fromStdString(log).split('\n')) {
-        const QJsonObject call = QJsonDocument::fromJson(line).object();
-        if (call.value("member").toString() == "insertafter")
-            lines.push_back(call.value("args").toArray());
-    }
-    return lines;
-}
-
-TEST_F(EditorTest, PrintShowsTheStoredTableNotTheEditedGrid) {
-    const std::string log = (ws.root() / "word.log").string();
-    setenv("ORVENDA_WORD_LOG", log.c_str(), 1);
-    ole::installPlatformAutomation();
-    form->Show();
-    typeInto(1, 1, "edited");
-    StringGrid()->SetCells(3, 2, "also edited");
-    choose(openContextMenu(StringGrid()->viewport(), QPoint(40, 40)), form->N7);
-    setenv("ORVENDA_WORD_LOG", "", 1);
-    PRINT_BIG::ReleaseWord();
-
-    const std::vector<QJsonArray> lines = insertedLines(readFile(log));
-    ASSERT_EQ(lines.size(), 37u);
-    const auto utf8 = [](const std::string& text) {
-        return QString::fromStdString(cp1251::toUtf8(text));
-    };
-    EXPECT_EQ(lines[7], QJsonArray({utf8("1," + kSample[0].objekt + "," + kSample[0].regulator +
-                                         "," + kSample[0].velichiny)}));
-    EXPECT_EQ(lines[8], QJsonArray({utf8("2," + kSample[1].objekt + "," + kSample[1].regulator +
-                                         "," + kSample[1].velichiny)}));
-    EXPECT_EQ(lines[36], QJsonArray({"30,,,"}));
-    EXPECT_EQ(StringGrid()->Cells(1, 1), "edited");
-}
-
-TEST_F(EditorTest, WordErrorIsShownAndTheWindowStays) {
-    setenv("ORVENDA_WORD", "absent", 1);
-    ole::installPlatformAutomation();
-    form->Show();
-    StringGrid()->SetCells(1, 1, "unstored");
-    QMenu* menu = openContextMenu(StringGrid()->viewport(), QPoint(40, 40));
-    testing::internal::CaptureStderr();
-    choose(menu, form->N7);
-    const std::string boxes = testing::internal::GetCapturedStderr();
-    unsetenv("ORVENDA_WORD");
-    ole::installPlatformAutomation();
-    EXPECT_EQ(boxes, app->Title() + ": Invalid class string.\n");
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(app->Terminated());
-    EXPECT_EQ(StringGrid()->Cells(1, 1), "unstored");
-    EXPECT_TRUE(test::SameBytes(savedFile(), tableFile(kSample)));
-}
-
-// The program itself, started without a table file: the start fails before any
-// window, and the table file is created empty.
-TEST(Pelvora2006Program, StartWithoutTableFileReportsAndCreatesAnEmptyTable) {
-    test::TempWorkspace ws;
-    const std::string command = std::string("\"") + PELVORA2006_PROGRAM + "\" 2> boxes.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 217);
-    std::vector<std::string> boxes;
-    const std::string err = readFile("boxes.txt");
-    for (std::size_t at = 0, end; (end = err.find('\n', at)) != std::string::npos; at = end + 1) {
-        const std::string line = err.substr(at, end - at);
-        if (line.find(": ") != std::string::npos && line.rfind("QStandardPaths", 0) != 0)
-            boxes.push_back(line);
-    }
-    ASSERT_EQ(boxes.size(), 1u) << err;
-    EXPECT_EQ(boxes[0].rfind("Error: Runtime error 217 at ", 0), 0u) << boxes[0];
-    EXPECT_EQ(boxes[0].size(), std::string("Error: Runtime error 217 at 0040A1B2").size());
-    EXPECT_TRUE(test::SameBytes(readFile("zadan3.txt"), std::string(kFileSize, '\0')));
 }
 
 }  // namespace
-}  // namespace orv::Pelvora2006main
+}  // namespace orv::Pelvora2006main::test
