@@ -1,0 +1,226 @@
+// The table editor's window: layout, filling the grid, storing, closing, the context menu.
+
+#include <QLineEdit>
+#include <QTimer>
+
+#include "pelvora2006_fixture.h"
+#include "tests/support/same_bytes.h"
+
+namespace orv::Pelvora2006main::test {
+namespace {
+
+TEST_F(EditorTest, WindowLayout) {
+    EXPECT_EQ(form->objectName(), "Pelvora2006Form");
+    EXPECT_EQ(form->Caption(), cp("Настройка задания 2006 года"));
+    EXPECT_EQ(form->BorderStyle(), ui::bsDialog);
+    EXPECT_EQ(form->BorderIcons(), 0u);
+    EXPECT_EQ(form->BorderWidth(), 10);
+    EXPECT_EQ(form->Color(), ui::clBtnFace);
+    EXPECT_EQ(form->Font(), (ui::TFont{"MS Sans Serif", -11}));
+    form->Show();
+    EXPECT_EQ(form->ClientWidth(), 693);
+    EXPECT_EQ(form->ClientHeight(), 503);
+    EXPECT_EQ(form->Left(), 22);
+    EXPECT_EQ(form->Top(), 9);
+
+    // Creation order is the order of the client area's children.
+    QStringList order;
+    for (QObject* child : form->ClientArea()->children()) order << child->objectName();
+    EXPECT_EQ(order, QStringList({"SpeedButton1", "SpeedButton2", "StringGrid1", "BitBtn1"}));
+    const QRect client = form->ClientArea()->rect();
+    EXPECT_EQ(form->SpeedButton1->geometry(), QRect(88, 800, 81, 22));
+    EXPECT_EQ(form->SpeedButton2->geometry(), QRect(368, 808, 73, 22));
+    EXPECT_EQ(form->BitBtn1->geometry(), QRect(768, 800, 75, 25));
+    EXPECT_EQ(StringGrid()->geometry(), QRect(0, 0, 700, 600));
+    for (QWidget* button :
+         {static_cast<QWidget*>(form->SpeedButton1), static_cast<QWidget*>(form->SpeedButton2),
+          static_cast<QWidget*>(form->BitBtn1)}) {
+        EXPECT_FALSE(client.intersects(button->geometry())) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(form->BitBtn1->Kind(), ui::bkClose);
+    EXPECT_EQ(form->BitBtn1->Caption(), cp("На выход"));
+    EXPECT_EQ(form->SpeedButton1->GetAction(), form->Action1);
+    EXPECT_EQ(form->SpeedButton2->GetAction(), form->Action2);
+    EXPECT_EQ(form->BitBtn1->GetAction(), form->Action3);
+    EXPECT_TRUE(form->SpeedButton1->ShowHint() && form->SpeedButton2->ShowHint() &&
+                form->BitBtn1->ShowHint());
+    EXPECT_EQ(form->SpeedButton1->NumGlyphs(), 2);
+    EXPECT_EQ(form->SpeedButton2->NumGlyphs(), 2);
+    EXPECT_FALSE(form->SpeedButton1->icon().isNull());
+    EXPECT_FALSE(form->SpeedButton2->icon().isNull());
+    EXPECT_EQ(form->focusWidget(), StringGrid());
+
+    ui::StringGrid* grid = StringGrid();
+    EXPECT_EQ(grid->ColCount(), 4);
+    EXPECT_EQ(grid->RowCount(), 31);
+    EXPECT_EQ(grid->FixedCols(), 1);
+    EXPECT_EQ(grid->FixedRows(), 1);
+    EXPECT_EQ(grid->DefaultColWidth(), 170);
+    EXPECT_EQ(grid->DefaultRowHeight(), 15);
+    EXPECT_EQ(grid->FixedColor(), ui::clMoneyGreen);
+    EXPECT_EQ(grid->Font(), (ui::TFont{"MS Sans Serif", 5}));
+    EXPECT_EQ(grid->Options(), ui::goFixedVertLine | ui::goFixedHorzLine | ui::goVertLine |
+                                   ui::goHorzLine | ui::goRangeSelect | ui::goEditing);
+    // After activation every cell lies inside the visible part of the clipped grid.
+    const int widths[] = {30, 170, 170, 300};
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(grid->ColWidths(c), widths[c]) << c;
+    const QRect last(grid->viewport()->mapTo(form->ClientArea(), grid->CellRect(3, 30).topLeft()),
+                     grid->CellRect(3, 30).size());
+    EXPECT_FALSE(last.isEmpty());
+    EXPECT_TRUE(client.contains(last)) << last.right() << "," << last.bottom();
+}
+
+TEST_F(EditorTest, ActionsAndContextMenuCarryTheirTextsByteForByte) {
+    struct Expected {
+        ui::MenuItem* item;
+        ui::Action* action;
+        const char* name;
+        const char* caption;
+        const char* hint;
+    };
+    const Expected expected[] = {
+        {form->N6, form->Action1, "Action1", "В память", "Ввод исправлений в память "},
+        {form->N7, form->Action2, "Action2", "Печать", "печать текущего варианта "},
+        {form->N8, form->Action3, "Action3", "На выход", "выход"},
+    };
+    EXPECT_EQ(form->GetPopupMenu(), form->PopupMenu1);
+    const QList<QAction*> items = form->PopupMenu1->actions();
+    ASSERT_EQ(items.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const Expected& e = expected[i];
+        EXPECT_EQ(items[i], e.item);
+        EXPECT_EQ(e.action->objectName(), e.name);
+        EXPECT_EQ(e.action->parent(), form->ActionList1);
+        EXPECT_EQ(e.item->GetAction(), e.action);
+        EXPECT_EQ(e.action->Caption(), cp(e.caption));
+        EXPECT_EQ(e.action->Hint(), cp(e.hint));
+        EXPECT_EQ(e.item->Caption(), cp(e.caption));
+    }
+    EXPECT_EQ(form->SpeedButton1->Hint(), cp("Ввод исправлений в память "));
+    EXPECT_EQ(form->SpeedButton2->Hint(), cp("печать текущего варианта "));
+    EXPECT_EQ(form->BitBtn1->Hint(), cp("выход"));
+}
+
+TEST_F(EditorTest, ActivationFillsHeadersNumbersAndTexts) {
+    form->Show();
+    const ui::StringGrid* grid = StringGrid();
+    EXPECT_EQ(grid->Cells(0, 0), cp("№"));
+    EXPECT_EQ(grid->Cells(1, 0), cp("объект регулирования "));
+    EXPECT_EQ(grid->Cells(2, 0), cp("тип регулятора"));
+    EXPECT_EQ(grid->Cells(3, 0), cp("регулируемые величины "));
+    for (int r = 1; r <= 30; ++r) {
+        const Variant v = r <= static_cast<int>(kSample.size()) ? kSample[r - 1] : Variant{};
+        EXPECT_EQ(grid->Cells(0, r), std::to_string(r));
+        EXPECT_EQ(grid->Cells(1, r), v.objekt) << r;
+        EXPECT_EQ(grid->Cells(2, r), v.regulator) << r;
+        EXPECT_EQ(grid->Cells(3, r), v.velichiny) << r;
+    }
+}
+
+TEST_F(EditorTest, EmptyTableShowsNumbersAndEmptyCells) {
+    start(std::string(kFileSize, '\0'));
+    form->Show();
+    for (int r = 1; r <= 30; ++r) {
+        EXPECT_EQ(StringGrid()->Cells(0, r), std::to_string(r));
+        for (int c = 1; c <= 3; ++c) EXPECT_EQ(StringGrid()->Cells(c, r), "") << c << "," << r;
+    }
+    EXPECT_EQ(StringGrid()->Cells(1, 0), cp("объект регулирования "));
+}
+
+TEST_F(EditorTest, StoreKeepsTheFirstHundredCharactersWhileTheGridKeepsAll) {
+    form->Show();
+    const std::size_t lengths[] = {0, 99, 100, 101, 150, 255, 300};
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < std::size(lengths); ++i) {
+        std::string text;
+        for (std::size_t j = 0; j < lengths[i]; ++j)
+            text += static_cast<char>(j % 2 ? '\xE0' + (j % 32) : '0' + (j % 10));  // "0а2в..."
+        texts.push_back(text);
+        StringGrid()->SetCells(1 + static_cast<int>(i) % 3, 10 + static_cast<int>(i), text);
+    }
+    form->Action1->Execute();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const int col = 1 + static_cast<int>(i) % 3;
+        const int row = 10 + static_cast<int>(i);
+        const std::string stored = col == 1   ? tapes::GetObjekt(row)
+                                   : col == 2 ? tapes::GetRegulator(row)
+                                              : tapes::GetVelichiny(row);
+        EXPECT_EQ(stored, texts[i].substr(0, 100)) << lengths[i];
+        EXPECT_EQ(StringGrid()->Cells(col, row), texts[i]) << lengths[i];
+    }
+
+    // After a restart the grid shows what the table kept.
+    start(savedFile());
+    form->Show();
+    EXPECT_EQ(StringGrid()->Cells(2, 14), texts[4].substr(0, 100));
+    EXPECT_EQ(StringGrid()->Cells(1, 16), texts[6].substr(0, 100));
+}
+
+TEST_F(EditorTest, StoreTwiceLeavesTheSameTable) {
+    form->Show();
+    StringGrid()->SetCells(1, 1, "abcdef");
+    StringGrid()->SetCells(1, 2, "xy");
+    form->Action1->Execute();
+    std::string once;
+    for (int k = 1; k <= 30; ++k) {
+        const tapes::variant_ v = tapes::GetVariant(static_cast<std::uint8_t>(k));
+        once.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    form->Action1->Execute();
+    const std::string twice = savedFile();
+    EXPECT_TRUE(orv::test::SameBytes(twice, once));
+
+    // One record serves every row: a shorter text leaves the tail of the row before it.
+    EXPECT_EQ(twice.substr(kRecord, 7), std::string("\x02xycdef", 7));
+    EXPECT_EQ(twice.substr(29 * kRecord, 7), std::string("\0xycdef", 7));
+}
+
+TEST_F(EditorTest, CloseWithoutStoreLeavesTheTableFileAsItWas) {
+    form->Show();
+    typeInto(1, 1, "changed");
+    ASSERT_EQ(StringGrid()->Cells(1, 1), "changed");
+    form->Action3->Execute();
+    EXPECT_TRUE(app->Terminated());
+    EXPECT_TRUE(orv::test::SameBytes(savedFile(), tableFile(kSample)));
+}
+
+TEST_F(EditorTest, StoreFromContextMenuTakesTheTextTypedSoFar) {
+    form->Show();
+    typeInto(2, 3, QString::fromUtf8("ПИД-"));
+    auto* editor = StringGrid()->findChild<QLineEdit*>("InplaceEditor");
+    ASSERT_TRUE(editor != nullptr && editor->isVisible());
+    choose(openContextMenu(editor, QPoint(5, 5)), form->N6);
+    EXPECT_EQ(tapes::GetRegulator(3), cp("ПИД-"));
+    EXPECT_EQ(tapes::GetObjekt(1), kSample[0].objekt);
+    EXPECT_TRUE(editor->isVisible());  // the user goes on typing
+}
+
+TEST_F(EditorTest, ContextMenuOpensOverTheGridAndLeaves) {
+    form->Show();
+    QMenu* menu = openContextMenu(StringGrid()->viewport(), StringGrid()->CellRect(2, 5).center());
+    ASSERT_TRUE(menu->isVisible());
+    choose(menu, form->N8);
+    EXPECT_TRUE(app->Terminated());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(EditorTest, TabLeavesTheGridForTheHiddenCloseButtonWhichClosesOnEnterOrSpace) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Space");
+        start(tableFile(kSample));
+        bool tabbed = false;
+        QTimer::singleShot(0, [&] {
+            QTest::keyClick(StringGrid(), Qt::Key_Tab);
+            tabbed = form->focusWidget() == form->BitBtn1;
+            QTest::keyClick(form->focusWidget(), key);
+        });
+        QTimer::singleShot(5000, [&] { app->Terminate(); });  // should the keys miss
+        app->Run();
+        EXPECT_TRUE(tabbed);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(orv::test::SameBytes(savedFile(), tableFile(kSample)));
+    }
+}
+
+}  // namespace
+}  // namespace orv::Pelvora2006main::test
