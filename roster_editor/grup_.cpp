@@ -12,6 +12,13 @@ namespace {
 
 constexpr int kPlaces = 30;
 
+// Three texts mix in a Latin letter, as they were typed.
+constexpr char kChangeGroup[] = "Cмена групп принята";
+constexpr char kStoreGroup[] = "Cостав группы готов";
+constexpr char kNumberHeader[] = "Нoмер по порядку";
+static_assert(kChangeGroup[0] == 'C' && kStoreGroup[0] == 'C', "the Latin C");
+static_assert(kNumberHeader[2] == 'o', "the Latin o after the two bytes of Н");
+
 ui::Button* makeButton(ui::Form* form, const char* name, QRect bounds, const char* utf8Caption) {
     auto* button = new ui::Button(form, name);
     button->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
@@ -56,18 +63,13 @@ TcursantForm::TcursantForm() : Form("cursantForm") {
     SpinEdit1->SetMaxValue(6);
     SpinEdit1->SetValue(1);
 
-    // The first letters of these two captions are the Latin C.
-    Button2 = makeButton(this, "Button2", {368, 96, 121, 25},
-                         "C"
-                         "мена групп принята");
+    Button2 = makeButton(this, "Button2", {368, 96, 121, 25}, kChangeGroup);
     Label3 = makeLabel(this, "Label3", {360, 128, 172, 13}, ",без сохранения  редактирования");
     Button3 = makeButton(this, "Button3", {368, 152, 153, 25}, "Редактирование  закончено");
     Button4 = makeButton(this, "Button4", {368, 184, 153, 25}, "Очистка состава группы");
     Button5 = makeButton(this, "Button5", {368, 216, 145, 25}, "Состав группы програмный");
     Button6 = makeButton(this, "Button6", {368, 264, 145, 25}, "Обработка ст.фамилии");
-    Button1 = makeButton(this, "Button1", {376, 320, 129, 25},
-                         "C"
-                         "остав группы готов");
+    Button1 = makeButton(this, "Button1", {376, 320, 129, 25}, kStoreGroup);
 
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
@@ -85,11 +87,7 @@ void TcursantForm::FormActivate() {
     SetLeft((ui::Screen::Width() - Width()) / 2);
     SetTop((ui::Screen::Height() - Height()) / 2);
     cursanto_::LoadRoster();
-    // The second letter of the number column's header is the Latin o.
-    StringGrid1->SetCells(0, 0,
-                          cp1251::fromUtf8("Н"
-                                           "o"
-                                           "мер по порядку"));
+    StringGrid1->SetCells(0, 0, cp1251::fromUtf8(kNumberHeader));
     StringGrid1->SetCells(1, 0, cp1251::fromUtf8("Фамилия И.О. курсанта"));
     for (int r = 1; r <= kPlaces; ++r) StringGrid1->SetCells(0, r, std::to_string(r));
     CurrentGroup = 1;
