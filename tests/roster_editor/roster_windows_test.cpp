@@ -107,6 +107,13 @@ std::vector<std::string> boxLines(const std::string& stderrText, const std::stri
 }
 
 // The boxes shown while `body` runs.
+// The names of the built-in roster ("251".."256" in the department's unit).
+std::vector<std::string> builtInNames() {
+    std::vector<std::string> texts;
+    for (const auto& name : text_fam::RIO5) texts.push_back(name.str());
+    return texts;
+}
+
 template <typename Body>
 std::vector<std::string> boxesShown(Body&& body) {
     testing::internal::CaptureStderr();
@@ -249,11 +256,11 @@ TEST_F(RosterWindowsTest, FirstStartShowsTheDefaultNamesAndThePictureButtonCreat
     EXPECT_EQ(namesAt, QPoint(0, 0));
     EXPECT_EQ(headers, cp("номер |название "));
     EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
-    EXPECT_EQ(names, (std::vector<std::string>{"251", "252", "253", "254", "255", "256"}));
+    EXPECT_EQ(names, builtInNames());
     EXPECT_FALSE(fileBeforeButton);
     EXPECT_TRUE(test::SameBytes(fileInside, builtInFile()));
     EXPECT_EQ(surnamesInside, builtInGroup(1));
-    EXPECT_EQ(groupInside, "251");
+    EXPECT_EQ(groupInside, text_fam::RIO5[0].str());
     EXPECT_EQ(spinInside, 1);
     EXPECT_TRUE(test::SameBytes(readFile(workFile()), builtInFile()));
 }
@@ -295,7 +302,7 @@ TEST_F(RosterWindowsTest, EditedNamesLeftWithFinishSaveNothing) {
         grupForm->BitBtn1->click();
     });
     EXPECT_FALSE(std::filesystem::exists(workFile()));
-    EXPECT_EQ(cursanto_::GroupName(2), "252");
+    EXPECT_EQ(cursanto_::GroupName(2), text_fam::RIO5[1].str());
 }
 
 TEST_F(RosterWindowsTest, ClearingTheNameInRowFourRestoresItsDefaultInTheGridOnly) {
@@ -375,7 +382,7 @@ TEST_F(RosterWindowsTest, CompositionWindowShowsGroupOneCentredWhateverTheSpinBo
     EXPECT_EQ(cursantForm->StringGrid1->Cells(1, 0), cp("Фамилия И.О. курсанта"));
     EXPECT_EQ(cursantForm->StringGrid1->Cells(0, 30), "30");
     EXPECT_EQ(cursantForm->CurrentGroup, 1);
-    EXPECT_EQ(cursantForm->Label1->Caption(), "251");
+    EXPECT_EQ(cursantForm->Label1->Caption(), text_fam::RIO5[0].str());
     EXPECT_EQ(column(cursantForm->StringGrid1, 1), builtInGroup(1));
 }
 
@@ -471,7 +478,7 @@ TEST_F(RosterWindowsTest, ChangingTheGroupDropsUnstoredEdits) {
     cursantForm->SpinEdit1->SetValue(3);
     cursantForm->Button2->click();
     EXPECT_EQ(cursantForm->CurrentGroup, 3);
-    EXPECT_EQ(cursantForm->Label1->Caption(), "253");
+    EXPECT_EQ(cursantForm->Label1->Caption(), text_fam::RIO5[2].str());
     EXPECT_EQ(column(cursantForm->StringGrid1, 1), builtInGroup(3));
     EXPECT_EQ(cursanto_::Surname(1, 1), text_fam::RIO4[0][0].str());
     EXPECT_TRUE(test::SameBytes(readFile(workFile()), builtInFile()));
@@ -487,7 +494,7 @@ TEST_F(RosterWindowsTest, StoringGoesIntoTheGroupShownNotTheSpinBoxs) {
     const std::string file = readFile(workFile());
     EXPECT_EQ(textIn(file, 1, 2), cp("Петров П.П."));
     EXPECT_EQ(record(file, 3), record(builtInFile(), 3));
-    EXPECT_EQ(cursantForm->Label1->Caption(), "251");
+    EXPECT_EQ(cursantForm->Label1->Caption(), text_fam::RIO5[0].str());
 }
 
 TEST_F(RosterWindowsTest, ClearingThenFinishingLeavesFileAndExportUnchanged) {
