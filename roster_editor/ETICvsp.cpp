@@ -1,6 +1,10 @@
 #include "ETICvsp.h"
 
+#include <QIcon>
+#include <QImage>
+
 #include "common/cp1251.h"
+#include "installation/pictures/assets.h"
 #include "installation/splash/roster_editor_splash.h"
 
 namespace orv::ETICvsp {
@@ -31,10 +35,12 @@ TETICvspForm::TETICvspForm(const char* name) : TcentrForm(name) {
     font.color = ui::clBlue;
     SetFont(font);
     SetClientSize(494, 442);
+    setWindowIcon(QIcon(QString::fromUtf8(assets::RosterEditorIcon)));
     // Qt scales nothing by the system's text size, as the design asks.
 
     Image1 = new ui::Image(this, "Image1");
     Image1->SetBounds(176, 0, 81, 81);
+    Image1->SetPicture(QImage(QString::fromUtf8(assets::SplashEmblem)));
 
     const ui::TFont base = Font();
     Label7 = makeLabel(this, "Label7", {8, 80, 476, 20}, splash_texts::Ministry);

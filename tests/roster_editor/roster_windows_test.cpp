@@ -199,6 +199,9 @@ TEST_F(RosterWindowsTest, SplashIsCentredWithTheLinkAndClosingTheNamesWindowEnds
 
     EXPECT_EQ(splashAt, QPoint((ui::Screen::Width() - 494) / 2, (ui::Screen::Height() - 442) / 2));
     EXPECT_EQ(link, cp(" Настройка ФАМИЛИЙ"));
+    EXPECT_EQ(splash->Image1->Picture().size(), QSize(81, 81));
+    EXPECT_FALSE(splash->windowIcon().isNull());
+    EXPECT_EQ(grupForm->SpeedButton1->iconSize(), QSize(240, 180));
     EXPECT_EQ(linkHeight, 40);
     EXPECT_EQ(linkWidth, 460);
     EXPECT_FALSE(strayClicksLedOn);

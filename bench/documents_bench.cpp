@@ -1,0 +1,66 @@
+// One pick of a cadet with the built-in document server and the real templates: the
+// individual assignment (seven bookmarks, saved) and the common assignment (saved,
+// its file removed between iterations so every pick saves it).
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "bench_environment.h"
+#include "common/cp1251.h"
+#include "generator/common_assignment.h"
+#include "generator/individual_assignment.h"
+#include "generator/numbering.h"
+#include "platform/runtime/paths.h"
+#include "roster_editor/cursanto_.h"
+#include "table_editor/tapes.h"
+
+namespace orv {
+namespace {
+
+// A full table of plausible texts in the generator's table file.
+void writeTable() {
+    std::string bytes(30 * sizeof(tapes::variant_), '\0');
+    for (int k = 1; k <= 30; ++k) {
+        tapes::variant_ v;
+        v.objekt.assign(cp1251::fromUtf8("Барабанный паровой котёл, вариант " + std::to_string(k)));
+        v.regulator.assign(cp1251::fromUtf8("ПИ-регулятор"));
+        v.velichiny.assign(cp1251::fromUtf8("давление пара, уровень воды в барабане"));
+        std::memcpy(bytes.data() + (k - 1) * sizeof v, &v, sizeof v);
+    }
+    std::filesystem::create_directories("_Задание");
+    std::FILE* file = std::fopen("_Задание/zadan3.txt", "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    tapes::LoadTable();
+}
+
+void BM_Pick(benchmark::State& state) {
+    bench::Environment environment;
+    cursanto_::StartBuiltIn();
+    writeTable();
+    numbering::SetCadetNumber(2 * 30 + 17);  // group 3, place 17
+    const auto commonFile = runtime::hostPath(individual_assignment::GroupFolder(3) +
+                                              cp1251::fromUtf8("\\Общее Задание.doc"));
+    // Warm: the word processor started, the templates read once.
+    individual_assignment::MakeIndividualAssignment();
+    common_assignment::MakeCommonAssignment();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(commonFile);
+        state.ResumeTiming();
+        individual_assignment::MakeIndividualAssignment();
+        common_assignment::MakeCommonAssignment();
+    }
+    if (!std::filesystem::exists(commonFile))
+        state.SkipWithError("the common document was not saved");
+    individual_assignment::ReleaseWord();
+    common_assignment::ReleaseWord();
+}
+BENCHMARK(BM_Pick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace orv
+
+BENCHMARK_MAIN();

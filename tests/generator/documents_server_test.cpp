@@ -1,0 +1,132 @@
+// The two documents end to end: the built-in document server, the templates as the
+// build lays them out, and the documents on disk in the machine folder.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "common/automation.h"
+#include "common/cp1251.h"
+#include "docx_text.h"
+#include "generator/common_assignment.h"
+#include "generator/individual_assignment.h"
+#include "generator/numbering.h"
+#include "platform/automation/platform_automation.h"
+#include "roster_editor/cursanto_.h"
+#include "table_editor/tapes.h"
+#include "tests/support/test_support.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string cp(std::string_view utf8) {
+    return cp1251::fromUtf8(utf8);
+}
+
+class DocumentsWithServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ole::installPlatformAutomation();
+        cursanto_::StartBuiltIn();
+        cursanto_::Roster[4].nazv.assign(cp("ВИ-51"));
+        cursanto_::Roster[4].fam[2].assign(cp("Петров П.П."));
+        cursanto_::Roster[4].fam[3].assign(cp("Сидоров С.С."));
+        std::string bytes(30 * sizeof(tapes::variant_), '\0');
+        for (int k = 1; k <= 30; ++k) {
+            tapes::variant_ v;
+            v.objekt.assign(cp("объект " + std::to_string(k)));
+            v.regulator.assign(cp("регулятор " + std::to_string(k)));
+            v.velichiny.assign(cp("величины " + std::to_string(k)));
+            std::memcpy(bytes.data() + (k - 1) * sizeof v, &v, sizeof v);
+        }
+        fs::create_directories("_Задание");
+        test::writeFile("_Задание/zadan3.txt", bytes);
+        tapes::LoadTable();
+    }
+    void TearDown() override {
+        individual_assignment::ReleaseWord();
+        common_assignment::ReleaseWord();
+        ::unsetenv("ORVENDA_WORD");
+        ::setenv("ORVENDA_VIEWER", "", 1);
+    }
+
+    static void pick(int group, int place) {
+        numbering::SetCadetNumber(static_cast<std::uint8_t>((group - 1) * 30 + place));
+        individual_assignment::MakeIndividualAssignment();
+        common_assignment::MakeCommonAssignment();
+    }
+    fs::path groupFolder(const std::string& name) const {
+        return workspace.machine() / "drive_c" / "Орвенда5-2006" / name;
+    }
+
+    test::TempWorkspace workspace;
+};
+
+TEST_F(DocumentsWithServer, TheCadetsSheetHoldsHisTextsAtTheBookmarks) {
+    pick(5, 3);
+    const auto text = test::paragraphs(groupFolder("ВИ-51") / "Петров П.П..doc");
+    for (const char* line : {
+             "Курсант: Петров П.П.",
+             "Группа: ВИ-51\tВариант № 3",
+             "1. Объект регулирования: объект 3",
+             "2. Нагрузка объекта: 100 % от номинальной",
+             "3. Тип регулятора и регулируемые величины: регулятор 3 величины 3",
+             "4. Начальные параметры настройки регулятора: __________________________",
+         }) {
+        EXPECT_NE(std::find(text.begin(), text.end(), line), text.end())
+            << line << "\n"
+            << ::testing::PrintToString(text);
+    }
+}
+
+TEST_F(DocumentsWithServer, TheCommonDocumentIsSavedOnceAndNeverReplaced) {
+    pick(5, 3);
+    const fs::path common = groupFolder("ВИ-51") / "Общее Задание.doc";
+    const auto text = test::paragraphs(common);
+    EXPECT_NE(std::find(text.begin(), text.end(), "ОБЩЕЕ ЗАДАНИЕ"), text.end());
+    const std::string first = test::readFile(common);
+    const auto written = fs::last_write_time(common);
+
+    pick(5, 4);
+    EXPECT_EQ(test::readFile(common), first);
+    EXPECT_EQ(fs::last_write_time(common), written);
+    EXPECT_TRUE(fs::is_regular_file(groupFolder("ВИ-51") / "Сидоров С.С..doc"));
+    fs::remove(common);
+    pick(5, 4);
+    EXPECT_TRUE(fs::is_regular_file(common));
+}
+
+TEST_F(DocumentsWithServer, ShownDocumentsReachTheViewer) {
+    const fs::path shown = workspace.root() / "shown";
+    fs::create_directories(shown);
+    const fs::path viewer = workspace.root() / "viewer.sh";
+    test::writeFile(viewer, "#!/bin/sh\ncp \"$1\" \"" + shown.string() + "/$$.docx\"\n");
+    fs::permissions(viewer, fs::perms::owner_all);
+    ::setenv("ORVENDA_VIEWER", viewer.c_str(), 1);
+
+    pick(1, 1);
+    // The viewer runs detached: wait for both documents to arrive.
+    for (int i = 0; i < 200 && std::distance(fs::directory_iterator(shown), {}) < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(std::distance(fs::directory_iterator(shown), {}), 2);
+}
+
+TEST_F(DocumentsWithServer, WithoutTheWordProcessorNothingIsMade) {
+    ::setenv("ORVENDA_WORD", "absent", 1);
+    ole::installPlatformAutomation();
+    numbering::SetCadetNumber(1);
+    EXPECT_THROW(individual_assignment::MakeIndividualAssignment(), ole::OleError);
+    numbering::SelectedGroup = 1;
+    EXPECT_THROW(common_assignment::MakeCommonAssignment(), ole::OleError);
+    EXPECT_FALSE(fs::exists(workspace.machine() / "drive_c"));
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,185 @@
+// The built templates and pictures: packages that hold well-formed parts and exactly
+// the bookmarks the generator fills, and pictures of the sizes and formats the
+// programs expect.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <zip.h>
+#include <pugixml.hpp>
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "installation/pictures/assets.h"
+#include "tests/support/test_support.h"
+
+namespace orv {
+namespace {
+
+// Every part of a .docx package, by name.
+std::map<std::string, std::string> unzip(const std::string& path) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr)
+        throw std::runtime_error("cannot open " + path);
+    std::map<std::string, std::string> parts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, i, 0, &stat);
+        std::string bytes(stat.size, '\0');
+        zip_file_t* file = zip_fopen_index(archive, i, 0);
+        zip_fread(file, bytes.data(), bytes.size());
+        zip_fclose(file);
+        parts[stat.name] = bytes;
+    }
+    zip_close(archive);
+    return parts;
+}
+
+struct Bookmarks {
+    std::map<std::string, std::string> idByName;
+    std::multiset<std::string> endIds;
+};
+
+Bookmarks bookmarksOf(const std::string& documentXml) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(documentXml.c_str()));
+    Bookmarks found;
+    for (const auto& start : doc.select_nodes("//w:bookmarkStart")) {
+        found.idByName[start.node().attribute("w:name").value()] =
+            start.node().attribute("w:id").value();
+    }
+    for (const auto& end : doc.select_nodes("//w:bookmarkEnd")) {
+        found.endIds.insert(end.node().attribute("w:id").value());
+    }
+    return found;
+}
+
+TEST(Templates, PackagesHoldWellFormedPartsInRussian) {
+    for (const char* path : {ORVENDA_TEMPLATE_1, ORVENDA_TEMPLATE_2}) {
+        SCOPED_TRACE(path);
+        const auto parts = unzip(path);
+        for (const char* name : {"[Content_Types].xml", "_rels/.rels", "word/document.xml",
+                                 "word/styles.xml", "word/_rels/document.xml.rels"}) {
+            ASSERT_EQ(parts.count(name), 1u) << name;
+        }
+        for (const auto& [name, bytes] : parts) {
+            pugi::xml_document doc;
+            EXPECT_TRUE(doc.load_buffer(bytes.data(), bytes.size())) << name;
+        }
+        EXPECT_NE(parts.at("word/styles.xml").find("w:val=\"ru-RU\""), std::string::npos);
+    }
+}
+
+TEST(Templates, TheCadetSheetHoldsTheSevenBookmarksPaired) {
+    const Bookmarks found = bookmarksOf(unzip(ORVENDA_TEMPLATE_1).at("word/document.xml"));
+    std::set<std::string> names;
+    for (const auto& [name, id] : found.idByName) {
+        names.insert(name);
+        EXPECT_EQ(found.endIds.count(id), 1u) << name;
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"Familija", "grup", "nomer", "objekt", "nagruzka",
+                                            "regulator", "nact_par"}));
+    EXPECT_EQ(found.endIds.size(), 7u);
+}
+
+TEST(Templates, TheCommonAssignmentHasNoBookmarks) {
+    const Bookmarks found = bookmarksOf(unzip(ORVENDA_TEMPLATE_2).at("word/document.xml"));
+    EXPECT_TRUE(found.idByName.empty());
+    EXPECT_TRUE(found.endIds.empty());
+}
+
+// Runs a build tool; returns its exit code and what it wrote to standard error.
+std::pair<int, std::string> runTool(const std::string& command) {
+    const std::string full = command + " 2>&1";
+    FILE* pipe = ::popen(full.c_str(), "r");
+    std::string output;
+    std::array<char, 256> chunk;
+    while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) output += chunk.data();
+    const int status = ::pclose(pipe);
+    return {WEXITSTATUS(status), output};
+}
+
+TEST(BuildTools, ABrokenTemplatePartStopsThePackingWithFileAndLine) {
+    test::TempWorkspace workspace;
+    std::filesystem::create_directories("parts/word");
+    test::writeFile("parts/[Content_Types].xml", "<Types/>\n");
+    test::writeFile("parts/word/document.xml", "<w:document>\n  <w:body>\n  </w:bodx>\n");
+    const auto [code, output] = runTool(std::string(ORVENDA_PACK_DOCX) + " out.docx parts");
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(output.find("parts/word/document.xml:3: "), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists("out.docx"));
+
+    std::filesystem::create_directories("more/word");
+    test::writeFile("parts/word/document.xml", "<w:document/>");
+    test::writeFile("more/word/document.xml", "<w:document/>");
+    const auto [twice, message] = runTool(std::string(ORVENDA_PACK_DOCX) + " out.docx parts more");
+    EXPECT_EQ(twice, 1);
+    EXPECT_NE(message.find("word/document.xml is given twice"), std::string::npos) << message;
+}
+
+TEST(BuildTools, ABrokenPictureDescriptionStopsTheDrawingWithFileAndLine) {
+    test::TempWorkspace workspace;
+    test::writeFile("bad.pic", "size 16 16\n# a comment\nbrush #ff0000\nrect 1 2 three 4\n");
+    const auto [code, output] = runTool("QT_QPA_PLATFORM=offscreen " +
+                                        std::string(ORVENDA_DRAW_PICTURE) + " bad.pic bad.png");
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(output.find("bad.pic:4: not a number: three"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists("bad.png"));
+}
+
+TEST(Pictures, TheEmblemIsAJpegBesideTheGenerator) {
+    const std::string bytes = test::readFile(ORVENDA_EMBLEM);
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(bytes.substr(0, 3), "\xFF\xD8\xFF");
+    EXPECT_EQ(QImage(QString::fromUtf8(ORVENDA_EMBLEM)).size(), QSize(129, 129));
+}
+
+TEST(Pictures, AssetsHaveTheirSizesAndFormats) {
+    struct Case {
+        const char* path;
+        QSize size;
+        const char* format;
+    } cases[] = {
+        {assets::RosterPicture, {240, 180}, "png"}, {assets::SplashEmblem, {81, 81}, "jpeg"},
+        {assets::PrintGainGlyph, {32, 16}, "png"},  {assets::StoreGlyph, {32, 16}, "png"},
+        {assets::PrintGlyph, {32, 16}, "png"},      {assets::GeneratorIcon, {48, 48}, "png"},
+        {assets::TableEditorIcon, {48, 48}, "png"}, {assets::RosterEditorIcon, {48, 48}, "png"},
+    };
+    ASSERT_EQ(std::size(cases), static_cast<std::size_t>(assets::all().size()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        QImageReader reader(QString::fromLatin1(c.path));
+        EXPECT_EQ(reader.format(), QByteArray(c.format));
+        const QImage image = reader.read();
+        EXPECT_EQ(image.size(), c.size);
+    }
+    // The picture button shows a picture of 256 colours.
+    EXPECT_EQ(QImage(assets::RosterPicture).format(), QImage::Format_Indexed8);
+}
+
+TEST(Pictures, AGlyphsDisabledHalfIsGrey) {
+    const QImage glyph = QImage(assets::StoreGlyph).convertToFormat(QImage::Format_ARGB32);
+    bool colouredNormal = false;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const QRgb normal = glyph.pixel(x, y), disabled = glyph.pixel(x + 16, y);
+            if (qAlpha(normal) > 0 && (qRed(normal) != qGreen(normal)))
+                colouredNormal = true;
+            EXPECT_EQ(qRed(disabled), qGreen(disabled));
+            EXPECT_EQ(qGreen(disabled), qBlue(disabled));
+        }
+    }
+    EXPECT_TRUE(colouredNormal);
+}
+
+}  // namespace
+}  // namespace orv
