@@ -1,0 +1,83 @@
+#include "ETICvsp.h"
+
+#include <QIcon>
+#include <QImage>
+
+#include "common/cp1251.h"
+#include "installation/pictures/assets.h"
+#include "installation/splash/roster_editor_splash.h"
+
+namespace orv::ETICvsp {
+namespace {
+
+ui::TFont withHeight(ui::TFont font, int height, ui::TColor color, bool bold = false) {
+    font.height = height;
+    font.color = color;
+    font.bold = bold;
+    return font;
+}
+
+ui::Label* makeLabel(QWidget* form, const char* name, QRect bounds, const char* utf8Caption) {
+    auto* label = new ui::Label(form, name);
+    label->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    label->SetCaption(cp1251::fromUtf8(utf8Caption));
+    return label;
+}
+
+}  // namespace
+
+TETICvspForm::TETICvspForm(const char* name) : TcentrForm(name) {
+    SetBorderStyle(ui::bsNone);
+    SetBorderIcons(0);
+    SetFormStyle(ui::fsStayOnTop);
+    SetColor(ui::clInfoBk);
+    ui::TFont font;
+    font.color = ui::clBlue;
+    SetFont(font);
+    SetClientSize(494, 442);
+    setWindowIcon(QIcon(QString::fromUtf8(assets::RosterEditorIcon)));
+    // Qt scales nothing by the system's text size, as the design asks.
+
+    Image1 = new ui::Image(this, "Image1");
+    Image1->SetBounds(176, 0, 81, 81);
+    Image1->SetPicture(QImage(QString::fromUtf8(assets::SplashEmblem)));
+
+    const ui::TFont base = Font();
+    Label7 = makeLabel(this, "Label7", {8, 80, 476, 20}, splash_texts::Ministry);
+    Label7->SetFont(withHeight(base, 20, ui::clWindowText));
+    Label8 = makeLabel(this, "Label8", {160, 104, 127, 20}, splash_texts::Agency);
+    Label8->SetFont(withHeight(base, 20, ui::clNavy, true));
+    Label1 = makeLabel(this, "Label1", {34, 128, 435, 16}, splash_texts::Institution);
+    Label1->SetFont(withHeight(base, 18, ui::clMenuHighlight));
+    Label2 = makeLabel(this, "Label2", {16, 152, 452, 20}, splash_texts::Department);
+    Label2->SetFont(withHeight(base, -16, ui::clWindowText));
+
+    // The link keeps the window's font until SetupLabel enlarges it.
+    Label3 = new ui::Label(this, "Label3");
+    Label3->SetBounds(16, 192, 33, 13);
+    Label3->SetWordWrap(true);
+    Label3->SetCaption(cp1251::fromUtf8("Далее"));
+    Label3->OnClick = [this] { Label3Click(); };
+
+    Label4 = new ui::Label(this, "Label4");
+    Label4->SetBounds(48, 288, 400, 80);
+    Label4->SetWordWrap(true);
+    Label4->SetFont(withHeight(base, 20, ui::clBlue));
+    Label4->SetCaption(cp1251::fromUtf8(splash_texts::Credits));
+
+    OnActivate = [this] { FormActivate(); };
+}
+
+void TETICvspForm::FormActivate() {
+    TcentrForm::FormActivate();
+    Label3->SetCaption(cp1251::fromUtf8("ДАЛЕЕ"));
+    SetupLabel();
+}
+
+void TETICvspForm::Label3Click() {
+    Hide();
+    ShowNext();
+    Close();
+}
+
+}  // namespace orv::ETICvsp

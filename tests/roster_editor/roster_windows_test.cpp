@@ -1,0 +1,614 @@
+// The roster editor's windows, one at a time, on the offscreen platform: the splash,
+// the group names window and the group composition window, with the working file and
+// the export checked byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/cp1251.h"
+#include "platform/ui/application.h"
+#include "roster_editor/ETICFAM_.h"
+#include "roster_editor/cursanto_.h"
+#include "roster_editor/grup_.h"
+#include "roster_editor/grup_nazv.h"
+#include "roster_editor/instal_.h"
+#include "roster_editor/text_fam.h"
+#include "tests/support/same_bytes.h"
+#include "tests/support/test_support.h"
+
+namespace orv {
+namespace {
+
+using ETICFAM_::ETICFAM_Form;
+using grup_::cursantForm;
+using grup_nazv::grupForm;
+using test::readFile;
+using test::writeFile;
+
+constexpr std::size_t kRecordSize = 1236;
+constexpr std::size_t kFileSize = 6 * kRecordSize;
+
+std::string cp(const char* utf8) {
+    return cp1251::fromUtf8(utf8);
+}
+
+// The working file as the built-in roster gives it: each record the RIO5 entry followed
+// by the group's RIO4 entries, zero tails included.
+std::string builtInFile() {
+    std::string bytes;
+    for (int g = 0; g < 6; ++g) {
+        bytes.append(reinterpret_cast<const char*>(&text_fam::RIO5[g]), 6);
+        bytes.append(reinterpret_cast<const char*>(&text_fam::RIO4[g][0]), 30 * 41);
+    }
+    return bytes;
+}
+
+std::size_t placeOffset(int g, int p) {
+    return (g - 1) * kRecordSize + 6 + (p - 1) * 41;
+}
+
+// The text of place p of group g, or of the name when p is 0, as a reader sees it.
+std::string textIn(const std::string& file, int g, int p) {
+    const std::size_t at = p == 0 ? (g - 1) * kRecordSize : placeOffset(g, p);
+    return file.substr(at + 1, static_cast<unsigned char>(file[at]));
+}
+
+std::string record(const std::string& file, int g) {
+    return file.substr((g - 1) * kRecordSize, kRecordSize);
+}
+
+// The built-in roster with every place of group g holding `text`.
+std::string fileWithGroup(int g, const std::string& text) {
+    std::string file = builtInFile();
+    for (int p = 1; p <= 30; ++p) {
+        std::string field(41, '\0');
+        field[0] = static_cast<char>(text.size());
+        field.replace(1, text.size(), text);
+        file.replace(placeOffset(g, p), 41, field);
+    }
+    return file;
+}
+
+std::vector<std::string> column(const ui::StringGrid* grid, int col) {
+    std::vector<std::string> texts;
+    for (int r = 1; r < grid->RowCount(); ++r) texts.push_back(grid->Cells(col, r));
+    return texts;
+}
+
+std::vector<std::string> builtInGroup(int g) {
+    std::vector<std::string> texts;
+    for (int p = 0; p < 30; ++p) texts.push_back(text_fam::RIO4[g - 1][p].str());
+    return texts;
+}
+
+// The message box lines of standard error ("caption: text"), without Qt's own notes.
+std::vector<std::string> boxLines(const std::string& stderrText, const std::string& caption) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = stderrText.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        const std::string line = stderrText.substr(start, end - start);
+        if (line.rfind(caption + ": ", 0) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// The boxes shown while `body` runs.
+// The names of the built-in roster ("251".."256" in the department's unit).
+std::vector<std::string> builtInNames() {
+    std::vector<std::string> texts;
+    for (const auto& name : text_fam::RIO5) texts.push_back(name.str());
+    return texts;
+}
+
+template <typename Body>
+std::vector<std::string> boxesShown(Body&& body) {
+    testing::internal::CaptureStderr();
+    body();
+    return boxLines(testing::internal::GetCapturedStderr(), "roster_editor_tests");
+}
+
+class RosterWindowsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "roster_editor_tests";
+        static char* argv[] = {name, nullptr};
+        if (QApplication::instance() == nullptr)
+            new QApplication(argc, argv);
+    }
+
+    void SetUp() override { cursanto_::Roster = {}; }
+
+    void TearDown() override {
+        cursanto_::FinishFile();
+        instal_::Finish();
+        ETICFAM_Form = nullptr;
+        grupForm = nullptr;
+        cursantForm = nullptr;
+    }
+
+    // Module start and window creation, as the program does them.
+    void startProgram() {
+        instal_::Start();
+        cursanto_::OpenRoster();
+        ETICFAM_Form = app.CreateForm<ETICFAM_::TETICFAM_Form>();
+        grupForm = app.CreateForm<grup_nazv::TgrupForm>();
+        cursantForm = app.CreateForm<grup_::TcursantForm>();
+    }
+
+    std::filesystem::path workDirectory() const {
+        return ws.machine() / "drive_c" / "Program Files" / "Microsoft Office" / "kelvo4";
+    }
+    std::filesystem::path workFile() const { return workDirectory() / "curso.ASM"; }
+    void writeWorkFile(const std::string& bytes) const {
+        std::filesystem::create_directories(workDirectory());
+        writeFile(workFile(), bytes);
+    }
+
+    // Runs `inside` once `form` is shown modally; returns the modal result.
+    static ui::TModalResult whileModal(ui::Form* form, const std::function<void()>& inside) {
+        QTimer::singleShot(0, inside);
+        return form->ShowModal();
+    }
+
+    test::TempWorkspace ws;
+    ui::Application app;
+};
+
+// --- the splash ---
+
+TEST_F(RosterWindowsTest, SplashIsCentredWithTheLinkAndClosingTheNamesWindowEndsTheProgram) {
+    startProgram();
+    auto* splash = ETICFAM_Form;
+    QPoint splashAt;
+    std::string link;
+    int linkHeight = 0;
+    int linkWidth = 0;
+    bool strayClicksLedOn = true;
+    bool namesWindowModal = false;
+    QTimer::singleShot(0, [&] {
+        splashAt = splash->pos();
+        link = splash->Label3->Caption();
+        linkHeight = splash->Label3->Font().height;
+        linkWidth = splash->Label3->Width();
+        QTest::mouseClick(splash->Label4, Qt::LeftButton);
+        QTest::mouseClick(splash->Image1, Qt::LeftButton);
+        QTest::mouseClick(splash->ClientArea(), Qt::LeftButton, {}, QPoint(400, 420));
+        strayClicksLedOn = !splash->isVisible() || grupForm->isVisible();
+        QTimer::singleShot(0, [&] {
+            namesWindowModal = grupForm->Modal() && !splash->isVisible();
+            grupForm->BitBtn1->click();
+        });
+        QTest::mouseClick(splash->Label3, Qt::LeftButton);
+    });
+    app.Run();
+
+    EXPECT_EQ(splashAt, QPoint((ui::Screen::Width() - 494) / 2, (ui::Screen::Height() - 442) / 2));
+    EXPECT_EQ(link, cp(" Настройка ФАМИЛИЙ"));
+    EXPECT_EQ(splash->Image1->Picture().size(), QSize(81, 81));
+    EXPECT_FALSE(splash->windowIcon().isNull());
+    EXPECT_EQ(grupForm->SpeedButton1->iconSize(), QSize(240, 180));
+    EXPECT_EQ(linkHeight, 40);
+    EXPECT_EQ(linkWidth, 460);
+    EXPECT_FALSE(strayClicksLedOn);
+    EXPECT_TRUE(namesWindowModal);
+    EXPECT_TRUE(app.Terminated());
+    EXPECT_FALSE(splash->isVisible());
+    // Nothing written but the working directory.
+    EXPECT_TRUE(std::filesystem::is_directory(workDirectory()));
+    EXPECT_TRUE(std::filesystem::is_empty(workDirectory()));
+    EXPECT_TRUE(std::filesystem::is_empty(ws.cwd()));
+}
+
+TEST_F(RosterWindowsTest, ProgramEndsBeforeAnyWindowWhenTheWorkingFileIsShort) {
+    writeWorkFile(builtInFile().substr(0, kFileSize - 1));
+    const std::string command = "\"" KESTRUNE_PATH "\" 2> stderr.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 217);
+    const std::vector<std::string> boxes = boxLines(readFile("stderr.txt"), "Error");
+    ASSERT_EQ(boxes.size(), 1u) << readFile("stderr.txt");
+    EXPECT_TRUE(std::regex_match(boxes[0], std::regex("Error: Runtime error 217 at [0-9A-F]{8}")))
+        << boxes[0];
+}
+
+// --- the group names window ---
+
+TEST_F(RosterWindowsTest, FirstStartShowsTheDefaultNamesAndThePictureButtonCreatesTheFile) {
+    startProgram();
+    std::vector<std::string> numbers, names;
+    std::string headers;
+    QPoint namesAt;
+    bool fileBeforeButton = true;
+    std::string fileInside;
+    std::vector<std::string> surnamesInside;
+    std::string groupInside;
+    int spinInside = 0;
+    const ui::TModalResult result = whileModal(grupForm, [&] {
+        namesAt = grupForm->pos();
+        headers = grupForm->StringGrid1->Cells(0, 0) + "|" + grupForm->StringGrid1->Cells(1, 0);
+        numbers = column(grupForm->StringGrid1, 0);
+        names = column(grupForm->StringGrid1, 1);
+        fileBeforeButton = std::filesystem::exists(workFile());
+        QTimer::singleShot(0, [&] {
+            fileInside = readFile(workFile());
+            surnamesInside = column(cursantForm->StringGrid1, 1);
+            groupInside = cursantForm->Label1->Caption();
+            spinInside = cursantForm->SpinEdit1->Value();
+            cursantForm->Close();
+        });
+        grupForm->SpeedButton1->click();
+        grupForm->BitBtn1->click();
+    });
+
+    EXPECT_EQ(result, ui::mrCancel);
+    EXPECT_EQ(namesAt, QPoint(0, 0));
+    EXPECT_EQ(headers, cp("номер |название "));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(names, builtInNames());
+    EXPECT_FALSE(fileBeforeButton);
+    EXPECT_TRUE(test::SameBytes(fileInside, builtInFile()));
+    EXPECT_EQ(surnamesInside, builtInGroup(1));
+    EXPECT_EQ(groupInside, text_fam::RIO5[0].str());
+    EXPECT_EQ(spinInside, 1);
+    EXPECT_TRUE(test::SameBytes(readFile(workFile()), builtInFile()));
+}
+
+TEST_F(RosterWindowsTest, NamesAreCutToFiveAndShownCutWhenTheWindowComesBack) {
+    startProgram();
+    const struct {
+        int row;
+        std::string typed;
+        std::string stored;
+    } cases[] = {
+        {1, "ABCDE", "ABCDE"},
+        {2, cp("Абвгдеж"), cp("Абвгд")},
+        {3, "123456", "12345"},
+        {6, "", ""},
+    };
+    std::vector<std::string> shownAfter;
+    whileModal(grupForm, [&] {
+        for (const auto& c : cases) grupForm->StringGrid1->SetCells(1, c.row, c.typed);
+        QTimer::singleShot(0, [&] { cursantForm->Close(); });
+        grupForm->SpeedButton1->click();
+        shownAfter = column(grupForm->StringGrid1, 1);
+        grupForm->BitBtn1->click();
+    });
+    const std::string file = readFile(workFile());
+    for (const auto& c : cases) {
+        EXPECT_EQ(shownAfter[c.row - 1], c.stored) << c.row;
+        EXPECT_EQ(textIn(file, c.row, 0), c.stored) << c.row;
+        EXPECT_EQ(cursanto_::GroupName(static_cast<std::uint8_t>(c.row)), c.stored) << c.row;
+    }
+    // Surnames went to the file with the names.
+    EXPECT_EQ(record(file, 4), record(builtInFile(), 4));
+}
+
+TEST_F(RosterWindowsTest, EditedNamesLeftWithFinishSaveNothing) {
+    startProgram();
+    whileModal(grupForm, [&] {
+        grupForm->StringGrid1->SetCells(1, 2, "X");
+        grupForm->BitBtn1->click();
+    });
+    EXPECT_FALSE(std::filesystem::exists(workFile()));
+    EXPECT_EQ(cursanto_::GroupName(2), text_fam::RIO5[1].str());
+}
+
+TEST_F(RosterWindowsTest, ClearingTheNameInRowFourRestoresItsDefaultInTheGridOnly) {
+    std::string file = builtInFile();
+    for (int g = 1; g <= 6; ++g)
+        file.replace((g - 1) * kRecordSize, 3, std::string("\x02N") + char('0' + g));
+    writeWorkFile(file);
+    startProgram();
+    grupForm->Show();
+    grupForm->StringGrid1->SetCells(1, 4, "typed");
+    grupForm->StringGrid1->SetRow(4);
+    grupForm->Button1->click();
+    EXPECT_EQ(column(grupForm->StringGrid1, 1),
+              (std::vector<std::string>{"N1", "N2", "N3", "254", "N5", "N6"}));
+    EXPECT_EQ(cursanto_::GroupName(4), "N4");
+    EXPECT_TRUE(test::SameBytes(readFile(workFile()), file));
+}
+
+TEST_F(RosterWindowsTest, EachOpeningGetsAFreshCompositionWindowAndFreesTheOneBefore) {
+    startProgram();
+    QPointer<grup_::TcursantForm> created = cursantForm;
+    QPointer<grup_::TcursantForm> first;
+    QPointer<grup_::TcursantForm> second;
+    int secondSpin = 0;
+    int secondGroup = 0;
+    whileModal(grupForm, [&] {
+        QTimer::singleShot(0, [&] {
+            first = cursantForm;
+            cursantForm->SpinEdit1->SetValue(3);
+            cursantForm->Button2->click();
+            cursantForm->Close();
+        });
+        grupForm->SpeedButton1->click();
+        QTimer::singleShot(0, [&] {
+            second = cursantForm;
+            secondSpin = cursantForm->SpinEdit1->Value();
+            secondGroup = cursantForm->CurrentGroup;
+            cursantForm->Close();
+        });
+        grupForm->SpeedButton1->click();
+        grupForm->BitBtn1->click();
+    });
+    EXPECT_TRUE(created.isNull());
+    EXPECT_TRUE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(cursantForm, second.data());
+    EXPECT_EQ(secondSpin, 1);
+    EXPECT_EQ(secondGroup, 1);
+}
+
+TEST_F(RosterWindowsTest, DamagedWorkingFileIsReportedAtActivationAndNoGridIsFilled) {
+    writeWorkFile(builtInFile());
+    startProgram();
+    writeWorkFile(builtInFile().substr(0, kFileSize - 1));
+    const std::vector<std::string> report = {"roster_editor_tests: Read beyond end of file."};
+    EXPECT_EQ(boxesShown([] { grupForm->Show(); }), report);
+    EXPECT_EQ(boxesShown([] { cursantForm->Show(); }), report);
+    EXPECT_EQ(grupForm->StringGrid1->Cells(0, 0), "");
+    EXPECT_EQ(column(grupForm->StringGrid1, 1), std::vector<std::string>(6));
+    EXPECT_EQ(cursantForm->StringGrid1->Cells(1, 0), "");
+    EXPECT_EQ(column(cursantForm->StringGrid1, 1), std::vector<std::string>(30));
+    EXPECT_EQ(cursantForm->Label1->Caption(), "'           '");
+    EXPECT_TRUE(grupForm->isVisible());
+    EXPECT_TRUE(cursantForm->isVisible());
+}
+
+// --- the group composition window ---
+
+TEST_F(RosterWindowsTest, CompositionWindowShowsGroupOneCentredWhateverTheSpinBoxSays) {
+    writeWorkFile(builtInFile());
+    startProgram();
+    cursantForm->SpinEdit1->SetValue(5);
+    cursantForm->Show();
+    EXPECT_EQ(cursantForm->pos(),
+              QPoint((ui::Screen::Width() - 536) / 2, (ui::Screen::Height() - 895) / 2));
+    EXPECT_EQ(cursantForm->StringGrid1->Cells(0, 0), cp("Н") + "o" + cp("мер по порядку"));
+    EXPECT_EQ(cursantForm->StringGrid1->Cells(1, 0), cp("Фамилия И.О. курсанта"));
+    EXPECT_EQ(cursantForm->StringGrid1->Cells(0, 30), "30");
+    EXPECT_EQ(cursantForm->CurrentGroup, 1);
+    EXPECT_EQ(cursantForm->Label1->Caption(), text_fam::RIO5[0].str());
+    EXPECT_EQ(column(cursantForm->StringGrid1, 1), builtInGroup(1));
+}
+
+TEST_F(RosterWindowsTest, CompositionWindowHasItsDesignAndTabOrder) {
+    startProgram();
+    const struct {
+        ui::Button* button;
+        QRect bounds;
+        std::string caption;
+    } buttons[] = {
+        {cursantForm->Button2, {368, 96, 121, 25}, "C" + cp("мена групп принята")},  // Latin C
+        {cursantForm->Button3, {368, 152, 153, 25}, cp("Редактирование  закончено")},
+        {cursantForm->Button4, {368, 184, 153, 25}, cp("Очистка состава группы")},
+        {cursantForm->Button5, {368, 216, 145, 25}, cp("Состав группы програмный")},
+        {cursantForm->Button6, {368, 264, 145, 25}, cp("Обработка ст.фамилии")},
+        {cursantForm->Button1, {376, 320, 129, 25}, "C" + cp("остав группы готов")},  // Latin C
+    };
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.button->geometry(), b.bounds) << b.button->objectName().toStdString();
+        EXPECT_EQ(b.button->Caption(), b.caption) << b.button->objectName().toStdString();
+    }
+    EXPECT_EQ(cursantForm->Label1->Caption(), "'           '");
+    EXPECT_EQ(cursantForm->Label3->Caption(), cp(",без сохранения  редактирования"));
+    EXPECT_EQ(cursantForm->ClientWidth(), 536);
+    EXPECT_EQ(cursantForm->ClientHeight(), 895);
+    const ui::StringGrid* grid = cursantForm->StringGrid1;
+    EXPECT_EQ(grid->geometry(), QRect(24, 56, 337, 825));
+    EXPECT_EQ(grid->RowHeights(3), 24);
+    EXPECT_EQ(grid->RowHeights(4), 22);
+    EXPECT_EQ(grid->ColWidths(1), 150);
+
+    writeWorkFile(builtInFile());
+    cursantForm->Show();
+    // Tab moves between cells, then on through the buttons in the window's order.
+    QTest::keyClick(cursantForm->StringGrid1, Qt::Key_Tab);
+    EXPECT_EQ(cursantForm->focusWidget(), grid);
+    EXPECT_EQ(grid->Row(), 2);
+    std::vector<QWidget*> order;
+    QWidget* at = cursantForm->Button1;
+    at->setFocus();
+    for (int i = 0; i < 7; ++i) {
+        order.push_back(cursantForm->focusWidget());
+        QTest::keyClick(cursantForm->focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, (std::vector<QWidget*>{cursantForm->Button1, cursantForm->Button2,
+                                            cursantForm->SpinEdit1, cursantForm->Button3,
+                                            cursantForm->Button4, cursantForm->Button5,
+                                            cursantForm->Button6}));
+}
+
+TEST_F(RosterWindowsTest, TheSpinBoxKeepsItsValueWithinTheGroups) {
+    startProgram();
+    cursantForm->Show();
+    ui::SpinEdit* spin = cursantForm->SpinEdit1;
+    const struct {
+        const char* typed;
+        int value;
+    } cases[] = {{"4", 4}, {"9", 6}, {"0", 1}, {"-3", 1}, {"x", 1}, {"", 1}, {"6", 6}};
+    for (const auto& c : cases) {
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(spin, Qt::Key_Backspace);
+        QTest::keyClicks(spin, c.typed);
+        cursantForm->Button2->setFocus();
+        EXPECT_EQ(spin->Value(), c.value) << c.typed;
+        cursantForm->Button2->click();
+        EXPECT_EQ(cursantForm->CurrentGroup, c.value) << c.typed;
+    }
+}
+
+TEST_F(RosterWindowsTest, SurnamesAreCutToFortyAndShownCutAfterStoring) {
+    writeWorkFile(builtInFile());
+    startProgram();
+    cursantForm->Show();
+    const std::string longName = cp("Длиннофамильный-Двойнофамильный Иван Ива");  // 40
+    ASSERT_EQ(longName.size(), 40u);
+    cursantForm->StringGrid1->SetCells(1, 5, longName + cp("новна"));
+    cursantForm->StringGrid1->SetCells(1, 6, longName);
+    cursantForm->Button1->click();
+    EXPECT_EQ(cursantForm->StringGrid1->Cells(1, 5), longName);
+    EXPECT_EQ(cursantForm->StringGrid1->Cells(1, 6), longName);
+    const std::string file = readFile(workFile());
+    EXPECT_EQ(textIn(file, 1, 5), longName);
+    EXPECT_EQ(textIn(file, 1, 6), longName);
+    EXPECT_EQ(record(file, 2), record(builtInFile(), 2));
+}
+
+TEST_F(RosterWindowsTest, ChangingTheGroupDropsUnstoredEdits) {
+    writeWorkFile(builtInFile());
+    startProgram();
+    cursantForm->Show();
+    cursantForm->StringGrid1->SetCells(1, 1, cp("Иванов"));
+    cursantForm->SpinEdit1->SetValue(3);
+    cursantForm->Button2->click();
+    EXPECT_EQ(cursantForm->CurrentGroup, 3);
+    EXPECT_EQ(cursantForm->Label1->Caption(), text_fam::RIO5[2].str());
+    EXPECT_EQ(column(cursantForm->StringGrid1, 1), builtInGroup(3));
+    EXPECT_EQ(cursanto_::Surname(1, 1), text_fam::RIO4[0][0].str());
+    EXPECT_TRUE(test::SameBytes(readFile(workFile()), builtInFile()));
+}
+
+TEST_F(RosterWindowsTest, StoringGoesIntoTheGroupShownNotTheSpinBoxs) {
+    writeWorkFile(builtInFile());
+    startProgram();
+    cursantForm->Show();
+    cursantForm->SpinEdit1->SetValue(3);
+    cursantForm->StringGrid1->SetCells(1, 2, cp("Петров П.П."));
+    cursantForm->Button1->click();
+    const std::string file = readFile(workFile());
+    EXPECT_EQ(textIn(file, 1, 2), cp("Петров П.П."));
+    EXPECT_EQ(record(file, 3), record(builtInFile(), 3));
+    EXPECT_EQ(cursantForm->Label1->Caption(), text_fam::RIO5[0].str());
+}
+
+TEST_F(RosterWindowsTest, ClearingThenFinishingLeavesFileAndExportUnchanged) {
+    writeWorkFile(builtInFile());
+    startProgram();
+    QTimer::singleShot(0, [] {
+        cursantForm->Button4->click();
+        EXPECT_EQ(column(cursantForm->StringGrid1, 1),
+                  std::vector<std::string>(30, cursanto_::EmptySlotMarker()));
+        cursantForm->Button3->click();
+    });
+    EXPECT_EQ(cursantForm->ShowModal(), ui::mrCancel);
+    EXPECT_TRUE(test::SameBytes(readFile(workFile()), builtInFile()));
+    // The built-in roster exported unchanged is the unit it was built from.
+    EXPECT_TRUE(test::SameBytes(readFile("text_fam.pas"), readFile(ORVENDA_ROSTER_UNIT)));
+}
+
+TEST_F(RosterWindowsTest, ClearingThenStoringExportsThirtyMarkers) {
+    writeWorkFile(builtInFile());
+    startProgram();
+    cursantForm->Show();
+    cursantForm->SpinEdit1->SetValue(2);
+    cursantForm->Button2->click();
+    cursantForm->Button4->click();
+    cursantForm->Button1->click();
+    cursantForm->Button3->click();
+    EXPECT_FALSE(cursantForm->isVisible());
+    const std::string marker = "'" + cursanto_::EmptySlotMarker() + "'";
+    std::string group2 = "(" + marker + ",\r\n";
+    for (int p = 2; p <= 29; ++p) group2 += marker + ",\r\n";
+    group2 += marker + "),\r\n";
+    const std::string unit = readFile("text_fam.pas");
+    EXPECT_NE(unit.find("'),\r\n" + group2 + "('"), std::string::npos);
+    EXPECT_TRUE(
+        test::SameBytes(readFile(workFile()), fileWithGroup(2, cursanto_::EmptySlotMarker())));
+}
+
+TEST_F(RosterWindowsTest, BuiltInCompositionOfGroupThreeStoresEmptyTailPlaces) {
+    const std::string marker = cursanto_::EmptySlotMarker();
+    writeWorkFile(fileWithGroup(3, marker));
+    startProgram();
+    cursantForm->Show();
+    cursantForm->SpinEdit1->SetValue(3);
+    cursantForm->Button2->click();
+    EXPECT_EQ(column(cursantForm->StringGrid1, 1), std::vector<std::string>(30, marker));
+    cursantForm->Button5->click();
+    cursantForm->Button1->click();
+    const std::string file = readFile(workFile());
+    for (int p = 1; p <= 30; ++p) {
+        EXPECT_EQ(textIn(file, 3, p), text_fam::RIO4[2][p - 1].str()) << p;
+    }
+    for (int p = 22; p <= 30; ++p) EXPECT_EQ(file[placeOffset(3, p)], '\0') << p;
+    EXPECT_NE(textIn(file, 3, 21), "");
+}
+
+TEST_F(RosterWindowsTest, OldSurnameCleanupTurnsExactlyTheLegacyPlaceholdersIntoTheMarker) {
+    writeWorkFile(builtInFile());
+    startProgram();
+    cursantForm->Show();
+    const std::string marker = cursanto_::EmptySlotMarker();
+    const struct {
+        std::string cell;
+        std::string after;
+    } cases[] = {
+        {cp("Болванкину Б.Б."), marker},
+        {cp("Болванкин Б.Б."), marker},
+        {cp(" Болванкин Б.Б."), cp(" Болванкин Б.Б.")},
+        {cp("Болванкин Б.Б. "), cp("Болванкин Б.Б. ")},
+        {cp("болванкин Б.Б."), cp("болванкин Б.Б.")},
+        {cp("БОЛВАНКИНУ Б.Б."), cp("БОЛВАНКИНУ Б.Б.")},
+        {cp("Болванкин"), cp("Болванкин")},
+        {"", ""},
+    };
+    int row = 1;
+    for (const auto& c : cases) cursantForm->StringGrid1->SetCells(1, row++, c.cell);
+    cursantForm->Button6->click();
+    row = 1;
+    for (const auto& c : cases) {
+        EXPECT_EQ(cursantForm->StringGrid1->Cells(1, row++), c.after) << cp1251::toUtf8(c.cell);
+    }
+    // Only the grid changed.
+    EXPECT_EQ(cursanto_::Surname(1, 1), text_fam::RIO4[0][0].str());
+    EXPECT_TRUE(test::SameBytes(readFile(workFile()), builtInFile()));
+}
+
+TEST_F(RosterWindowsTest, ExportRefusedByTheFolderIsReportedAndTheWindowStaysOpen) {
+    writeWorkFile(builtInFile());
+    startProgram();
+    cursantForm->Show();
+    cursantForm->StringGrid1->SetCells(1, 1, cp("Сохранён"));
+    cursantForm->Button1->click();
+    cursanto_::SetSurname(1, 2, cp("Несохранённый"));  // for the save before the export
+    // The working folder and file stay open to the unprivileged user; the current
+    // folder does not.
+    std::filesystem::permissions(workDirectory(), std::filesystem::perms::all);
+    std::filesystem::permissions(workFile(), std::filesystem::perms::all);
+    test::makeReadOnly(ws.cwd());
+    const int code = test::runUnprivileged([] {
+        const std::vector<std::string> shown = boxesShown([] { cursantForm->Button3->click(); });
+        if (shown != std::vector<std::string>{"roster_editor_tests: File access denied."})
+            return 1;
+        if (!cursantForm->isVisible())
+            return 2;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(std::filesystem::exists("text_fam.pas"));
+    const std::string file = readFile(workFile());
+    EXPECT_EQ(textIn(file, 1, 1), cp("Сохранён"));
+    EXPECT_EQ(textIn(file, 1, 2), cp("Несохранённый"));
+}
+
+}  // namespace
+}  // namespace orv
