@@ -165,4 +165,10 @@ void RecordFile::close() {
     }
 }
 
+void replaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
+    RecordFile file = RecordFile::createReplacing(path, bytes.size());
+    if (!bytes.empty()) file.write(bytes.data());
+    file.close();
+}
+
 }  // namespace orv

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 namespace orv {
 
@@ -47,6 +48,10 @@ public:
 private:
     FileApi* previous_;
 };
+
+// Writes `bytes` as the whole content of `path`, beside it first and then renamed over
+// it, so a failed write leaves no half file. Throws IoError.
+void replaceFileContents(const std::filesystem::path& path, std::string_view bytes);
 
 class RecordFile {
 public:

@@ -7,8 +7,9 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <system_error>
 
+#include "common/io_error.h"
+#include "common/record_file.h"
 #include "text_fam_unit.h"
 
 int main(int argc, char** argv) {
@@ -35,21 +36,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::filesystem::path temporary = output;
-    temporary += ".~new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << source;
-        if (!out.flush()) {
-            std::cerr << temporary.string() << ": cannot write\n";
-            return 1;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, output, ec);
-    if (ec) {
-        std::cerr << output.string() << ": " << ec.message() << '\n';
-        std::filesystem::remove(temporary, ec);
+    try {
+        orv::replaceFileContents(output, source);
+    } catch (const orv::IoError& e) {
+        std::cerr << output.string() << ": " << e.what() << '\n';
         return 1;
     }
     return 0;

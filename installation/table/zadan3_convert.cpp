@@ -12,9 +12,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "common/cp1251.h"
+#include "common/io_error.h"
+#include "common/record_file.h"
 #include "table_editor/tapes.h"
 
 namespace {
@@ -128,21 +129,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::filesystem::path temporary = output;
-    temporary += ".~new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(table.data()), sizeof table);
-        if (!out.flush()) {
-            std::cerr << temporary.string() << ": cannot write\n";
-            return 1;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, output, ec);
-    if (ec) {
-        std::cerr << output.string() << ": " << ec.message() << '\n';
-        std::filesystem::remove(temporary, ec);
+    try {
+        orv::replaceFileContents(
+            output, std::string_view(reinterpret_cast<const char*>(table.data()), sizeof table));
+    } catch (const orv::IoError& e) {
+        std::cerr << output.string() << ": " << e.what() << '\n';
         return 1;
     }
     return 0;

@@ -14,15 +14,6 @@ namespace {
 using test::readFile;
 using test::writeFile;
 
-int ioCode(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const IoError& e) {
-        return e.code();
-    }
-    return 0;
-}
-
 TEST(RecordFile, WritesRecordsAtTheirOffsets) {
     test::TempWorkspace ws;
     auto file = RecordFile::create("t.bin", 3);
@@ -36,7 +27,7 @@ TEST(RecordFile, WritesRecordsAtTheirOffsets) {
 
 TEST(RecordFile, MissingFileIsNotFound) {
     test::TempWorkspace ws;
-    EXPECT_EQ(ioCode([] { RecordFile::openExisting("none.bin", 3); }), ioerr::FileNotFound);
+    EXPECT_EQ(test::ioErrorCode([] { RecordFile::openExisting("none.bin", 3); }), ioerr::FileNotFound);
     EXPECT_FALSE(std::filesystem::exists("none.bin"));
 }
 
@@ -61,8 +52,8 @@ TEST(RecordFile, ReadOnlyFileRefusesOpenAndReplacement) {
     writeFile("t.bin", "abc");
     test::makeReadOnly("t.bin");
     const int code = test::runUnprivileged([] {
-        const int open = ioCode([] { RecordFile::openExisting("t.bin", 3); });
-        const int replace = ioCode([] { RecordFile::createReplacing("t.bin", 3); });
+        const int open = test::ioErrorCode([] { RecordFile::openExisting("t.bin", 3); });
+        const int replace = test::ioErrorCode([] { RecordFile::createReplacing("t.bin", 3); });
         return open == ioerr::AccessDenied && replace == ioerr::AccessDenied ? 0 : 1;
     });
     EXPECT_EQ(code, 0);
@@ -121,7 +112,7 @@ TEST(RecordFile, FailedReplacementLeavesTheEarlierFile) {
     {
         auto file = RecordFile::createReplacing("t.bin", 3);
         file.write("new");
-        EXPECT_EQ(ioCode([&] { file.write("new"); }), ioerr::DiskFull);
+        EXPECT_EQ(test::ioErrorCode([&] { file.write("new"); }), ioerr::DiskFull);
     }
     EXPECT_EQ(readFile("t.bin"), "oldold");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);

@@ -19,23 +19,13 @@ using registry::RegistryError;
 using test::readFile;
 using test::writeFile;
 
-std::string crlf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 // The settings key holding the given value lines.
 std::string inf(std::string_view values) {
-    return crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\n" +
+    return test::crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\n" +
                 std::string(values) + "\n");
 }
 
-const std::string kFirstStart = crlf(
+const std::string kFirstStart = test::crlf(
     "REGEDIT4\n\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5]\n\n"
@@ -219,7 +209,7 @@ TEST_F(ReestrTest, WithoutRightsOnTheMachineFolderNothingIsMade) {
 }
 
 TEST_F(ReestrTest, ADamagedFileStaysUntouched) {
-    const std::string damaged = crlf(
+    const std::string damaged = test::crlf(
         "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\n"
         "\"pecats\"=hex:00,00,00,00,00,00,f0,3f,\\\n");
     writeFile(hive(), damaged);

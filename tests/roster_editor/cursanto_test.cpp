@@ -42,15 +42,6 @@ std::string builtInRosterBytes() {
     return bytes;
 }
 
-int ioCode(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const IoError& e) {
-        return e.code();
-    }
-    return 0;
-}
-
 class RosterTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -237,7 +228,7 @@ TEST_F(RosterTest, WorkingDirectoryThatCannotBeMadeFallsBackAndFailsTheSave) {
     instal_::Start();
     OpenRoster();
     EXPECT_TRUE(test::SameBytes(rosterBytes(), builtInRosterBytes()));
-    EXPECT_EQ(ioCode(SaveRoster), ioerr::PathNotFound);
+    EXPECT_EQ(test::ioErrorCode(SaveRoster), ioerr::PathNotFound);
 }
 
 TEST_F(RosterTest, ReadOnlyWorkingFileGivesTheBuiltInRosterAndRefusesTheSave) {
@@ -249,7 +240,7 @@ TEST_F(RosterTest, ReadOnlyWorkingFileGivesTheBuiltInRosterAndRefusesTheSave) {
         OpenRoster();
         if (rosterBytes() != builtInRosterBytes())
             return 1;
-        if (ioCode(SaveRoster) != ioerr::AccessDenied)
+        if (test::ioErrorCode(SaveRoster) != ioerr::AccessDenied)
             return 2;
         return 0;
     });
@@ -295,7 +286,7 @@ TEST_F(RosterTest, FailedSaveKeepsTheFileAndReleasesItForTheNextSave) {
     {
         FailingWrites api(4);
         FileApi::Override guard(api);
-        EXPECT_EQ(ioCode(SaveRoster), ioerr::DiskFull);
+        EXPECT_EQ(test::ioErrorCode(SaveRoster), ioerr::DiskFull);
         EXPECT_EQ(api.opened, 1);
         EXPECT_EQ(api.closed, 1);
     }

@@ -9,6 +9,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "common/io_error.h"
+
 namespace orv::test {
 
 TempWorkspace::TempWorkspace() {
@@ -51,6 +53,25 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+int ioErrorCode(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const IoError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+std::string crlf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
 }
 
 int runUnprivileged(const std::function<int()>& body) {

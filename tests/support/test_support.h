@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace orv::test {
 
@@ -31,6 +32,12 @@ private:
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
+
+// The I/O error code `action` throws, or 0 when it throws none.
+int ioErrorCode(const std::function<void()>& action);
+
+// `text` with every "\n" turned into "\r\n".
+std::string crlf(std::string_view text);
 
 // Runs `body` in a child process as user and group "nobody" and returns its exit code
 // (a gtest failure inside should be turned into a non-zero return by the body).

@@ -43,15 +43,6 @@ std::string recordBytes(const variant_& v) {
     return std::string(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
-int ioCode(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const IoError& e) {
-        return e.code();
-    }
-    return 0;
-}
-
 // Each case starts from an empty table that a save may write back.
 class TapesTest : public testing::Test {
 protected:
@@ -160,9 +151,9 @@ TEST_F(TapesTest, ReadOnlyFileRefusesLoadAndSaveAndStaysAsItWas) {
     writeFile("zadan3.txt", file);
     test::makeReadOnly("zadan3.txt");
     const int code = test::runUnprivileged([] {
-        if (ioCode(SaveTable) != ioerr::AccessDenied)
+        if (test::ioErrorCode(SaveTable) != ioerr::AccessDenied)
             return 1;
-        if (ioCode(LoadTable) != ioerr::AccessDenied)
+        if (test::ioErrorCode(LoadTable) != ioerr::AccessDenied)
             return 2;
         const ProgramRun run = runProgram();
         if (run.exitCode != 217 || run.trace != "-tapes")
@@ -200,7 +191,7 @@ TEST_F(TapesTest, SaveFailingHalfWayLeavesTheEarlierFile) {
     {
         FailingWrites api(12);
         FileApi::Override guard(api);
-        EXPECT_EQ(ioCode(SaveTable), ioerr::DiskFull);
+        EXPECT_EQ(test::ioErrorCode(SaveTable), ioerr::DiskFull);
     }
     EXPECT_TRUE(test::SameBytes(readFile("zadan3.txt"), file));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);

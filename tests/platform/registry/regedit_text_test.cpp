@@ -2,24 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_support.h"
+
 namespace orv::registry::regedit {
 namespace {
 
 // Test texts are written with "\n"; the file form has CR LF.
-std::string crlf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 const KeyPath kInf{"SOFTWARE", "orvenda5", "INF"};
 
 TEST(RegeditText, ReadsAndWritesTheSettingsKey) {
-    const std::string text = crlf(
+    const std::string text = test::crlf(
         "REGEDIT4\n\n"
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\n"
         "\"pecats\"=hex:00,00,00,00,00,00,f0,3f\n"
@@ -55,7 +47,7 @@ TEST(RegeditText, KeepsOtherValueKindsAndComments) {
         "\"имя\"=hex:0A\n"
         "\n"
         "; the end\n";
-    EXPECT_EQ(render(parse(text)), crlf("REGEDIT4\n\n"
+    EXPECT_EQ(render(parse(text)), test::crlf("REGEDIT4\n\n"
                                         "; machine settings\n"
                                         "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
                                         "@=\"default\"\n"
@@ -86,7 +78,7 @@ TEST(RegeditText, LongByteListsGoOnOverLines) {
     // fill each full continuation line.
     EXPECT_EQ(
         text,
-        crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n"
+        test::crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n"
              "\"blob\"=hex:00,07,0e,15,1c,23,2a,31,38,3f,46,4d,54,5b,62,69,70,77,7e,85,8c,93,\\\n"
              "  9a,a1,a8,af,b6,bd,c4,cb,d2,d9,e0,e7,ee,f5,fc,03,0a,11,18,1f,26,2d,34,3b,42,\\\n"
              "  49,50,57,5e,65,6c,73,7a,81,88,8f,96,9d,a4\n\n"));
@@ -105,7 +97,7 @@ TEST(RegeditText, NewKeysFollowTheSpellingInTheFile) {
     document.createKey({"SOFTWARE", "orvenda5", "INF"});
     document.setValue({"software", "ORVENDA5", "inf"}, "Zadan", 4, {7, 0, 0, 0});
     document.setValue({"SOFTWARE", "orvenda5", "INF"}, "ZADAN", 4, {8, 0, 0, 0});
-    EXPECT_EQ(render(document), crlf("REGEDIT4\n\n"
+    EXPECT_EQ(render(document), test::crlf("REGEDIT4\n\n"
                                      "[HKEY_LOCAL_MACHINE\\Software\\Vendor\\Tool]\n\n"
                                      "[HKEY_LOCAL_MACHINE\\Software\\orvenda5]\n\n"
                                      "[HKEY_LOCAL_MACHINE\\Software\\orvenda5\\INF]\n"
@@ -115,7 +107,7 @@ TEST(RegeditText, NewKeysFollowTheSpellingInTheFile) {
 TEST(RegeditText, AValueOnAKeyKnownOnlyFromBelowGetsASection) {
     Document document = parse("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\A\\B]\n");
     document.setValue({"a"}, "x", 3, {1});
-    EXPECT_EQ(render(document), crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\A\\B]\n\n"
+    EXPECT_EQ(render(document), test::crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\A\\B]\n\n"
                                      "[HKEY_LOCAL_MACHINE\\A]\n\"x\"=hex:01\n\n"));
 }
 
@@ -124,7 +116,7 @@ TEST(RegeditText, ALaterValueOfTheSameNameWins) {
         "REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=dword:1\n\"V\"=hex:02\n[HKEY_LOCAL_MACHINE\\k]"
         "\n\"w\"=hex:\n");
     EXPECT_EQ(render(document),
-              crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=hex:02\n\"w\"=hex:\n\n"));
+              test::crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=hex:02\n\"w\"=hex:\n\n"));
 }
 
 TEST(RegeditText, EmptyTextIsAnEmptyRegistry) {

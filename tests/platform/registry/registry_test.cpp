@@ -15,20 +15,10 @@ namespace fs = std::filesystem;
 using test::readFile;
 using test::writeFile;
 
-std::string crlf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 class RegistryTest : public testing::Test {
 protected:
     fs::path hive() const { return workspace_.machine() / "HKLM.reg"; }
-    void store(std::string_view text) { writeFile(hive(), crlf(text)); }
+    void store(std::string_view text) { writeFile(hive(), test::crlf(text)); }
     std::string stored() const { return readFile(hive()); }
 
     // A key with one value, as the tests of stored values need it.
@@ -52,7 +42,7 @@ TEST_F(RegistryTest, CreatesKeysFromTheRootAndBelowTheOpenKey) {
     EXPECT_TRUE(registry.KeyExists("\\software\\ORVENDA5\\inf"));
     EXPECT_FALSE(registry.KeyExists("INF"));  // that would be ...\INF\INF
     registry.WriteInteger("zadan", 2);
-    EXPECT_EQ(stored(), crlf("REGEDIT4\n\n"
+    EXPECT_EQ(stored(), test::crlf("REGEDIT4\n\n"
                              "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"
                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5]\n\n"
                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\n"
@@ -82,7 +72,7 @@ TEST_F(RegistryTest, WritesNumbersInRegeditForm) {
     const std::uint8_t blob[3] = {0xAB, 0x00, 0x7F};
     registry.WriteBinaryData("blob", blob, sizeof blob);
     registry.WriteFloat("pecats", 3.0);  // replaced where it stands
-    EXPECT_EQ(stored(), crlf("REGEDIT4\n\n"
+    EXPECT_EQ(stored(), test::crlf("REGEDIT4\n\n"
                              "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"
                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5]\n\n"
                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\n"
@@ -113,7 +103,7 @@ TEST_F(RegistryTest, KeepsWhatElseTheFileHolds) {
     registry.WriteInteger("zadan", 7);
     EXPECT_EQ(
         stored(),
-        crlf("REGEDIT4\n\n"
+        test::crlf("REGEDIT4\n\n"
              "; kept\n"
              "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
              "\"text\"=\"a \\\"b\\\" \\\\c\"\n"
@@ -229,7 +219,7 @@ TEST_F(RegistryTest, TheMachineFolderIsMadeWhenMissing) {
     fs::remove(workspace_.machine());
     Registry registry;
     ASSERT_TRUE(registry.OpenKey("\\SOFTWARE", true));
-    EXPECT_EQ(stored(), crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"));
+    EXPECT_EQ(stored(), test::crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"));
 }
 
 TEST_F(RegistryTest, ADamagedFileIsLeftUntouchedAndNamedOnce) {
