@@ -102,7 +102,16 @@ RecordFile RecordFile::createReplacing(const std::filesystem::path& path, std::s
     // A file the user may not write stays refused, as a plain create would refuse it.
     errno = 0;
     if (!FileApi::current().writable(path)) throwErrno(errno == 0 ? EACCES : errno);
-    std::filesystem::path temporary = path;
+    // A link stays a link: the file it leads to is the one replaced.
+    std::error_code ec;
+    std::filesystem::path target = path;
+    if (std::filesystem::is_symlink(path, ec)) {
+        const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+        if (!ec)
+            target = resolved;
+    }
+    const std::filesystem::file_status old = std::filesystem::status(target, ec);
+    std::filesystem::path temporary = target;
     temporary += ".~new";
     errno = 0;
     std::FILE* file = FileApi::current().open(temporary, "w+b");
@@ -111,7 +120,11 @@ RecordFile RecordFile::createReplacing(const std::filesystem::path& path, std::s
         if (errno == EACCES || errno == EPERM) return create(path, recordSize);
         throwErrno(errno);
     }
-    return RecordFile(file, recordSize, path, std::move(temporary));
+    // The new file keeps the rights the old one had.
+    if (std::filesystem::is_regular_file(old)) {
+        std::filesystem::permissions(temporary, old.permissions(), ec);
+    }
+    return RecordFile(file, recordSize, target, std::move(temporary));
 }
 
 void RecordFile::seek(std::size_t index) {

@@ -8,7 +8,8 @@
 // cannot be opened. Creating truncates; `createReplacing` instead writes a new file
 // beside the target and renames it over the target when closed, so a save that fails
 // half-way leaves the earlier file intact (in a folder the user may not write, the
-// file is rewritten in place instead).
+// file is rewritten in place instead). The new file keeps the old one's rights, and a
+// symbolic link stays a link: the file it leads to is the one replaced.
 //
 // All file access goes through FileApi, so tests can make any call fail.
 

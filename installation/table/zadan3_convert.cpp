@@ -3,7 +3,8 @@
 // source. A malformed source stops the build with "file:line: what".
 //
 // Source: '#' lines and blank lines are skipped; each variant is "Вариант N" with N
-// counting 1..30, then "Объект: ...", "Регулятор: ...", "Величины: ...".
+// counting 1..30, then "Объект: ...", "Регулятор: ...", "Величины: ...", texts
+// without commas.
 
 #include <array>
 #include <filesystem>
@@ -97,6 +98,10 @@ private:
         }
         if (text.size() > 100) {
             fail("the text has " + std::to_string(text.size()) + " characters; at most 100 fit");
+        }
+        // The printed assignment list cuts each line into table cells at its commas.
+        if (text.find(',') != std::string::npos) {
+            fail("a comma would split the variant's row of the printed list into more cells");
         }
         return text;
     }

@@ -87,6 +87,25 @@ TEST(RecordFile, ReplacementInAReadOnlyFolderRewritesInPlace) {
     EXPECT_EQ(readFile("dir/t.bin"), "new");
 }
 
+TEST(RecordFile, ReplacementKeepsRightsAndLinks) {
+    namespace fs = std::filesystem;
+    test::TempWorkspace ws;
+    writeFile("t.bin", "old");
+    fs::permissions("t.bin", fs::perms::owner_read | fs::perms::owner_write);
+    writeFile("target.bin", "old");
+    fs::create_symlink("target.bin", "link.bin");
+    for (const char* name : {"t.bin", "link.bin"}) {
+        auto file = RecordFile::createReplacing(name, 3);
+        file.write("new");
+        file.close();
+    }
+    EXPECT_EQ(readFile("t.bin"), "new");
+    EXPECT_EQ(fs::status("t.bin").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fs::is_symlink("link.bin"));
+    EXPECT_EQ(readFile("target.bin"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 3);
+}
+
 // Fails the n-th write with "disk full".
 class FailingWrites : public FileApi {
 public:

@@ -136,6 +136,16 @@ TEST(BuildTools, ABrokenPictureDescriptionStopsTheDrawingWithFileAndLine) {
     EXPECT_FALSE(std::filesystem::exists("bad.png"));
 }
 
+TEST(BuildTools, ACommaInTheSampleTableStopsItsConversionWithFileAndLine) {
+    test::TempWorkspace workspace;
+    test::writeFile("variants.txt", "Вариант 1\nОбъект: A, B\n");
+    const auto [code, output] =
+        runTool(std::string(ORVENDA_ZADAN3_CONVERT) + " variants.txt zadan3.txt");
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(output.find("variants.txt:2: a comma"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists("zadan3.txt"));
+}
+
 TEST(Pictures, TheEmblemIsAJpegBesideTheGenerator) {
     const std::string bytes = test::readFile(ORVENDA_EMBLEM);
     ASSERT_GE(bytes.size(), 3u);

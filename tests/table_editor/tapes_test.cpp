@@ -312,6 +312,8 @@ TEST_F(TapesTest, SampleTableHoldsThirtyFilledVariants) {
         for (const ShortString<100>* f : {&v.objekt, &v.regulator, &v.velichiny}) {
             EXPECT_GT(f->length, 0) << k;
             EXPECT_LE(f->length, 100) << k;
+            // A comma would add a cell to the variant's row of the printed list.
+            EXPECT_EQ(f->str().find(','), std::string::npos) << k;
             EXPECT_TRUE(std::all_of(f->bytes.begin() + f->length, f->bytes.end(), [](char c) {
                 return c == '\0';
             })) << k;
