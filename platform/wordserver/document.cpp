@@ -26,9 +26,32 @@ std::string quoted(const std::filesystem::path& path) {
 
 Document::Document(std::shared_ptr<const Package> package, std::string name, std::string origin)
     : package_(std::move(package)), name_(std::move(name)), origin_(std::move(origin)) {
-    xml_.reset(package_->mainPart());
     // A new document opens with the insertion point at its start.
     selection_ = addRange(0, 0);
+}
+
+Story& Document::story() {
+    if (!story_) {
+        // The package checked that its main part parses and has a body; so did the save.
+        parsePart(xml_, text_.empty() ? package_->mainPartText() : text_);
+        std::string().swap(text_);
+        story_.emplace(xml_.child("w:document").child("w:body"), package_->styles());
+    }
+    return *story_;
+}
+
+std::string_view Document::setAside() {
+    if (story_) {
+        story_.reset();
+        text_ = serializePart(xml_);
+        text_.shrink_to_fit();
+        xml_.reset();
+    }
+    return text_.empty() ? std::string_view(package_->mainPartText()) : std::string_view(text_);
+}
+
+std::string Document::packageBytes() {
+    return package_->write(setAside());
 }
 
 std::shared_ptr<Span> Document::addRange(std::size_t start, std::size_t end) {
@@ -94,7 +117,7 @@ void Document::convertToTable(Span& range, std::string_view separator) {
 }
 
 std::size_t Document::bookmarkStart(std::string_view name) {
-    Story text = story();
+    Story& text = story();
     const pugi::xml_node start = text.bookmark(name);
     if (!start) {
         throw failure("The bookmark \"" + std::string(name) + "\" does not exist in " +

@@ -1,6 +1,8 @@
 #include "ooxml.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -26,12 +28,12 @@ std::size_t rank(const char* name) {
 
 }  // namespace
 
-bool isProperty(pugi::xml_node node) {
+bool isProperty(const char* name) {
     // Below the body every properties element is named "...Pr" (w:pPr, w:rPr, w:tcPr,
     // w:sdtPr, w:sectPr, ...) or "...PrEx"; three more hold no text either.
-    const std::string_view name = node.name();
-    return name.ends_with("Pr") || name.ends_with("PrEx") || name == "w:tblGrid" ||
-           name == "mc:Fallback" || name == "w:fldData";
+    const std::string_view n = name;
+    return n.ends_with("Pr") || n.ends_with("PrEx") || n == "w:tblGrid" || n == "mc:Fallback" ||
+           n == "w:fldData";
 }
 
 bool hasContentBefore(pugi::xml_node parent, pugi::xml_node before) {
@@ -79,25 +81,32 @@ void setText(pugi::xml_node t, std::string_view utf8) {
         t.remove_children();
         data = t.append_child(pugi::node_pcdata);
     }
-    data.set_value(std::string(utf8).c_str());
+    data.set_value(utf8.data(), utf8.size());
 }
 
 std::size_t utf16Length(std::string_view utf8) {
-    std::size_t units = 0;
-    for (unsigned char c : utf8) {
-        if ((c & 0xC0) != 0x80)
-            units += c >= 0xF0 ? 2 : 1;
+    // One unit per byte but continuation bytes (10xxxxxx), one more per lead byte of four
+    // (11110xxx); counted eight bytes at a time, as texts are walked over and over.
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    std::size_t units = utf8.size();
+    std::size_t i = 0;
+    for (; i + 8 <= utf8.size(); i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, utf8.data() + i, 8);
+        const std::uint64_t continuation = x & ~(x << 1) & kHigh;
+        const std::uint64_t longLead = x & (x << 1) & (x << 2) & (x << 3) & kHigh;
+        units = units - static_cast<std::size_t>(std::popcount(continuation)) +
+                static_cast<std::size_t>(std::popcount(longLead));
+    }
+    for (; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        units = units - ((byte & 0xC0) == 0x80) + (byte >= 0xF0);
     }
     return units;
 }
 
 std::size_t utf16Length(const char* utf8) {
-    std::size_t units = 0;
-    for (const auto* c = reinterpret_cast<const unsigned char*>(utf8); *c != 0; ++c) {
-        if ((*c & 0xC0) != 0x80)
-            units += *c >= 0xF0 ? 2 : 1;
-    }
-    return units;
+    return utf16Length(std::string_view(utf8));
 }
 
 std::size_t byteOffset(std::string_view utf8, std::size_t units) {
