@@ -40,18 +40,22 @@ Story& Document::story() {
     return *story_;
 }
 
-std::string_view Document::setAside() {
+void Document::setAside() {
     if (story_) {
         story_.reset();
         text_ = serializePart(xml_);
         text_.shrink_to_fit();
         xml_.reset();
     }
+}
+
+std::string_view Document::mainText() {
+    setAside();
     return text_.empty() ? std::string_view(package_->mainPartText()) : std::string_view(text_);
 }
 
 std::string Document::packageBytes() {
-    return package_->write(setAside());
+    return package_->write(mainText());
 }
 
 std::shared_ptr<Span> Document::addRange(std::size_t start, std::size_t end) {

@@ -6,9 +6,9 @@
 // it inserted. Texts in and out are Windows-1251; failures are ole::OleError.
 //
 // Documents stay open until the program ends, so the main part is parsed only while it
-// is edited: a new document starts as the template's text, and one saved or shown is set
-// aside as its XML text, a fraction of the parsed tree's size. The next edit parses it
-// again.
+// is edited: a new document starts as the template's text, and one saved, shown or no
+// longer active is set aside as its XML text, a fraction of the parsed tree's size. The
+// next edit parses it again.
 
 #include <pugixml.hpp>
 
@@ -60,11 +60,14 @@ public:
     // The .docx bytes of the document as it stands; sets the document aside.
     std::string packageBytes();
 
+    // Keeps the main part as XML text only, until the next edit.
+    void setAside();
+
 private:
     // The main part parsed for editing.
     Story& story();
-    // The main part's XML; the parsed tree, if any, is let go.
-    std::string_view setAside();
+    // The main part's XML; sets the document aside.
+    std::string_view mainText();
     void shift(std::size_t at, std::size_t count, const Span* grower);
 
     std::shared_ptr<const Package> package_;

@@ -1,10 +1,12 @@
 #include "ooxml.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <string_view>
+#include <utility>
 
 namespace orv::word::ooxml {
 namespace {
@@ -21,9 +23,18 @@ constexpr const char* kRunPropertyOrder[] = {
 // clang-format on
 
 std::size_t rank(const char* name) {
-    const auto* found = std::find_if(std::begin(kRunPropertyOrder), std::end(kRunPropertyOrder),
-                                     [&](const char* n) { return std::strcmp(n, name) == 0; });
-    return static_cast<std::size_t>(std::distance(std::begin(kRunPropertyOrder), found));
+    // The names sorted, with their places, for a binary search.
+    using Entry = std::pair<std::string_view, std::size_t>;
+    static const auto sorted = [] {
+        std::array<Entry, std::size(kRunPropertyOrder)> entries;
+        for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = {kRunPropertyOrder[i], i};
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }();
+    const std::string_view wanted = name;
+    const auto found = std::lower_bound(sorted.begin(), sorted.end(), wanted,
+                                        [](const Entry& e, std::string_view n) { return e.first < n; });
+    return found != sorted.end() && found->first == wanted ? found->second : sorted.size();
 }
 
 }  // namespace
@@ -88,15 +99,17 @@ std::size_t utf16Length(std::string_view utf8) {
     // One unit per byte but continuation bytes (10xxxxxx), one more per lead byte of four
     // (11110xxx); counted eight bytes at a time, as texts are walked over and over.
     constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    // The number of bytes marked by their high bit: the marks summed into the top byte.
+    const auto count = [](std::uint64_t marks) {
+        return static_cast<std::size_t>(((marks >> 7) * kOnes) >> 56);
+    };
     std::size_t units = utf8.size();
     std::size_t i = 0;
     for (; i + 8 <= utf8.size(); i += 8) {
         std::uint64_t x;
         std::memcpy(&x, utf8.data() + i, 8);
-        const std::uint64_t continuation = x & ~(x << 1) & kHigh;
-        const std::uint64_t longLead = x & (x << 1) & (x << 2) & (x << 3) & kHigh;
-        units = units - static_cast<std::size_t>(std::popcount(continuation)) +
-                static_cast<std::size_t>(std::popcount(longLead));
+        units = units - count(x & ~(x << 1) & kHigh) + count(x & (x << 1) & (x << 2) & (x << 3) & kHigh);
     }
     for (; i < utf8.size(); ++i) {
         const auto byte = static_cast<unsigned char>(utf8[i]);

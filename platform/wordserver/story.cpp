@@ -561,9 +561,11 @@ Story::Spot Story::locate(std::size_t position) {
 std::size_t Story::insertText(std::size_t position, std::string_view utf8) {
     std::size_t inserted = 0;
     while (true) {
-        const std::size_t mark = utf8.find_first_of("\r\n");
+        const auto mark = static_cast<std::size_t>(
+            std::find_if(utf8.begin(), utf8.end(), [](char c) { return c == '\r' || c == '\n'; }) -
+            utf8.begin());
         inserted += insertPlain(position + inserted, utf8.substr(0, mark));
-        if (mark == std::string_view::npos)
+        if (mark == utf8.size())
             return inserted;
         insertParagraphMark(position + inserted);
         ++inserted;
