@@ -573,6 +573,40 @@ TEST_F(WordServer, FailuresNameWhatFailed) {
     EXPECT_FALSE(fs::exists(ws.machine() / "drive_c/нет"));
 }
 
+TEST_F(WordServer, SavesAreNewFilesThatReplaceOldOnesWhole) {
+    struct Umask {
+        mode_t previous = ::umask(027);
+        ~Umask() { ::umask(previous); }
+    } umask;
+    const AutoObject word = ole::ConnectWord();
+    const AutoObject document = word.get("Documents").call("add", {templatePath(2)});
+    const fs::path file = ws.machine() / "drive_c/saved.doc";
+    for (int round = 0; round < 2; ++round) {
+        document.call("SaveAs", {std::string("c:\\saved.doc")});
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0640u);
+    }
+    const auto docx = test::readDocx(file);
+    ASSERT_TRUE(docx);
+    test::expectValidPackage(*docx);
+
+    fs::create_directories(ws.machine() / "drive_c/folder.doc");
+    try {
+        document.call("SaveAs", {std::string("c:\\folder.doc")});
+        ADD_FAILURE() << "saved over a folder";
+    } catch (const OleError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot save the document as \"" +
+                      w1251((ws.machine() / "drive_c/folder.doc").string()) +
+                      "\": a folder of that name is in the way.");
+    }
+    EXPECT_TRUE(fs::is_directory(ws.machine() / "drive_c/folder.doc"));
+    for (const auto& entry : fs::directory_iterator(ws.machine() / "drive_c")) {
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "left beside: " << entry;
+    }
+}
+
 TEST_F(WordServer, AFolderWithoutWriteRightsRefusesTheSave) {
     const fs::path locked = ws.machine() / "drive_c/locked";
     fs::create_directories(locked);
