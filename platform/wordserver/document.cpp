@@ -34,19 +34,31 @@ Story& Document::story() {
     if (!story_) {
         // The package checked that its main part parses and has a body; so did the save.
         parsePart(xml_, text_.empty() ? package_->mainPartText() : text_);
-        std::string().swap(text_);
         story_.emplace(xml_.child("w:document").child("w:body"), package_->styles());
     }
     return *story_;
 }
 
+Story& Document::edit() {
+    Story& text = story();
+    if (!edited_) {
+        edited_ = true;
+        std::string().swap(text_);
+    }
+    return text;
+}
+
 void Document::setAside() {
-    if (story_) {
-        story_.reset();
+    if (!story_)
+        return;
+    story_.reset();
+    // Unedited, the text it was parsed from still says the same.
+    if (edited_) {
         text_ = serializePart(xml_);
         text_.shrink_to_fit();
-        xml_.reset();
+        edited_ = false;
     }
+    xml_.reset();
 }
 
 std::string_view Document::mainText() {
@@ -79,7 +91,7 @@ void Document::shift(std::size_t at, std::size_t count, const Span* grower) {
 
 void Document::insertAfter(Span& range, std::string_view text) {
     const std::size_t at = range.end;
-    const std::size_t count = story().insertText(at, cp1251::toUtf8(text));
+    const std::size_t count = edit().insertText(at, cp1251::toUtf8(text));
     shift(at, count, &range);
     range.start = std::min(range.start, at);
     range.end = at + count;
@@ -88,7 +100,7 @@ void Document::insertAfter(Span& range, std::string_view text) {
 
 void Document::insertParagraphAfter(Span& range) {
     const std::size_t at = range.end;
-    story().insertParagraphMark(at);
+    edit().insertParagraphMark(at);
     shift(at, 1, &range);
     range.start = std::min(range.start, at);
     range.end = at + 1;
@@ -98,7 +110,7 @@ void Document::insertParagraphAfter(Span& range) {
 void Document::convertToTable(Span& range, std::string_view separator) {
     Story::Converted done;
     try {
-        done = story().convertToTable(range.start, range.end, cp1251::toUtf8(separator));
+        done = edit().convertToTable(range.start, range.end, cp1251::toUtf8(separator));
     } catch (const StoryError& error) {
         throw failure(error.what());
     }
@@ -135,7 +147,8 @@ std::size_t Document::bookmarkStart(std::string_view name) {
 void Document::setSelectionFontSize(int points) {
     // A collapsed selection keeps the size for what is typed there.
     if (selection_->start == selection_->end) {
-        story().setInsertionFontSize(selection_->start, points * 2);
+        if (story().setInsertionFontSize(selection_->start, points * 2))
+            edit();
         changed_ = true;
     }
 }

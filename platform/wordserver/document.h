@@ -64,8 +64,9 @@ public:
     void setAside();
 
 private:
-    // The main part parsed for editing.
+    // The main part parsed, to read it or to edit it.
     Story& story();
+    Story& edit();
     // The main part's XML; sets the document aside.
     std::string_view mainText();
     void shift(std::size_t at, std::size_t count, const Span* grower);
@@ -73,7 +74,8 @@ private:
     std::shared_ptr<const Package> package_;
     pugi::xml_document xml_;
     std::optional<Story> story_;  // while `xml_` holds the main part
-    std::string text_;            // else its XML; empty: the template's, unchanged
+    bool edited_ = false;         // since it was parsed
+    std::string text_;            // its XML unless edited; empty: the template's
     std::string name_;
     std::string origin_;
     std::shared_ptr<Span> selection_;

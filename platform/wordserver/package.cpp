@@ -199,28 +199,33 @@ std::shared_ptr<const Package> Package::blank() {
         std::shared_ptr<Package> package(new Package());
         const DosTime now = dosTime(std::time(nullptr));
         pugi::xml_document styles;
+        pugi::xml_document main;
         for (const auto& [name, data] : kBlankParts) {
             std::string text = std::string(kDeclaration) + data;
             if (std::string_view(name) == "word/styles.xml")
                 parsePart(styles, text);
             if (std::string_view(name) == "word/document.xml") {
+                parsePart(main, text);
                 package->mainName_ = name;
-                ZipEntry main;
-                main.name = name;
-                package->parts_.push_back(std::move(main));
-                package->setMainPart(std::move(text));
+                ZipEntry entry;
+                entry.name = name;
+                package->parts_.push_back(std::move(entry));
             } else {
                 package->parts_.push_back(storedEntry(name, std::move(text), now));
             }
         }
+        package->setMainPart(main);
         package->styles_ = Styles(styles);
         return package;
     }();
     return blank;
 }
 
-void Package::setMainPart(std::string text) {
-    mainText_ = std::move(text);
+void Package::setMainPart(const pugi::xml_document& main) {
+    // Written as documents write it: a document saved unchanged saves this text.
+    mainText_ = serializePart(main);
+    mainText_.shrink_to_fit();
+    mainCrc_ = crc32Of(mainText_);
     packedSize_ = 0;
     for (const ZipEntry& part : parts_) packedSize_ += 2 * (30 + part.name.size()) + part.packed.size();
 }
@@ -296,17 +301,14 @@ void Package::load(const std::string& bytes) {
         throw PackageError("it is not a .docx package (" + mainName_ + " is missing)");
     }
     mainName_ = zip_get_name(archive, static_cast<zip_uint64_t>(mainIndex), 0);
-    std::string mainText = required(mainName_);
-    {
-        pugi::xml_document main;
-        const pugi::xml_parse_result parsed = parsePart(main, mainText);
-        if (!parsed) {
-            throw PackageError("its text " + mainName_ + " is damaged (" + parsed.description() +
-                               " at byte " + std::to_string(parsed.offset) + ")");
-        }
-        if (!main.child("w:document").child("w:body")) {
-            throw PackageError("its text " + mainName_ + " holds no document body");
-        }
+    pugi::xml_document main;
+    const pugi::xml_parse_result parsed = parsePart(main, required(mainName_));
+    if (!parsed) {
+        throw PackageError("its text " + mainName_ + " is damaged (" + parsed.description() +
+                           " at byte " + std::to_string(parsed.offset) + ")");
+    }
+    if (!main.child("w:document").child("w:body")) {
+        throw PackageError("its text " + mainName_ + " holds no document body");
     }
 
     const std::string folder = mainName_.substr(0, mainName_.rfind('/') + 1);
@@ -348,20 +350,20 @@ void Package::load(const std::string& bytes) {
         throw PackageError("it is not a .docx package ([Content_Types].xml is damaged)");
     }
     pugi::xml_node root = types.child("Types");
-    pugi::xml_node main;
+    pugi::xml_node override;
     for (pugi::xml_node o : root.children("Override")) {
         if (sameNameNoCase(o.attribute("PartName").value(), "/" + mainName_))
-            main = o;
+            override = o;
     }
-    const std::string_view type = main.attribute("ContentType").value();
-    if (!main || type.find(".template.") != std::string_view::npos) {
+    const std::string_view type = override.attribute("ContentType").value();
+    if (!override || type.find(".template.") != std::string_view::npos) {
         const bool macros = type.find("macroEnabled") != std::string_view::npos;
-        if (!main) {
-            main = root.append_child("Override");
-            main.append_attribute("PartName").set_value(("/" + mainName_).c_str());
-            main.append_attribute("ContentType");
+        if (!override) {
+            override = root.append_child("Override");
+            override.append_attribute("PartName").set_value(("/" + mainName_).c_str());
+            override.append_attribute("ContentType");
         }
-        main.attribute("ContentType")
+        override.attribute("ContentType")
             .set_value(std::string(macros ? kMacroDocumentType : kDocumentType).c_str());
         for (ZipEntry& part : parts_) {
             if (sameNameNoCase(part.name, "[Content_Types].xml"))
@@ -372,7 +374,7 @@ void Package::load(const std::string& bytes) {
     std::stable_partition(parts_.begin(), parts_.end(), [](const ZipEntry& part) {
         return sameNameNoCase(part.name, "[Content_Types].xml");
     });
-    setMainPart(std::move(mainText));
+    setMainPart(main);
 }
 
 std::string Package::write(std::string_view main) const {
@@ -388,7 +390,9 @@ std::string Package::write(std::string_view main) const {
         ZipWriter zip(packedSize_ + 2 * (30 + mainName_.size()) + main.size() + 22);
         for (const ZipEntry& part : parts_) {
             if (part.name == mainName_) {
-                zip.addStored(part.name, main, stamp);
+                // The template's own text, saved unchanged, has its checksum ready.
+                const bool own = main.data() == mainText_.data() && main.size() == mainText_.size();
+                zip.addStored(part.name, main, stamp, own ? mainCrc_ : crc32Of(main));
             } else {
                 zip.add(part);
             }

@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -38,7 +39,8 @@ public:
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
 
-    // The XML of the main part, checked to parse and to hold a body.
+    // The XML of the main part, checked to parse and to hold a body, as serializePart
+    // writes it.
     const std::string& mainPartText() const { return mainText_; }
     const Styles& styles() const { return styles_; }
 
@@ -48,13 +50,14 @@ public:
 private:
     Package() = default;
     void load(const std::string& bytes);
-    void setMainPart(std::string text);
+    void setMainPart(const pugi::xml_document& main);
 
     // The parts in archive order; the main part's entry has no bytes.
     std::vector<ZipEntry> parts_;
     std::size_t packedSize_ = 0;
     std::string mainName_;
     std::string mainText_;
+    std::uint32_t mainCrc_ = 0;
     Styles styles_;
 };
 

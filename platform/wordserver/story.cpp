@@ -235,10 +235,11 @@ char lowerCp1251(char c) {
     return c;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerCp1251(x) == lowerCp1251(y);
-           });
+// A Windows-1251 name in lower case: names that differ in case alone give the same key.
+std::string nameKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = lowerCp1251(c);
+    return key;
 }
 
 bool isAscii(std::string_view text) {
@@ -472,17 +473,29 @@ std::size_t Story::positionOf(pugi::xml_node node) {
     return position;
 }
 
-pugi::xml_node Story::bookmark(std::string_view name) const {
-    const bool ascii = isAscii(name);
-    return body_.find_node([&](pugi::xml_node node) {
-        if (!is(node, "w:bookmarkStart"))
-            return false;
-        const std::string_view candidate = node.attribute("w:name").value();
-        // UTF-8 and Windows-1251 agree on ASCII names, the usual kind.
-        if (ascii && isAscii(candidate))
-            return sameName(candidate, name);
-        return sameName(cp1251::fromUtf8(candidate), name);
-    });
+pugi::xml_node Story::bookmark(std::string_view name) {
+    // Indexed once, in document order: the first of a name wins. Edits move bookmarks
+    // but never make or remove one.
+    if (!bookmarksIndexed_) {
+        bookmarksIndexed_ = true;
+        for (pugi::xml_node node = body_.first_child(); node;) {
+            if (is(node, "w:bookmarkStart")) {
+                const std::string_view utf8 = node.attribute("w:name").value();
+                // UTF-8 and Windows-1251 agree on ASCII names, the usual kind.
+                bookmarks_.try_emplace(nameKey(isAscii(utf8) ? std::string(utf8)
+                                                             : cp1251::fromUtf8(utf8)),
+                                       node);
+            }
+            if (node.first_child()) {
+                node = node.first_child();
+                continue;
+            }
+            while (node != body_ && !node.next_sibling()) node = node.parent();
+            node = node != body_ ? node.next_sibling() : pugi::xml_node();
+        }
+    }
+    const auto found = bookmarks_.find(nameKey(name));
+    return found != bookmarks_.end() ? found->second : pugi::xml_node();
 }
 
 bool Story::locateIn(pugi::xml_node container, std::size_t position, std::size_t& at,
@@ -720,14 +733,15 @@ Story::Converted Story::convertToTable(std::size_t start, std::size_t end,
     return {begin, oldEnd, tableEnd, tableEnd + (after ? extent(after) : 0)};
 }
 
-void Story::setInsertionFontSize(std::size_t position, int halfPoints) {
+bool Story::setInsertionFontSize(std::size_t position, int halfPoints) {
     const Spot spot = locate(position);
     if (extent(spot.paragraph) != 1)
-        return;
+        return false;
     const std::string value = std::to_string(halfPoints);
     pugi::xml_node rPr = ooxml::markProperties(spot.paragraph);
     setValue(ooxml::runProperty(rPr, "w:sz"), value.c_str());
     setValue(ooxml::runProperty(rPr, "w:szCs"), value.c_str());
+    return true;
 }
 
 }  // namespace orv::word

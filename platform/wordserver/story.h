@@ -13,7 +13,9 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "styles.h"
 
@@ -31,8 +33,8 @@ public:
 
     std::size_t positionOf(pugi::xml_node node);
 
-    // The w:bookmarkStart named so (Windows-1251, any case); empty when there is none.
-    pugi::xml_node bookmark(std::string_view name) const;
+    // The first w:bookmarkStart named so (Windows-1251, any case); empty when there is none.
+    pugi::xml_node bookmark(std::string_view name);
 
     // Inserts UTF-8 text at `position` in a run of its own that keeps the formatting of
     // the text it joins, with its fonts made explicit and Russian as its language. Tabs
@@ -55,7 +57,8 @@ public:
     Converted convertToTable(std::size_t start, std::size_t end, std::string_view separator);
 
     // The font size for text typed at `position`: kept by the mark of an empty paragraph.
-    void setInsertionFontSize(std::size_t position, int halfPoints);
+    // False when there is none there, and nothing changed.
+    bool setInsertionFontSize(std::size_t position, int halfPoints);
 
 private:
     struct Spot {
@@ -81,6 +84,8 @@ private:
     pugi::xml_node body_;
     const Styles& styles_;
     Landmark landmark_;
+    bool bookmarksIndexed_ = false;
+    std::unordered_map<std::string, pugi::xml_node> bookmarks_;  // by nameKey
 };
 
 }  // namespace orv::word

@@ -8,15 +8,24 @@
 namespace orv::word {
 namespace {
 
-void put16(std::string& out, std::uint16_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>(value >> 8);
-}
+// A header under construction: fields stored little-endian one after the other.
+class Header {
+public:
+    Header& put16(std::uint16_t value) {
+        bytes_[size_++] = static_cast<char>(value & 0xFF);
+        bytes_[size_++] = static_cast<char>(value >> 8);
+        return *this;
+    }
+    Header& put32(std::uint32_t value) {
+        return put16(static_cast<std::uint16_t>(value & 0xFFFF))
+            .put16(static_cast<std::uint16_t>(value >> 16));
+    }
+    std::string_view bytes() const { return {bytes_, size_}; }
 
-void put32(std::string& out, std::uint32_t value) {
-    put16(out, static_cast<std::uint16_t>(value & 0xFFFF));
-    put16(out, static_cast<std::uint16_t>(value >> 16));
-}
+private:
+    char bytes_[46] = {};
+    std::size_t size_ = 0;
+};
 
 std::uint32_t fits32(std::size_t value) {
     if (value > 0xFFFFFFFFu)
@@ -64,8 +73,9 @@ void ZipWriter::add(const ZipEntry& entry) {
     add(entry.name, entry.method, entry.modified, entry.crc, entry.size, entry.packed);
 }
 
-void ZipWriter::addStored(std::string_view name, std::string_view data, DosTime modified) {
-    add(name, 0, modified, crc32Of(data), fits32(data.size()), data);
+void ZipWriter::addStored(std::string_view name, std::string_view data, DosTime modified,
+                          std::uint32_t crc) {
+    add(name, 0, modified, crc, fits32(data.size()), data);
 }
 
 void ZipWriter::add(std::string_view name, std::uint16_t method, DosTime modified,
@@ -79,37 +89,41 @@ void ZipWriter::add(std::string_view name, std::uint16_t method, DosTime modifie
         throw std::length_error("a package part's name is too long for a zip archive");
     const auto nameLength = static_cast<std::uint16_t>(name.size());
 
-    put32(archive_, 0x04034B50);
-    put16(archive_, needed);
-    put16(archive_, flags);
-    put16(archive_, method);
-    put16(archive_, modified.time);
-    put16(archive_, modified.date);
-    put32(archive_, crc);
-    put32(archive_, fits32(packed.size()));
-    put32(archive_, size);
-    put16(archive_, nameLength);
-    put16(archive_, 0);
+    archive_ += Header()
+                    .put32(0x04034B50)
+                    .put16(needed)
+                    .put16(flags)
+                    .put16(method)
+                    .put16(modified.time)
+                    .put16(modified.date)
+                    .put32(crc)
+                    .put32(fits32(packed.size()))
+                    .put32(size)
+                    .put16(nameLength)
+                    .put16(0)  // extra
+                    .bytes();
     archive_ += name;
     archive_ += packed;
 
-    put32(directory_, 0x02014B50);
-    put16(directory_, 20);
-    put16(directory_, needed);
-    put16(directory_, flags);
-    put16(directory_, method);
-    put16(directory_, modified.time);
-    put16(directory_, modified.date);
-    put32(directory_, crc);
-    put32(directory_, fits32(packed.size()));
-    put32(directory_, size);
-    put16(directory_, nameLength);
-    put16(directory_, 0);  // extra
-    put16(directory_, 0);  // comment
-    put16(directory_, 0);  // disk
-    put16(directory_, 0);  // internal attributes
-    put32(directory_, 0);  // external attributes
-    put32(directory_, offset);
+    directory_ += Header()
+                      .put32(0x02014B50)
+                      .put16(20)
+                      .put16(needed)
+                      .put16(flags)
+                      .put16(method)
+                      .put16(modified.time)
+                      .put16(modified.date)
+                      .put32(crc)
+                      .put32(fits32(packed.size()))
+                      .put32(size)
+                      .put16(nameLength)
+                      .put16(0)  // extra
+                      .put16(0)  // comment
+                      .put16(0)  // disk
+                      .put16(0)  // internal attributes
+                      .put32(0)  // external attributes
+                      .put32(offset)
+                      .bytes();
     directory_ += name;
     ++count_;
 }
@@ -117,14 +131,16 @@ void ZipWriter::add(std::string_view name, std::uint16_t method, DosTime modifie
 std::string ZipWriter::finish() {
     const std::uint32_t offset = fits32(archive_.size());
     archive_ += directory_;
-    put32(archive_, 0x06054B50);
-    put16(archive_, 0);
-    put16(archive_, 0);
-    put16(archive_, count_);
-    put16(archive_, count_);
-    put32(archive_, fits32(directory_.size()));
-    put32(archive_, offset);
-    put16(archive_, 0);
+    archive_ += Header()
+                    .put32(0x06054B50)
+                    .put16(0)  // this disk
+                    .put16(0)  // the directory's disk
+                    .put16(count_)
+                    .put16(count_)
+                    .put32(fits32(directory_.size()))
+                    .put32(offset)
+                    .put16(0)  // comment
+                    .bytes();
     return std::move(archive_);
 }
 

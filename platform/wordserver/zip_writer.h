@@ -48,7 +48,9 @@ public:
     explicit ZipWriter(std::size_t expectedSize);
 
     void add(const ZipEntry& entry);
-    void addStored(std::string_view name, std::string_view data, DosTime modified);
+    // A stored entry; `crc` is the CRC-32 of `data`.
+    void addStored(std::string_view name, std::string_view data, DosTime modified,
+                   std::uint32_t crc);
 
     // The archive's bytes; the writer is done with.
     std::string finish();
