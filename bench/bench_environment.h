@@ -61,8 +61,8 @@ public:
     explicit HeapGrowth(benchmark::State& state) : state_(state), before_(heapInUse()) {}
     ~HeapGrowth() {
         const double grown = static_cast<double>(heapInUse()) - static_cast<double>(before_);
-        state_.counters["heap/iter"] = benchmark::Counter(
-            grown, benchmark::Counter::kAvgIterations, benchmark::Counter::kIs1024);
+        state_.counters["heap/iter"] = benchmark::Counter(grown, benchmark::Counter::kAvgIterations,
+                                                          benchmark::Counter::kIs1024);
     }
     HeapGrowth(const HeapGrowth&) = delete;
     HeapGrowth& operator=(const HeapGrowth&) = delete;

@@ -69,13 +69,14 @@ void writeFileAtomically(const std::filesystem::path& file, const std::string& b
     // An existing file is swapped with the new one and then removed: renaming over it
     // would make ext4 write the new file out at once (its guard for programs that never
     // sync), which costs more than the rest of the save.
-    if (exists) {
-        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) == 0) {
-            ::unlink(temporary.c_str());
-            return;
-        }
-        // Not supported by the file system, or the file went meanwhile: rename.
+    const auto swap = [&] {
+        return ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE);
+    };
+    if (exists && swap() == 0) {
+        ::unlink(temporary.c_str());
+        return;
     }
+    // New, or the file system cannot swap, or the file went meanwhile: rename.
     if (::rename(temporary.c_str(), file.c_str()) != 0)
         fail(errno);
 }

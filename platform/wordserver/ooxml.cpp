@@ -32,8 +32,9 @@ std::size_t rank(const char* name) {
         return entries;
     }();
     const std::string_view wanted = name;
-    const auto found = std::lower_bound(sorted.begin(), sorted.end(), wanted,
-                                        [](const Entry& e, std::string_view n) { return e.first < n; });
+    const auto found =
+        std::lower_bound(sorted.begin(), sorted.end(), wanted,
+                         [](const Entry& e, std::string_view n) { return e.first < n; });
     return found != sorted.end() && found->first == wanted ? found->second : sorted.size();
 }
 
@@ -109,7 +110,8 @@ std::size_t utf16Length(std::string_view utf8) {
     for (; i + 8 <= utf8.size(); i += 8) {
         std::uint64_t x;
         std::memcpy(&x, utf8.data() + i, 8);
-        units = units - count(x & ~(x << 1) & kHigh) + count(x & (x << 1) & (x << 2) & (x << 3) & kHigh);
+        units = units - count(x & ~(x << 1) & kHigh) +
+                count(x & (x << 1) & (x << 2) & (x << 3) & kHigh);
     }
     for (; i < utf8.size(); ++i) {
         const auto byte = static_cast<unsigned char>(utf8[i]);

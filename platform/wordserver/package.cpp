@@ -227,7 +227,9 @@ void Package::setMainPart(const pugi::xml_document& main) {
     mainText_.shrink_to_fit();
     mainCrc_ = crc32Of(mainText_);
     packedSize_ = 0;
-    for (const ZipEntry& part : parts_) packedSize_ += 2 * (30 + part.name.size()) + part.packed.size();
+    for (const ZipEntry& part : parts_) {
+        packedSize_ += 2 * (30 + part.name.size()) + part.packed.size();
+    }
 }
 
 void Package::load(const std::string& bytes) {
@@ -327,8 +329,9 @@ void Package::load(const std::string& bytes) {
             zip_stat_t stat;
             zip_stat_init(&stat);
             zip_stat_index(archive, index, 0, &stat);
-            const bool plain = stat.encryption_method == ZIP_EM_NONE &&
-                               (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE);
+            const bool plain =
+                stat.encryption_method == ZIP_EM_NONE &&
+                (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE);
             const DosTime modified = dosTime(stat.mtime);
             if (plain) {
                 part.packed = readIndex(index, part.name, true);

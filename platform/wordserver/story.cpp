@@ -482,9 +482,8 @@ pugi::xml_node Story::bookmark(std::string_view name) {
             if (is(node, "w:bookmarkStart")) {
                 const std::string_view utf8 = node.attribute("w:name").value();
                 // UTF-8 and Windows-1251 agree on ASCII names, the usual kind.
-                bookmarks_.try_emplace(nameKey(isAscii(utf8) ? std::string(utf8)
-                                                             : cp1251::fromUtf8(utf8)),
-                                       node);
+                bookmarks_.try_emplace(
+                    nameKey(isAscii(utf8) ? std::string(utf8) : cp1251::fromUtf8(utf8)), node);
             }
             if (node.first_child()) {
                 node = node.first_child();
@@ -728,8 +727,8 @@ Story::Converted Story::convertToTable(std::size_t start, std::size_t end,
 
     // The table holds the text less its separators, a paragraph mark for each piece cut
     // off and each padding cell, and an end-of-row mark for each row.
-    const std::size_t tableEnd = oldEnd - cuts * ooxml::utf16Length(separator) + cuts + padding +
-                                 paragraphs.size();
+    const std::size_t tableEnd =
+        oldEnd - cuts * ooxml::utf16Length(separator) + cuts + padding + paragraphs.size();
     return {begin, oldEnd, tableEnd, tableEnd + (after ? extent(after) : 0)};
 }
 

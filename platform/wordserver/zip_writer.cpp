@@ -44,15 +44,15 @@ DosTime dosTime(std::time_t moment) {
     std::tm local{};
     if (localtime_r(&moment, &local) == nullptr || local.tm_year < 80)
         return DosTime{};
-    return DosTime{
-        static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2)),
-        static_cast<std::uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) |
-                                   local.tm_mday)};
+    return DosTime{static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
+                                              (local.tm_sec / 2)),
+                   static_cast<std::uint16_t>(((local.tm_year - 80) << 9) |
+                                              ((local.tm_mon + 1) << 5) | local.tm_mday)};
 }
 
 std::uint32_t crc32Of(std::string_view bytes) {
-    return static_cast<std::uint32_t>(
-        crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    return static_cast<std::uint32_t>(crc32_z(
+        crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
 ZipEntry storedEntry(std::string name, std::string data, DosTime modified) {

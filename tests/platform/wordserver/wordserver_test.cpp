@@ -418,8 +418,7 @@ TEST_F(WordServer, RangesFollowATableMadeOfTheirText) {
         const AutoObject word = ole::ConnectWord();
         word.get("Documents").call("add", {w1251((programFolder() / "stretch.docx").string())});
         const AutoObject document = word.get("ActiveDocument");
-        const AutoObject stretch =
-            document.call("goto", {-1, 0, Omitted{}, std::string("start")});
+        const AutoObject stretch = document.call("goto", {-1, 0, Omitted{}, std::string("start")});
         const AutoObject after = document.call("goto", {-1, 0, Omitted{}, std::string("after")});
         stretch.call("insertafter", {line("q|r\r\nx|")});
         stretch.call("converttotable", {std::string(separator)});
