@@ -1,6 +1,7 @@
 #include "document.h"
 
 #include <algorithm>
+#include <new>
 
 #include "atomic_file.h"
 #include "common/automation.h"
@@ -32,8 +33,10 @@ Document::Document(std::shared_ptr<const Package> package, std::string name, std
 
 Story& Document::story() {
     if (!story_) {
-        // The package checked that its main part parses and has a body; so did the save.
-        parsePart(xml_, text_.empty() ? package_->mainPartText() : text_);
+        // The text parsed before: the package checked it, or this document wrote it. Only
+        // memory can fail.
+        if (!parsePart(xml_, text_.empty() ? package_->mainPartText() : text_))
+            throw std::bad_alloc();
         story_.emplace(xml_.child("w:document").child("w:body"), package_->styles());
     }
     return *story_;
