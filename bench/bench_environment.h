@@ -1,9 +1,13 @@
 #pragma once
 // A private machine folder and current directory for a benchmark run, with the
 // built-in document server installed and no viewer, so documents are made and saved
-// but never shown.
+// but never shown; and the heap a run leaves held, since the server keeps every
+// document open until the program ends.
 
+#include <malloc.h>
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +47,29 @@ public:
 private:
     std::filesystem::path root_;
     std::filesystem::path previous_;
+};
+
+// Bytes of heap in use now.
+inline std::size_t heapInUse() {
+    return mallinfo2().uordblks;
+}
+
+// Reports as "heap/iter" the heap the loop left held, per iteration: what each run
+// adds to the open documents.
+class HeapGrowth {
+public:
+    explicit HeapGrowth(benchmark::State& state) : state_(state), before_(heapInUse()) {}
+    ~HeapGrowth() {
+        const double grown = static_cast<double>(heapInUse()) - static_cast<double>(before_);
+        state_.counters["heap/iter"] = benchmark::Counter(grown, benchmark::Counter::kAvgIterations,
+                                                          benchmark::Counter::kIs1024);
+    }
+    HeapGrowth(const HeapGrowth&) = delete;
+    HeapGrowth& operator=(const HeapGrowth&) = delete;
+
+private:
+    benchmark::State& state_;
+    std::size_t before_;
 };
 
 }  // namespace orv::bench

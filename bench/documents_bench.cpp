@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "bench_environment.h"
 #include "common/cp1251.h"
@@ -46,6 +47,7 @@ void BM_Pick(benchmark::State& state) {
     // Warm: the word processor started, the templates read once.
     individual_assignment::MakeIndividualAssignment();
     common_assignment::MakeCommonAssignment();
+    std::optional<bench::HeapGrowth> heap(state);
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(commonFile);
@@ -53,6 +55,7 @@ void BM_Pick(benchmark::State& state) {
         individual_assignment::MakeIndividualAssignment();
         common_assignment::MakeCommonAssignment();
     }
+    heap.reset();
     if (!std::filesystem::exists(commonFile))
         state.SkipWithError("the common document was not saved");
     individual_assignment::ReleaseWord();

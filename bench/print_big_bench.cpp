@@ -21,7 +21,10 @@ void BM_PrintOut(benchmark::State& state) {
         tapes::SetVariant(static_cast<std::uint8_t>(k), v);
     }
     PRINT_BIG::PrintTable();  // warm: the word processor started
-    for (auto _ : state) PRINT_BIG::PrintTable();
+    {
+        const bench::HeapGrowth heap(state);
+        for (auto _ : state) PRINT_BIG::PrintTable();
+    }
     PRINT_BIG::ReleaseWord();
 }
 BENCHMARK(BM_PrintOut)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,8 @@
 #pragma once
 // Whole-file writes that readers never see half done: the bytes go to a temporary file
-// beside the target, which is renamed over it once complete; on failure the temporary
-// file is removed and the target is left as it was.
+// beside the target, which takes the target's name once complete (an old file is swapped
+// out and removed); on failure the temporary file is removed and the target is left as
+// it was. New files get the usual rights, 0666 less the umask.
 
 #include <filesystem>
 #include <stdexcept>

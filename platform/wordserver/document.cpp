@@ -1,6 +1,7 @@
 #include "document.h"
 
 #include <algorithm>
+#include <new>
 
 #include "atomic_file.h"
 #include "common/automation.h"
@@ -26,9 +27,50 @@ std::string quoted(const std::filesystem::path& path) {
 
 Document::Document(std::shared_ptr<const Package> package, std::string name, std::string origin)
     : package_(std::move(package)), name_(std::move(name)), origin_(std::move(origin)) {
-    xml_.reset(package_->mainPart());
     // A new document opens with the insertion point at its start.
     selection_ = addRange(0, 0);
+}
+
+Story& Document::story() {
+    if (!story_) {
+        // The text parsed before: the package checked it, or this document wrote it. Only
+        // memory can fail.
+        if (!parsePart(xml_, text_.empty() ? package_->mainPartText() : text_))
+            throw std::bad_alloc();
+        story_.emplace(xml_.child("w:document").child("w:body"), package_->styles());
+    }
+    return *story_;
+}
+
+Story& Document::edit() {
+    Story& text = story();
+    if (!edited_) {
+        edited_ = true;
+        std::string().swap(text_);
+    }
+    return text;
+}
+
+void Document::setAside() {
+    if (!story_)
+        return;
+    story_.reset();
+    // Unedited, the text it was parsed from still says the same.
+    if (edited_) {
+        text_ = serializePart(xml_);
+        text_.shrink_to_fit();
+        edited_ = false;
+    }
+    xml_.reset();
+}
+
+std::string_view Document::mainText() {
+    setAside();
+    return text_.empty() ? std::string_view(package_->mainPartText()) : std::string_view(text_);
+}
+
+std::string Document::packageBytes() {
+    return package_->write(mainText());
 }
 
 std::shared_ptr<Span> Document::addRange(std::size_t start, std::size_t end) {
@@ -52,7 +94,7 @@ void Document::shift(std::size_t at, std::size_t count, const Span* grower) {
 
 void Document::insertAfter(Span& range, std::string_view text) {
     const std::size_t at = range.end;
-    const std::size_t count = story().insertText(at, cp1251::toUtf8(text));
+    const std::size_t count = edit().insertText(at, cp1251::toUtf8(text));
     shift(at, count, &range);
     range.start = std::min(range.start, at);
     range.end = at + count;
@@ -61,7 +103,7 @@ void Document::insertAfter(Span& range, std::string_view text) {
 
 void Document::insertParagraphAfter(Span& range) {
     const std::size_t at = range.end;
-    story().insertParagraphMark(at);
+    edit().insertParagraphMark(at);
     shift(at, 1, &range);
     range.start = std::min(range.start, at);
     range.end = at + 1;
@@ -71,7 +113,7 @@ void Document::insertParagraphAfter(Span& range) {
 void Document::convertToTable(Span& range, std::string_view separator) {
     Story::Converted done;
     try {
-        done = story().convertToTable(range.start, range.end, cp1251::toUtf8(separator));
+        done = edit().convertToTable(range.start, range.end, cp1251::toUtf8(separator));
     } catch (const StoryError& error) {
         throw failure(error.what());
     }
@@ -94,7 +136,7 @@ void Document::convertToTable(Span& range, std::string_view separator) {
 }
 
 std::size_t Document::bookmarkStart(std::string_view name) {
-    Story text = story();
+    Story& text = story();
     const pugi::xml_node start = text.bookmark(name);
     if (!start) {
         throw failure("The bookmark \"" + std::string(name) + "\" does not exist in " +
@@ -108,7 +150,8 @@ std::size_t Document::bookmarkStart(std::string_view name) {
 void Document::setSelectionFontSize(int points) {
     // A collapsed selection keeps the size for what is typed there.
     if (selection_->start == selection_->end) {
-        story().setInsertionFontSize(selection_->start, points * 2);
+        if (story().setInsertionFontSize(selection_->start, points * 2))
+            edit();
         changed_ = true;
     }
 }

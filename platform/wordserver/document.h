@@ -4,12 +4,18 @@
 // positions (see story.h) that follow the edits as the word processor's do: an
 // insertion moves every position after it, and the range that inserts grows over what
 // it inserted. Texts in and out are Windows-1251; failures are ole::OleError.
+//
+// Documents stay open until the program ends, so the main part is parsed only while it
+// is edited: a new document starts as the template's text, and one saved, shown or no
+// longer active is set aside as its XML text, a fraction of the parsed tree's size. The
+// next edit parses it again.
 
 #include <pugixml.hpp>
 
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,15 +57,25 @@ public:
     std::filesystem::path fileToShow();
     bool shown = false;
 
-    // The .docx bytes of the document as it stands.
-    std::string packageBytes() const { return package_->write(xml_); }
+    // The .docx bytes of the document as it stands; sets the document aside.
+    std::string packageBytes();
+
+    // Keeps the main part as XML text only, until the next edit.
+    void setAside();
 
 private:
-    Story story() { return Story(xml_.child("w:document").child("w:body"), package_->styles()); }
+    // The main part parsed, to read it or to edit it.
+    Story& story();
+    Story& edit();
+    // The main part's XML; sets the document aside.
+    std::string_view mainText();
     void shift(std::size_t at, std::size_t count, const Span* grower);
 
     std::shared_ptr<const Package> package_;
     pugi::xml_document xml_;
+    std::optional<Story> story_;  // while `xml_` holds the main part
+    bool edited_ = false;         // since it was parsed
+    std::string text_;            // its XML unless edited; empty: the template's
     std::string name_;
     std::string origin_;
     std::shared_ptr<Span> selection_;

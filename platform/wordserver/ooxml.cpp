@@ -1,8 +1,12 @@
 #include "ooxml.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <string_view>
+#include <utility>
 
 namespace orv::word::ooxml {
 namespace {
@@ -19,19 +23,29 @@ constexpr const char* kRunPropertyOrder[] = {
 // clang-format on
 
 std::size_t rank(const char* name) {
-    const auto* found = std::find_if(std::begin(kRunPropertyOrder), std::end(kRunPropertyOrder),
-                                     [&](const char* n) { return std::strcmp(n, name) == 0; });
-    return static_cast<std::size_t>(std::distance(std::begin(kRunPropertyOrder), found));
+    // The names sorted, with their places, for a binary search.
+    using Entry = std::pair<std::string_view, std::size_t>;
+    static const auto sorted = [] {
+        std::array<Entry, std::size(kRunPropertyOrder)> entries;
+        for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = {kRunPropertyOrder[i], i};
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }();
+    const std::string_view wanted = name;
+    const auto found =
+        std::lower_bound(sorted.begin(), sorted.end(), wanted,
+                         [](const Entry& e, std::string_view n) { return e.first < n; });
+    return found != sorted.end() && found->first == wanted ? found->second : sorted.size();
 }
 
 }  // namespace
 
-bool isProperty(pugi::xml_node node) {
+bool isProperty(const char* name) {
     // Below the body every properties element is named "...Pr" (w:pPr, w:rPr, w:tcPr,
     // w:sdtPr, w:sectPr, ...) or "...PrEx"; three more hold no text either.
-    const std::string_view name = node.name();
-    return name.ends_with("Pr") || name.ends_with("PrEx") || name == "w:tblGrid" ||
-           name == "mc:Fallback" || name == "w:fldData";
+    const std::string_view n = name;
+    return n.ends_with("Pr") || n.ends_with("PrEx") || n == "w:tblGrid" || n == "mc:Fallback" ||
+           n == "w:fldData";
 }
 
 bool hasContentBefore(pugi::xml_node parent, pugi::xml_node before) {
@@ -79,25 +93,35 @@ void setText(pugi::xml_node t, std::string_view utf8) {
         t.remove_children();
         data = t.append_child(pugi::node_pcdata);
     }
-    data.set_value(std::string(utf8).c_str());
+    data.set_value(utf8.data(), utf8.size());
 }
 
 std::size_t utf16Length(std::string_view utf8) {
-    std::size_t units = 0;
-    for (unsigned char c : utf8) {
-        if ((c & 0xC0) != 0x80)
-            units += c >= 0xF0 ? 2 : 1;
+    // One unit per byte but continuation bytes (10xxxxxx), one more per lead byte of four
+    // (11110xxx); counted eight bytes at a time, as texts are walked over and over.
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    // The number of bytes marked by their high bit: the marks summed into the top byte.
+    const auto count = [](std::uint64_t marks) {
+        return static_cast<std::size_t>(((marks >> 7) * kOnes) >> 56);
+    };
+    std::size_t units = utf8.size();
+    std::size_t i = 0;
+    for (; i + 8 <= utf8.size(); i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, utf8.data() + i, 8);
+        units = units - count(x & ~(x << 1) & kHigh) +
+                count(x & (x << 1) & (x << 2) & (x << 3) & kHigh);
+    }
+    for (; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        units = units - ((byte & 0xC0) == 0x80) + (byte >= 0xF0);
     }
     return units;
 }
 
 std::size_t utf16Length(const char* utf8) {
-    std::size_t units = 0;
-    for (const auto* c = reinterpret_cast<const unsigned char*>(utf8); *c != 0; ++c) {
-        if ((*c & 0xC0) != 0x80)
-            units += *c >= 0xF0 ? 2 : 1;
-    }
-    return units;
+    return utf16Length(std::string_view(utf8));
 }
 
 std::size_t byteOffset(std::string_view utf8, std::size_t units) {

@@ -16,7 +16,10 @@ inline bool is(pugi::xml_node node, const char* name) {
 
 // Property children (w:pPr, w:rPr, w:sdtPr, w:tcPr, ...): they hold no text and stay
 // with their element when its content is split or moved.
-bool isProperty(pugi::xml_node node);
+bool isProperty(const char* name);
+inline bool isProperty(pugi::xml_node node) {
+    return isProperty(node.name());
+}
 
 // The element children other than properties: text, runs, markers, containers.
 bool hasContentBefore(pugi::xml_node parent, pugi::xml_node before);

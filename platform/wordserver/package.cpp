@@ -1,7 +1,9 @@
 #include "package.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cctype>
@@ -140,8 +142,8 @@ bool sameNameNoCase(std::string_view a, std::string_view b) {
 }
 
 struct Cached {
-    fs::file_time_type modified;
-    std::uintmax_t size = 0;
+    timespec modified{};
+    off_t size = 0;
     std::shared_ptr<const Package> package;
 };
 
@@ -167,102 +169,108 @@ std::string serializePart(const pugi::xml_document& document) {
 }
 
 std::shared_ptr<const Package> Package::open(const fs::path& file) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (!fs::exists(status))
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0)
         throw PackageError("the file does not exist");
-    if (fs::is_directory(status))
+    if (S_ISDIR(status.st_mode))
         throw PackageError("it is a folder, not a file");
-    const fs::file_time_type modified = fs::last_write_time(file, ec);
-    const std::uintmax_t size = ec ? 0 : fs::file_size(file, ec);
-    if (ec)
-        throw PackageError("it cannot be read (" + ec.message() + ")");
+    if (!S_ISREG(status.st_mode)) {
+        throw PackageError("it cannot be read (" +
+                           std::make_error_code(std::errc::not_supported).message() + ")");
+    }
 
     // Keyed by the absolute path: a relative one means another file after a change of folder.
-    const std::string key = fs::absolute(file, ec).string();
+    std::error_code ec;
+    const std::string key = file.is_absolute() ? file.string() : fs::absolute(file, ec).string();
     const auto found = cache().find(key);
-    if (found != cache().end() && found->second.modified == modified &&
-        found->second.size == size) {
+    if (found != cache().end() && found->second.size == status.st_size &&
+        found->second.modified.tv_sec == status.st_mtim.tv_sec &&
+        found->second.modified.tv_nsec == status.st_mtim.tv_nsec) {
         return found->second.package;
     }
     std::shared_ptr<Package> package(new Package());
     package->load(readWholeFile(file));
-    cache()[key] = Cached{modified, size, package};
+    cache()[key] = Cached{status.st_mtim, status.st_size, package};
     return package;
 }
 
 std::shared_ptr<const Package> Package::blank() {
     static const std::shared_ptr<const Package> blank = [] {
         std::shared_ptr<Package> package(new Package());
-        for (const auto& [name, data] : kBlankParts) {
-            package->addOwnPart(name, std::string(kDeclaration) + data);
-        }
-        package->mainName_ = "word/document.xml";
+        const DosTime now = dosTime(std::time(nullptr));
         pugi::xml_document styles;
-        for (const Part& part : package->parts_) {
-            if (part.name == package->mainName_)
-                parsePart(package->main_, part.data);
-            if (part.name == "word/styles.xml")
-                parsePart(styles, part.data);
+        pugi::xml_document main;
+        for (const auto& [name, data] : kBlankParts) {
+            std::string text = std::string(kDeclaration) + data;
+            if (std::string_view(name) == "word/styles.xml")
+                parsePart(styles, text);
+            if (std::string_view(name) == "word/document.xml") {
+                parsePart(main, text);
+                package->mainName_ = name;
+                ZipEntry entry;
+                entry.name = name;
+                package->parts_.push_back(std::move(entry));
+            } else {
+                package->parts_.push_back(storedEntry(name, std::move(text), now));
+            }
         }
+        package->setMainPart(main);
         package->styles_ = Styles(styles);
         return package;
     }();
     return blank;
 }
 
-Package::~Package() {
-    if (archive_ != nullptr)
-        zip_discard(archive_);
+void Package::setMainPart(const pugi::xml_document& main) {
+    // Written as documents write it: a document saved unchanged saves this text.
+    mainText_ = serializePart(main);
+    mainText_.shrink_to_fit();
+    mainCrc_ = crc32Of(mainText_);
+    packedSize_ = 0;
+    for (const ZipEntry& part : parts_) {
+        packedSize_ += 2 * (30 + part.name.size()) + part.packed.size();
+    }
 }
 
-void Package::addOwnPart(std::string name, std::string data) {
-    parts_.push_back(Part{std::move(name), 0, true, std::move(data)});
-}
-
-void Package::load(std::string bytes) {
-    fileBytes_ = std::move(bytes);
+void Package::load(const std::string& bytes) {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source =
-        zip_source_buffer_create(fileBytes_.data(), fileBytes_.size(), 0, &error);
-    archive_ = source != nullptr ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-    if (archive_ == nullptr) {
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = source != nullptr ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (archive == nullptr) {
         if (source != nullptr)
             zip_source_free(source);
         throw PackageError("it is not a .docx package (" + zipError(error) + ")");
     }
     zip_error_fini(&error);
+    // The archive reads `bytes`: it goes before they do, also when loading fails.
+    const std::unique_ptr<zip_t, decltype(&zip_discard)> closer(archive, zip_discard);
 
-    const zip_int64_t count = zip_get_num_entries(archive_, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
-        if (name == nullptr)
-            throw PackageError("it is not a .docx package (damaged entry)");
-        parts_.push_back(Part{name, static_cast<zip_uint64_t>(i), false, {}});
-    }
-
-    const auto read = [&](const std::string& name) -> std::optional<std::string> {
-        const zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
-        if (index < 0)
-            return std::nullopt;
+    // Reads part `name` whole: unpacked, or as the archive holds it.
+    const auto readIndex = [&](zip_uint64_t index, const std::string& name, bool packed) {
         zip_stat_t stat;
-        zip_file_t* entry = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
-        if (entry == nullptr ||
-            zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
+        zip_file_t* entry = zip_fopen_index(archive, index, packed ? ZIP_FL_COMPRESSED : 0);
+        if (entry == nullptr || zip_stat_index(archive, index, 0, &stat) != 0) {
             if (entry != nullptr)
                 zip_fclose(entry);
-            throw PackageError("its part " + name + " cannot be read (" + zip_strerror(archive_) +
+            throw PackageError("its part " + name + " cannot be read (" + zip_strerror(archive) +
                                ")");
         }
-        std::string data(stat.size, '\0');
-        const zip_int64_t got = zip_fread(entry, data.data(), stat.size);
+        const zip_uint64_t size = packed ? stat.comp_size : stat.size;
+        std::string data(size, '\0');
+        const zip_int64_t got = zip_fread(entry, data.data(), size);
         const std::string why = got < 0 ? zip_file_strerror(entry) : "it is cut short";
         zip_fclose(entry);
-        if (got != static_cast<zip_int64_t>(stat.size)) {
+        if (got != static_cast<zip_int64_t>(size)) {
             throw PackageError("its part " + name + " cannot be read (" + why + ")");
         }
         return data;
+    };
+    const auto read = [&](const std::string& name) -> std::optional<std::string> {
+        const zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
+        if (index < 0)
+            return std::nullopt;
+        return readIndex(static_cast<zip_uint64_t>(index), name, false);
     };
     const auto required = [&](const std::string& name) {
         std::optional<std::string> data = read(name);
@@ -270,6 +278,12 @@ void Package::load(std::string bytes) {
             throw PackageError("it is not a .docx package (" + name + " is missing)");
         return std::move(*data);
     };
+
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        if (zip_get_name(archive, static_cast<zip_uint64_t>(i), 0) == nullptr)
+            throw PackageError("it is not a .docx package (damaged entry)");
+    }
 
     pugi::xml_document relationships;
     if (!parsePart(relationships, required("_rels/.rels"))) {
@@ -284,17 +298,18 @@ void Package::load(std::string bytes) {
         mainName_.erase(0, 1);
     if (mainName_.empty())
         throw PackageError("it is not a .docx package (no main document part)");
-    const zip_int64_t mainIndex = zip_name_locate(archive_, mainName_.c_str(), ZIP_FL_NOCASE);
+    const zip_int64_t mainIndex = zip_name_locate(archive, mainName_.c_str(), ZIP_FL_NOCASE);
     if (mainIndex < 0) {
         throw PackageError("it is not a .docx package (" + mainName_ + " is missing)");
     }
-    mainName_ = zip_get_name(archive_, static_cast<zip_uint64_t>(mainIndex), 0);
-    const pugi::xml_parse_result parsed = parsePart(main_, required(mainName_));
+    mainName_ = zip_get_name(archive, static_cast<zip_uint64_t>(mainIndex), 0);
+    pugi::xml_document main;
+    const pugi::xml_parse_result parsed = parsePart(main, required(mainName_));
     if (!parsed) {
         throw PackageError("its text " + mainName_ + " is damaged (" + parsed.description() +
                            " at byte " + std::to_string(parsed.offset) + ")");
     }
-    if (!main_.child("w:document").child("w:body")) {
+    if (!main.child("w:document").child("w:body")) {
         throw PackageError("its text " + mainName_ + " holds no document body");
     }
 
@@ -305,95 +320,90 @@ void Package::load(std::string bytes) {
             styles_ = Styles(styles);
     }
 
+    // The other parts as they are packed, unless packed in a way no reader may know.
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        ZipEntry part;
+        part.name = zip_get_name(archive, index, 0);
+        if (i != mainIndex) {
+            zip_stat_t stat;
+            zip_stat_init(&stat);
+            zip_stat_index(archive, index, 0, &stat);
+            const bool plain =
+                stat.encryption_method == ZIP_EM_NONE &&
+                (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE);
+            const DosTime modified = dosTime(stat.mtime);
+            if (plain) {
+                part.packed = readIndex(index, part.name, true);
+                part.method = static_cast<std::uint16_t>(stat.comp_method);
+                part.modified = modified;
+                part.crc = stat.crc;
+                part.size = static_cast<std::uint32_t>(stat.size);
+            } else {
+                std::string data = readIndex(index, part.name, false);
+                part = storedEntry(std::move(part.name), std::move(data), modified);
+            }
+        }
+        parts_.push_back(std::move(part));
+    }
+
     // A template (.dotx, .dotm) gives a document: its main part's content type says so.
     pugi::xml_document types;
     if (!parsePart(types, required("[Content_Types].xml"))) {
         throw PackageError("it is not a .docx package ([Content_Types].xml is damaged)");
     }
     pugi::xml_node root = types.child("Types");
-    pugi::xml_node main;
+    pugi::xml_node override;
     for (pugi::xml_node o : root.children("Override")) {
         if (sameNameNoCase(o.attribute("PartName").value(), "/" + mainName_))
-            main = o;
+            override = o;
     }
-    const std::string_view type = main.attribute("ContentType").value();
-    if (!main || type.find(".template.") != std::string_view::npos) {
+    const std::string_view type = override.attribute("ContentType").value();
+    if (!override || type.find(".template.") != std::string_view::npos) {
         const bool macros = type.find("macroEnabled") != std::string_view::npos;
-        if (!main) {
-            main = root.append_child("Override");
-            main.append_attribute("PartName").set_value(("/" + mainName_).c_str());
-            main.append_attribute("ContentType");
+        if (!override) {
+            override = root.append_child("Override");
+            override.append_attribute("PartName").set_value(("/" + mainName_).c_str());
+            override.append_attribute("ContentType");
         }
-        main.attribute("ContentType")
+        override.attribute("ContentType")
             .set_value(std::string(macros ? kMacroDocumentType : kDocumentType).c_str());
-        for (Part& part : parts_) {
-            if (sameNameNoCase(part.name, "[Content_Types].xml")) {
-                part.own = true;
-                part.data = serializePart(types);
-            }
+        for (ZipEntry& part : parts_) {
+            if (sameNameNoCase(part.name, "[Content_Types].xml"))
+                part = storedEntry(std::move(part.name), serializePart(types), part.modified);
         }
     }
     // The content types come first, as every producer writes them.
-    std::stable_partition(parts_.begin(), parts_.end(), [](const Part& part) {
+    std::stable_partition(parts_.begin(), parts_.end(), [](const ZipEntry& part) {
         return sameNameNoCase(part.name, "[Content_Types].xml");
     });
+    setMainPart(main);
 }
 
-std::string Package::write(const pugi::xml_document& main) const {
-    const std::string mainBytes = serializePart(main);
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* sink = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (sink == nullptr)
-        throw PackageError("the package cannot be written (" + zipError(error) + ")");
-    zip_source_keep(sink);
-    zip_t* out = zip_open_from_source(sink, ZIP_TRUNCATE, &error);
-    if (out == nullptr) {
-        zip_source_free(sink);
-        throw PackageError("the package cannot be written (" + zipError(error) + ")");
+std::string Package::write(std::string_view main) const {
+    // The moment of the save stamps the main part; it is worked out once a second.
+    thread_local std::time_t stamped = -1;
+    thread_local DosTime stamp;
+    const std::time_t now = std::time(nullptr);
+    if (now != stamped) {
+        stamp = dosTime(now);
+        stamped = now;
     }
-    zip_error_fini(&error);
-    const auto fail = [&](const std::string& why) {
-        zip_discard(out);
-        zip_source_free(sink);
-        throw PackageError("the package cannot be written (" + why + ")");
-    };
-
-    for (const Part& part : parts_) {
-        const bool isMain = part.name == mainName_;
-        zip_source_t* source =
-            isMain     ? zip_source_buffer(out, mainBytes.data(), mainBytes.size(), 0)
-            : part.own ? zip_source_buffer(out, part.data.data(), part.data.size(), 0)
-                       : zip_source_zip(out, archive_, part.index, 0, 0, -1);
-        if (source == nullptr)
-            fail(zip_strerror(out));
-        const zip_int64_t index = zip_file_add(out, part.name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            fail(zip_strerror(out));
+    try {
+        ZipWriter zip(packedSize_ + 2 * (30 + mainName_.size()) + main.size() + 22);
+        for (const ZipEntry& part : parts_) {
+            if (part.name == mainName_) {
+                // The template's own text, saved unchanged, has its checksum ready.
+                const bool own = main.data() == mainText_.data() && main.size() == mainText_.size();
+                zip.addStored(part.name, main, stamp, own ? mainCrc_ : crc32Of(main));
+            } else {
+                zip.add(part);
+            }
         }
-        // New bytes get the fastest deflate; the template's own are copied compressed.
-        if (isMain || part.own) {
-            zip_set_file_compression(out, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-        }
+        return zip.finish();
+    } catch (const std::length_error& error) {
+        throw PackageError(std::string("the package cannot be written (") + error.what() + ")");
     }
-    if (zip_close(out) != 0)
-        fail(zip_strerror(out));
-
-    std::string bytes;
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(sink, &stat) == 0 && zip_source_open(sink) == 0) {
-        bytes.resize(stat.size);
-        const zip_int64_t got = zip_source_read(sink, bytes.data(), stat.size);
-        zip_source_close(sink);
-        if (got != static_cast<zip_int64_t>(stat.size))
-            bytes.clear();
-    }
-    zip_source_free(sink);
-    if (bytes.empty())
-        throw PackageError("the package cannot be written (memory)");
-    return bytes;
 }
 
 }  // namespace orv::word

@@ -1,21 +1,24 @@
 #pragma once
 // A .docx package as the server holds it: the parts of the file a document was made
-// from, kept as they are, and its main part (word/document.xml) parsed for editing.
-// Templates are cached by path, size and modification time, so a template opened again
-// is neither read nor parsed again; parts a document does not change are copied into
-// the files it is saved to still compressed, straight from the template's archive.
-
-#include <zip.h>
+// from, kept as they are, and the text of its main part (word/document.xml), from which
+// each document is parsed. Templates are cached by path, size and modification time, so
+// a template opened again is neither read nor parsed again; parts a document does not
+// change are written into the files it is saved to as they were in the template's
+// archive, still compressed, and its main part is stored uncompressed.
 
 #include <pugixml.hpp>
 
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "styles.h"
+#include "zip_writer.h"
 
 namespace orv::word {
 
@@ -35,30 +38,26 @@ public:
 
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
-    ~Package();
 
-    const pugi::xml_document& mainPart() const { return main_; }
+    // The XML of the main part, checked to parse and to hold a body, as serializePart
+    // writes it.
+    const std::string& mainPartText() const { return mainText_; }
     const Styles& styles() const { return styles_; }
 
-    // The bytes of a .docx archive holding this package with `main` as its main part.
-    std::string write(const pugi::xml_document& main) const;
+    // The bytes of a .docx archive holding this package with `main` (XML) as its main part.
+    std::string write(std::string_view main) const;
 
 private:
     Package() = default;
-    void load(std::string bytes);
-    void addOwnPart(std::string name, std::string data);
+    void load(const std::string& bytes);
+    void setMainPart(const pugi::xml_document& main);
 
-    struct Part {
-        std::string name;
-        zip_uint64_t index = 0;  // in the template's archive, unless `own`
-        bool own = false;
-        std::string data;
-    };
-    std::string fileBytes_;  // the template file, which `archive_` reads
-    zip_t* archive_ = nullptr;
-    std::vector<Part> parts_;
+    // The parts in archive order; the main part's entry has no bytes.
+    std::vector<ZipEntry> parts_;
+    std::size_t packedSize_ = 0;
     std::string mainName_;
-    pugi::xml_document main_;
+    std::string mainText_;
+    std::uint32_t mainCrc_ = 0;
     Styles styles_;
 };
 

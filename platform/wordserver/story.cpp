@@ -29,11 +29,11 @@ bool isElement(pugi::xml_node node) {
 std::size_t atomWidth(pugi::xml_node atom) {
     if (!isElement(atom))
         return 0;
-    if (is(atom, "w:t"))
-        return ooxml::utf16Length(atom.child_value());
-    if (is(atom, "w:rPr"))
-        return 0;
     const char* name = atom.name();
+    if (std::strcmp(name, "w:t") == 0)
+        return ooxml::utf16Length(atom.child_value());
+    if (std::strcmp(name, "w:rPr") == 0)
+        return 0;
     return std::any_of(std::begin(kOnePosition), std::end(kOnePosition),
                        [&](const char* n) { return std::strcmp(n, name) == 0; })
                ? 1
@@ -41,15 +41,22 @@ std::size_t atomWidth(pugi::xml_node atom) {
 }
 
 std::size_t extent(pugi::xml_node node) {
-    if (!isElement(node) || ooxml::isProperty(node))
+    if (!isElement(node))
         return 0;
+    const char* name = node.name();
     std::size_t total = 0;
-    if (is(node, "w:r")) {
-        for (pugi::xml_node atom : node.children()) total += atomWidth(atom);
+    if (std::strcmp(name, "w:r") == 0) {
+        for (pugi::xml_node atom = node.first_child(); atom; atom = atom.next_sibling()) {
+            total += atomWidth(atom);
+        }
         return total;
     }
-    for (pugi::xml_node child : node.children()) total += extent(child);
-    return is(node, "w:p") || is(node, "w:tr") ? total + 1 : total;
+    if (ooxml::isProperty(name))
+        return 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        total += extent(child);
+    }
+    return std::strcmp(name, "w:p") == 0 || std::strcmp(name, "w:tr") == 0 ? total + 1 : total;
 }
 
 // A place inside a paragraph: before `before` in `parent` (at its end when empty),
@@ -179,21 +186,28 @@ std::size_t appendText(pugi::xml_node run, std::string_view utf8) {
             return;
         pugi::xml_node last = run.last_child();
         if (last && is(last, "w:t")) {
-            ooxml::setText(last, std::string(last.child_value()) + pending);
+            pending.insert(0, last.child_value());
+            ooxml::setText(last, pending);
         } else {
             ooxml::setText(run.append_child("w:t"), pending);
         }
         width += ooxml::utf16Length(pending);
         pending.clear();
     };
-    for (char c : utf8) {
-        if (c == '\t' || c == '\v') {
-            flush();
-            run.append_child(c == '\t' ? "w:tab" : "w:br");
-            ++width;
-        } else if (static_cast<unsigned char>(c) >= 0x20) {
-            pending += c;
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20; };
+    for (auto c = utf8.begin(); c != utf8.end();) {
+        if (!control(*c)) {
+            const auto text = std::find_if(c, utf8.end(), control);
+            pending.append(c, text);
+            c = text;
+            continue;
         }
+        if (*c == '\t' || *c == '\v') {
+            flush();
+            run.append_child(*c == '\t' ? "w:tab" : "w:br");
+            ++width;
+        }
+        ++c;
     }
     flush();
     return width;
@@ -221,10 +235,11 @@ char lowerCp1251(char c) {
     return c;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerCp1251(x) == lowerCp1251(y);
-           });
+// A Windows-1251 name in lower case: names that differ in case alone give the same key.
+std::string nameKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = lowerCp1251(c);
+    return key;
 }
 
 bool isAscii(std::string_view text) {
@@ -304,13 +319,35 @@ void dropEmptyRuns(pugi::xml_node node) {
     }
 }
 
-std::string textOf(pugi::xml_node node) {
-    std::string text;
-    for (pugi::xml_node child : node.children()) {
-        text += is(child, "w:t") ? std::string(child.child_value()) : textOf(child);
+// The length of a cell's text (its w:t texts run together) and of its longest word, in
+// characters; words end at spaces.
+struct TextMeasure {
+    long units = 0;
+    long word = 0;
+    long longest = 0;
+
+    void add(pugi::xml_node node) {
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (!isElement(child))
+                continue;
+            const char* name = child.name();
+            if (std::strcmp(name, "w:t") == 0) {
+                addText(child.child_value());
+            } else if (!ooxml::isProperty(name)) {
+                add(child);
+            }
+        }
     }
-    return text;
-}
+    void addText(const char* utf8) {
+        units += static_cast<long>(ooxml::utf16Length(utf8));
+        for (const char* c = utf8; *c != 0; ++c) {
+            if ((static_cast<unsigned char>(*c) & 0xC0) == 0x80)
+                continue;
+            word = *c == ' ' ? 0 : word + 1;
+            longest = std::max(longest, word);
+        }
+    }
+};
 
 // The width of the text column in twips, from the document's last section.
 long textWidth(pugi::xml_node body) {
@@ -355,17 +392,10 @@ std::vector<long> columnWidths(pugi::xml_node table, std::size_t columns, long t
     for (pugi::xml_node row : table.children("w:tr")) {
         std::size_t column = 0;
         for (pugi::xml_node cell : row.children("w:tc")) {
-            const std::string text = textOf(cell);
-            long word = 0;
-            long longest = 0;
-            for (char c : text) {
-                if ((static_cast<unsigned char>(c) & 0xC0) == 0x80)
-                    continue;
-                word = c == ' ' ? 0 : word + 1;
-                longest = std::max(longest, word);
-            }
-            wish[column] = std::max(wish[column], static_cast<long>(ooxml::utf16Length(text)));
-            need[column] = std::max(need[column], longest);
+            TextMeasure text;
+            text.add(cell);
+            wish[column] = std::max(wish[column], text.units);
+            need[column] = std::max(need[column], text.longest);
             ++column;
         }
     }
@@ -413,16 +443,28 @@ void layOut(pugi::xml_node table, pugi::xml_node grid, std::size_t columns, long
 
 }  // namespace
 
-std::size_t Story::length() const {
-    return extent(body_);
-}
-
-std::size_t Story::positionOf(pugi::xml_node node) const {
+std::size_t Story::positionOf(pugi::xml_node node) {
     std::vector<pugi::xml_node> path;
     for (pugi::xml_node n = node; n && n != body_; n = n.parent()) path.push_back(n);
+    if (path.empty())
+        return 0;
+    // Where its block begins, counted on from the landmark when that comes before it.
+    const pugi::xml_node block = path.back();
+    pugi::xml_node from = body_.first_child();
     std::size_t position = 0;
-    pugi::xml_node container = body_;
-    for (auto step = path.rbegin(); step != path.rend(); ++step) {
+    if (landmark_.block) {
+        pugi::xml_node c = landmark_.block;
+        while (c && c != block) c = c.next_sibling();
+        if (c) {
+            from = landmark_.block;
+            position = landmark_.start;
+        }
+    }
+    for (pugi::xml_node c = from; c != block; c = c.next_sibling()) position += extent(c);
+    landmark_ = {block, position};
+
+    pugi::xml_node container = block;
+    for (auto step = path.rbegin() + 1; step != path.rend(); ++step) {
         for (pugi::xml_node c = container.first_child(); c != *step; c = c.next_sibling()) {
             position += is(container, "w:r") ? atomWidth(c) : extent(c);
         }
@@ -431,17 +473,28 @@ std::size_t Story::positionOf(pugi::xml_node node) const {
     return position;
 }
 
-pugi::xml_node Story::bookmark(std::string_view name) const {
-    const bool ascii = isAscii(name);
-    return body_.find_node([&](pugi::xml_node node) {
-        if (!is(node, "w:bookmarkStart"))
-            return false;
-        const std::string_view candidate = node.attribute("w:name").value();
-        // UTF-8 and Windows-1251 agree on ASCII names, the usual kind.
-        if (ascii && isAscii(candidate))
-            return sameName(candidate, name);
-        return sameName(cp1251::fromUtf8(candidate), name);
-    });
+pugi::xml_node Story::bookmark(std::string_view name) {
+    // Indexed once, in document order: the first of a name wins. Edits move bookmarks
+    // but never make or remove one.
+    if (!bookmarksIndexed_) {
+        bookmarksIndexed_ = true;
+        for (pugi::xml_node node = body_.first_child(); node;) {
+            if (is(node, "w:bookmarkStart")) {
+                const std::string_view utf8 = node.attribute("w:name").value();
+                // UTF-8 and Windows-1251 agree on ASCII names, the usual kind.
+                bookmarks_.try_emplace(
+                    nameKey(isAscii(utf8) ? std::string(utf8) : cp1251::fromUtf8(utf8)), node);
+            }
+            if (node.first_child()) {
+                node = node.first_child();
+                continue;
+            }
+            while (node != body_ && !node.next_sibling()) node = node.parent();
+            node = node != body_ ? node.next_sibling() : pugi::xml_node();
+        }
+    }
+    const auto found = bookmarks_.find(nameKey(name));
+    return found != bookmarks_.end() ? found->second : pugi::xml_node();
 }
 
 bool Story::locateIn(pugi::xml_node container, std::size_t position, std::size_t& at,
@@ -450,8 +503,7 @@ bool Story::locateIn(pugi::xml_node container, std::size_t position, std::size_t
         const std::size_t size = extent(child);
         if (is(child, "w:p")) {
             if (position < at + size) {
-                // A position between blocks (an end-of-row mark) counts as the next start.
-                spot = {child, position > at ? position - at : 0};
+                spot = {child, position > at ? position - at : 0, at};
                 return true;
             }
         } else if (size > 0 && position < at + size) {
@@ -464,32 +516,68 @@ bool Story::locateIn(pugi::xml_node container, std::size_t position, std::size_t
     return false;
 }
 
-Story::Spot Story::appendParagraph() {
+Story::Spot Story::appendParagraph(std::size_t length) {
     for (pugi::xml_node child = body_.last_child(); child; child = child.previous_sibling()) {
-        if (is(child, "w:p"))
-            return {child, extent(child) - 1};
+        if (is(child, "w:p")) {
+            const std::size_t size = extent(child);
+            landmark_ = {child, length - size};
+            return {child, size - 1, length - size};
+        }
         if (isElement(child) && !is(child, "w:sectPr"))
             break;
     }
     pugi::xml_node section = body_.child("w:sectPr");
-    return {section ? body_.insert_child_before("w:p", section) : body_.append_child("w:p"), 0};
+    pugi::xml_node paragraph =
+        section ? body_.insert_child_before("w:p", section) : body_.append_child("w:p");
+    landmark_ = {paragraph, length};
+    return {paragraph, 0, length};
 }
 
 Story::Spot Story::locate(std::size_t position) {
-    Spot spot;
+    pugi::xml_node block = body_.first_child();
     std::size_t at = 0;
-    if (locateIn(body_, position, at, spot))
-        return spot;
+    if (landmark_.block && position >= landmark_.start) {
+        block = landmark_.block;
+        at = landmark_.start;
+    } else if (landmark_.block && landmark_.start - position < position) {
+        // Nearer the landmark than the start: step back to the block it lies in.
+        block = landmark_.block;
+        at = landmark_.start;
+        while (at > position && block.previous_sibling()) {
+            block = block.previous_sibling();
+            at -= std::min(at, extent(block));
+        }
+    }
+    for (; block; block = block.next_sibling()) {
+        const std::size_t size = extent(block);
+        Spot spot;
+        if (is(block, "w:p")) {
+            if (position < at + size) {
+                // A position between blocks (an end-of-row mark) counts as the next start.
+                landmark_ = {block, at};
+                return {block, position > at ? position - at : 0, at};
+            }
+        } else if (size > 0 && position < at + size) {
+            std::size_t inner = at;
+            if (locateIn(block, position, inner, spot)) {
+                landmark_ = {block, at};
+                return spot;
+            }
+        }
+        at += size;
+    }
     // Past the end: the end of the last paragraph (one is added after a last table).
-    return appendParagraph();
+    return appendParagraph(at);
 }
 
 std::size_t Story::insertText(std::size_t position, std::string_view utf8) {
     std::size_t inserted = 0;
     while (true) {
-        const std::size_t mark = utf8.find_first_of("\r\n");
+        const auto mark = static_cast<std::size_t>(
+            std::find_if(utf8.begin(), utf8.end(), [](char c) { return c == '\r' || c == '\n'; }) -
+            utf8.begin());
         inserted += insertPlain(position + inserted, utf8.substr(0, mark));
-        if (mark == std::string_view::npos)
+        if (mark == utf8.size())
             return inserted;
         insertParagraphMark(position + inserted);
         ++inserted;
@@ -553,16 +641,19 @@ void Story::insertParagraphMark(std::size_t position) {
     // break, stays at the end of the second.
     pugi::xml_node head = paragraphLike(spot.paragraph, spot.paragraph.parent(), spot.paragraph);
     moveContent(spot.paragraph, before, head);
+    if (landmark_.block == spot.paragraph)
+        landmark_.block = head;
 }
 
 Story::Converted Story::convertToTable(std::size_t start, std::size_t end,
                                        std::string_view separator) {
-    const Spot first = locate(start);
-    const Spot last = end > start ? locate(end - 1) : first;
+    // The end first: the landmark is usually right after it, and the start is found from
+    // there or from the start of the text.
+    const Spot last = locate(end > start ? end - 1 : start);
+    const Spot first = end > start ? locate(start) : last;
 
     std::vector<pugi::xml_node> paragraphs;
     std::vector<pugi::xml_node> markers;
-    std::size_t replaced = 0;
     for (pugi::xml_node node = first.paragraph;; node = node.next_sibling()) {
         if (!node) {
             throw StoryError(
@@ -578,12 +669,13 @@ Story::Converted Story::convertToTable(std::size_t start, std::size_t end,
                 "The range cannot be converted to a table: it does not lie in one stretch of "
                 "paragraphs.");
         }
-        replaced += extent(node);
         if (node == last.paragraph)
             break;
     }
 
-    const std::size_t begin = positionOf(first.paragraph);
+    // The markers between the paragraphs take no positions.
+    const std::size_t begin = first.start;
+    const std::size_t oldEnd = last.start + extent(last.paragraph);
     pugi::xml_node parent = first.paragraph.parent();
     pugi::xml_node lastPPr = paragraphs.back().child("w:pPr");
     pugi::xml_node following = paragraphs.back().next_sibling();
@@ -601,11 +693,12 @@ Story::Converted Story::convertToTable(std::size_t start, std::size_t end,
     table.append_child("w:tblPr");
     pugi::xml_node grid = table.append_child("w:tblGrid");
     std::size_t columns = 1;
+    std::size_t cuts = 0;
     for (pugi::xml_node paragraph : paragraphs) {
         pugi::xml_node row = table.append_child("w:tr");
         std::size_t cells = 1;
         for (Separator found; !separator.empty() && findSeparator(paragraph, separator, found);
-             ++cells) {
+             ++cells, ++cuts) {
             pugi::xml_node rest = cutSeparator(found, separator.size());
             pugi::xml_node before = splitUpTo(found.run, rest, paragraph);
             pugi::xml_node cell = appendCell(row);
@@ -619,28 +712,35 @@ Story::Converted Story::convertToTable(std::size_t start, std::size_t end,
         columns = std::max(columns, cells);
     }
     // Short rows are padded with empty cells.
+    std::size_t padding = 0;
     for (pugi::xml_node row : table.children("w:tr")) {
         const auto cells = static_cast<std::size_t>(
             std::distance(row.children("w:tc").begin(), row.children("w:tc").end()));
         pugi::xml_node model = row.last_child().child("w:p");
-        for (std::size_t c = cells; c < columns; ++c) {
+        for (std::size_t c = cells; c < columns; ++c, ++padding) {
             paragraphLike(model, appendCell(row), pugi::xml_node());
         }
     }
     layOut(table, grid, columns, textWidth(body_));
+    if (parent == body_)
+        landmark_ = {table, begin};
 
-    const std::size_t tableEnd = begin + extent(table);
-    return {begin, begin + replaced, tableEnd, tableEnd + (after ? extent(after) : 0)};
+    // The table holds the text less its separators, a paragraph mark for each piece cut
+    // off and each padding cell, and an end-of-row mark for each row.
+    const std::size_t tableEnd =
+        oldEnd - cuts * ooxml::utf16Length(separator) + cuts + padding + paragraphs.size();
+    return {begin, oldEnd, tableEnd, tableEnd + (after ? extent(after) : 0)};
 }
 
-void Story::setInsertionFontSize(std::size_t position, int halfPoints) {
+bool Story::setInsertionFontSize(std::size_t position, int halfPoints) {
     const Spot spot = locate(position);
     if (extent(spot.paragraph) != 1)
-        return;
+        return false;
     const std::string value = std::to_string(halfPoints);
     pugi::xml_node rPr = ooxml::markProperties(spot.paragraph);
     setValue(ooxml::runProperty(rPr, "w:sz"), value.c_str());
     setValue(ooxml::runProperty(rPr, "w:szCs"), value.c_str());
+    return true;
 }
 
 }  // namespace orv::word

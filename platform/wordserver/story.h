@@ -13,7 +13,9 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "styles.h"
 
@@ -29,11 +31,10 @@ class Story {
 public:
     Story(pugi::xml_node body, const Styles& styles) : body_(body), styles_(styles) {}
 
-    std::size_t length() const;
-    std::size_t positionOf(pugi::xml_node node) const;
+    std::size_t positionOf(pugi::xml_node node);
 
-    // The w:bookmarkStart named so (Windows-1251, any case); empty when there is none.
-    pugi::xml_node bookmark(std::string_view name) const;
+    // The first w:bookmarkStart named so (Windows-1251, any case); empty when there is none.
+    pugi::xml_node bookmark(std::string_view name);
 
     // Inserts UTF-8 text at `position` in a run of its own that keeps the formatting of
     // the text it joins, with its fonts made explicit and Russian as its language. Tabs
@@ -56,21 +57,35 @@ public:
     Converted convertToTable(std::size_t start, std::size_t end, std::string_view separator);
 
     // The font size for text typed at `position`: kept by the mark of an empty paragraph.
-    void setInsertionFontSize(std::size_t position, int halfPoints);
+    // False when there is none there, and nothing changed.
+    bool setInsertionFontSize(std::size_t position, int halfPoints);
 
 private:
     struct Spot {
         pugi::xml_node paragraph;
         std::size_t offset;
+        std::size_t start;  // where the paragraph begins
+    };
+    // A child of the body and where it begins, from the last walk. The programs edit
+    // where they edited last (at the end of a growing range, at the next bookmark), so
+    // walks start from here rather than from the start of the text: typing line after
+    // line costs the same for the last line as for the first. Edits are made in the
+    // block a walk ended in, which leaves its start where it was.
+    struct Landmark {
+        pugi::xml_node block;
+        std::size_t start = 0;
     };
     Spot locate(std::size_t position);
     bool locateIn(pugi::xml_node container, std::size_t position, std::size_t& at,
                   Spot& spot) const;
-    Spot appendParagraph();
+    Spot appendParagraph(std::size_t length);
     std::size_t insertPlain(std::size_t position, std::string_view utf8);
 
     pugi::xml_node body_;
     const Styles& styles_;
+    Landmark landmark_;
+    bool bookmarksIndexed_ = false;
+    std::unordered_map<std::string, pugi::xml_node> bookmarks_;  // by nameKey
 };
 
 }  // namespace orv::word

@@ -124,6 +124,9 @@ public:
             }
         }
         static int created = 0;
+        // The programs are done with the document they worked on when they open the next.
+        if (active_)
+            active_->setAside();
         auto document = std::make_shared<Document>(
             package, cp1251::fromUtf8("Документ") + std::to_string(++created), origin);
         documents_.push_back(document);

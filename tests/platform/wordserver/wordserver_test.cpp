@@ -371,6 +371,95 @@ TEST_F(WordServer, RangesGrowAndFollowEdits) {
     EXPECT_EQ(docx->body().child("w:p").next_sibling().select_nodes("w:r").size(), 1u);
 }
 
+TEST_F(WordServer, EditsBeforeTheLastOneLandWhereTheirPositionsSay) {
+    const AutoObject word = ole::ConnectWord();
+    word.get("Documents").call("add", {templatePath(1)});
+    const AutoObject document = word.get("ActiveDocument");
+    const auto at = [&](const char* name) {
+        return document.call("goto", {-1, 0, Omitted{}, std::string(name)});
+    };
+    // Bookmarks from the last to the first, one of them in a table cell.
+    const std::pair<const char*, const char*> edits[] = {
+        {"nact_par", "9"}, {"regulator", "8"}, {"nagruzka", "5"}, {"objekt", "4"},
+        {"nomer", "3"},    {"grup", "2"},      {"Familija", "1"}};
+    std::vector<AutoObject> ranges;
+    for (const auto& [name, text] : edits) {
+        ranges.push_back(at(name));
+        ranges.back().call("insertafter", {std::string(text)});
+    }
+    // Ranges handed out earlier followed every edit before them.
+    ranges[3].call("insertafter", {std::string("+")});
+    ranges[0].call("insertafter", {std::string("!")});
+    ranges[6].call("InsertParagraphAfter");
+    ranges[6].call("insertafter", {std::string("new")});
+
+    const auto docx = saveActive(ws.machine(), "order.docx");
+    ASSERT_TRUE(docx);
+    test::expectValidPackage(*docx);
+    EXPECT_EQ(test::paragraphTexts(*docx),
+              (std::vector<std::string>{"Курсант: 1", "new", "2 группа", "Вариант 3N",
+                                        "Нагрузка 5%", "8", "Подпись: 9!"}));
+    EXPECT_EQ(test::tableCells(*docx), (std::vector<std::vector<std::string>>{{"Объект", "4+"}}));
+}
+
+// The stretch of paragraphs becomes a table; the ranges on and after it follow.
+TEST_F(WordServer, RangesFollowATableMadeOfTheirText) {
+    for (const char* separator : {",", "\t"}) {
+        SCOPED_TRACE(separator == std::string(",") ? "commas" : "tabs");
+        const auto line = [&](std::string text) {
+            for (char& c : text) c = c == '|' ? *separator : c;
+            return text;
+        };
+        test::writeDocx(programFolder() / "stretch.docx",
+                        "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"start\"/><w:bookmarkEnd "
+                        "w:id=\"0\"/><w:r><w:t>y</w:t></w:r></w:p>"
+                        "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"after\"/><w:bookmarkEnd "
+                        "w:id=\"1\"/><w:r><w:t>tail</w:t></w:r></w:p>");
+        const AutoObject word = ole::ConnectWord();
+        word.get("Documents").call("add", {w1251((programFolder() / "stretch.docx").string())});
+        const AutoObject document = word.get("ActiveDocument");
+        const AutoObject stretch = document.call("goto", {-1, 0, Omitted{}, std::string("start")});
+        const AutoObject after = document.call("goto", {-1, 0, Omitted{}, std::string("after")});
+        stretch.call("insertafter", {line("q|r\r\nx|")});
+        stretch.call("converttotable", {std::string(separator)});
+        after.call("insertafter", {std::string("!")});
+        stretch.call("collapse", {0});
+        stretch.call("insertafter", {std::string("#")});
+
+        const auto docx = saveActive(ws.machine(), "stretch.docx");
+        ASSERT_TRUE(docx);
+        test::expectValidPackage(*docx);
+        EXPECT_EQ(test::tableCells(*docx),
+                  (std::vector<std::vector<std::string>>{{"q", "r"}, {"x", "y"}}));
+        EXPECT_EQ(test::paragraphTexts(*docx), std::vector<std::string>{"#!tail"});
+    }
+}
+
+TEST_F(WordServer, ASavedOrSetAsideDocumentIsEditedFurther) {
+    const AutoObject word = ole::ConnectWord();
+    const AutoObject first = word.get("Documents").call("add");
+    const AutoObject range = word.get("Selection").get("Range");
+    range.call("insertafter", {std::string("one")});
+    first.call("SaveAs", {std::string("c:\\one.docx")});
+    range.call("insertafter", {std::string(" two")});
+    // Opening another document sets the first aside; its ranges still work.
+    word.get("Documents").call("add");
+    word.get("Selection").get("Range").call("insertafter", {std::string("other")});
+    range.call("InsertParagraphAfter");
+    range.call("insertafter", {std::string("three")});
+    first.call("SaveAs", {std::string("c:\\two.docx")});
+    word.get("ActiveDocument").call("SaveAs", {std::string("c:\\other.docx")});
+
+    const auto one = test::readDocx(ws.machine() / "drive_c/one.docx");
+    const auto two = test::readDocx(ws.machine() / "drive_c/two.docx");
+    const auto other = test::readDocx(ws.machine() / "drive_c/other.docx");
+    ASSERT_TRUE(one && two && other);
+    test::expectValidPackage(*two);
+    EXPECT_EQ(test::paragraphTexts(*one), std::vector<std::string>{"one"});
+    EXPECT_EQ(test::paragraphTexts(*two), (std::vector<std::string>{"one two", "three"}));
+    EXPECT_EQ(test::paragraphTexts(*other), std::vector<std::string>{"other"});
+}
+
 TEST_F(WordServer, PickingAgainReplacesTheFileAndLeavesNothingBeside) {
     const std::string file = w1251("c:\\Орвенда5-2006\\251\\Иванов.doc");
     makeIndividualAssignment(templatePath(1), ivanov(), file);
@@ -481,6 +570,40 @@ TEST_F(WordServer, FailuresNameWhatFailed) {
                       w1251((ws.machine() / "drive_c/нет/x.doc").string()) +
                       "\": the folder does not exist.");
     EXPECT_FALSE(fs::exists(ws.machine() / "drive_c/нет"));
+}
+
+TEST_F(WordServer, SavesAreNewFilesThatReplaceOldOnesWhole) {
+    struct Umask {
+        mode_t previous = ::umask(027);
+        ~Umask() { ::umask(previous); }
+    } umask;
+    const AutoObject word = ole::ConnectWord();
+    const AutoObject document = word.get("Documents").call("add", {templatePath(2)});
+    const fs::path file = ws.machine() / "drive_c/saved.doc";
+    for (int round = 0; round < 2; ++round) {
+        document.call("SaveAs", {std::string("c:\\saved.doc")});
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0640u);
+    }
+    const auto docx = test::readDocx(file);
+    ASSERT_TRUE(docx);
+    test::expectValidPackage(*docx);
+
+    fs::create_directories(ws.machine() / "drive_c/folder.doc");
+    try {
+        document.call("SaveAs", {std::string("c:\\folder.doc")});
+        ADD_FAILURE() << "saved over a folder";
+    } catch (const OleError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot save the document as \"" +
+                      w1251((ws.machine() / "drive_c/folder.doc").string()) +
+                      "\": a folder of that name is in the way.");
+    }
+    EXPECT_TRUE(fs::is_directory(ws.machine() / "drive_c/folder.doc"));
+    for (const auto& entry : fs::directory_iterator(ws.machine() / "drive_c")) {
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "left beside: " << entry;
+    }
 }
 
 TEST_F(WordServer, AFolderWithoutWriteRightsRefusesTheSave) {

@@ -1,0 +1,147 @@
+#include "zip_writer.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace orv::word {
+namespace {
+
+// A header under construction: fields stored little-endian one after the other.
+class Header {
+public:
+    Header& put16(std::uint16_t value) {
+        bytes_[size_++] = static_cast<char>(value & 0xFF);
+        bytes_[size_++] = static_cast<char>(value >> 8);
+        return *this;
+    }
+    Header& put32(std::uint32_t value) {
+        return put16(static_cast<std::uint16_t>(value & 0xFFFF))
+            .put16(static_cast<std::uint16_t>(value >> 16));
+    }
+    std::string_view bytes() const { return {bytes_, size_}; }
+
+private:
+    char bytes_[46] = {};
+    std::size_t size_ = 0;
+};
+
+std::uint32_t fits32(std::size_t value) {
+    if (value > 0xFFFFFFFFu)
+        throw std::length_error("a package part is too large for a zip archive");
+    return static_cast<std::uint32_t>(value);
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+DosTime dosTime(std::time_t moment) {
+    std::tm local{};
+    if (localtime_r(&moment, &local) == nullptr || local.tm_year < 80)
+        return DosTime{};
+    return DosTime{static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
+                                              (local.tm_sec / 2)),
+                   static_cast<std::uint16_t>(((local.tm_year - 80) << 9) |
+                                              ((local.tm_mon + 1) << 5) | local.tm_mday)};
+}
+
+std::uint32_t crc32Of(std::string_view bytes) {
+    return static_cast<std::uint32_t>(crc32_z(
+        crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
+
+ZipEntry storedEntry(std::string name, std::string data, DosTime modified) {
+    ZipEntry entry;
+    entry.name = std::move(name);
+    entry.modified = modified;
+    entry.crc = crc32Of(data);
+    entry.size = fits32(data.size());
+    entry.packed = std::move(data);
+    return entry;
+}
+
+ZipWriter::ZipWriter(std::size_t expectedSize) {
+    archive_.reserve(expectedSize);
+}
+
+void ZipWriter::add(const ZipEntry& entry) {
+    add(entry.name, entry.method, entry.modified, entry.crc, entry.size, entry.packed);
+}
+
+void ZipWriter::addStored(std::string_view name, std::string_view data, DosTime modified,
+                          std::uint32_t crc) {
+    add(name, 0, modified, crc, fits32(data.size()), data);
+}
+
+void ZipWriter::add(std::string_view name, std::uint16_t method, DosTime modified,
+                    std::uint32_t crc, std::uint32_t size, std::string_view packed) {
+    if (count_ == 0xFFFF)
+        throw std::length_error("too many parts for a zip archive");
+    const std::uint32_t offset = fits32(archive_.size());
+    const std::uint16_t needed = method == 0 ? 10 : 20;
+    const std::uint16_t flags = isAscii(name) ? 0 : 1 << 11;
+    if (name.size() > 0xFFFF)
+        throw std::length_error("a package part's name is too long for a zip archive");
+    const auto nameLength = static_cast<std::uint16_t>(name.size());
+
+    archive_ += Header()
+                    .put32(0x04034B50)
+                    .put16(needed)
+                    .put16(flags)
+                    .put16(method)
+                    .put16(modified.time)
+                    .put16(modified.date)
+                    .put32(crc)
+                    .put32(fits32(packed.size()))
+                    .put32(size)
+                    .put16(nameLength)
+                    .put16(0)  // extra
+                    .bytes();
+    archive_ += name;
+    archive_ += packed;
+
+    directory_ += Header()
+                      .put32(0x02014B50)
+                      .put16(20)
+                      .put16(needed)
+                      .put16(flags)
+                      .put16(method)
+                      .put16(modified.time)
+                      .put16(modified.date)
+                      .put32(crc)
+                      .put32(fits32(packed.size()))
+                      .put32(size)
+                      .put16(nameLength)
+                      .put16(0)  // extra
+                      .put16(0)  // comment
+                      .put16(0)  // disk
+                      .put16(0)  // internal attributes
+                      .put32(0)  // external attributes
+                      .put32(offset)
+                      .bytes();
+    directory_ += name;
+    ++count_;
+}
+
+std::string ZipWriter::finish() {
+    const std::uint32_t offset = fits32(archive_.size());
+    archive_ += directory_;
+    archive_ += Header()
+                    .put32(0x06054B50)
+                    .put16(0)  // this disk
+                    .put16(0)  // the directory's disk
+                    .put16(count_)
+                    .put16(count_)
+                    .put32(fits32(directory_.size()))
+                    .put32(offset)
+                    .put16(0)  // comment
+                    .bytes();
+    return std::move(archive_);
+}
+
+}  // namespace orv::word
