@@ -56,18 +56,6 @@ std::filesystem::path hostPath(std::string_view dosPath) {
     return mapped;
 }
 
-bool forceDirectories(std::string_view dosPath) {
-    std::error_code ec;
-    const auto path = hostPath(dosPath);
-    std::filesystem::create_directories(path, ec);
-    return !ec && std::filesystem::is_directory(path, ec);
-}
-
-bool fileExists(std::string_view dosPath) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(hostPath(dosPath), ec);
-}
-
 std::string exceptionClassName(const std::exception& error) {
     const char* mangled = typeid(error).name();
     int status = 0;

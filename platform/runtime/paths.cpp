@@ -1,0 +1,21 @@
+// What both backends share: folder creation and the file test on mapped paths.
+
+#include "paths.h"
+
+#include <system_error>
+
+namespace orv::runtime {
+
+bool forceDirectories(std::string_view dosPath) {
+    std::error_code ec;
+    const auto path = hostPath(dosPath);
+    std::filesystem::create_directories(path, ec);
+    return !ec && std::filesystem::is_directory(path, ec);
+}
+
+bool fileExists(std::string_view dosPath) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(hostPath(dosPath), ec);
+}
+
+}  // namespace orv::runtime
