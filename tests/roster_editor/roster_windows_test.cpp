@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/cp1251.h"
+#include "installation/splash/splash_texts.h"
 #include "platform/ui/application.h"
 #include "roster_editor/ETICFAM_.h"
 #include "roster_editor/cursanto_.h"
@@ -170,6 +171,25 @@ protected:
 };
 
 // --- the splash ---
+
+TEST_F(RosterWindowsTest, SplashShowsTheInstallationsTexts) {
+    startProgram();
+    // splash.ini beside the test program stands in for the one beside Kestrune.
+    const splash::SplashTexts texts = splash::InstalledSplashTexts("Kestrune");
+    const struct {
+        const ui::Label* label;
+        const std::string& text;
+    } shown[] = {{ETICFAM_Form->Label7, texts.ministry},
+                 {ETICFAM_Form->Label8, texts.agency},
+                 {ETICFAM_Form->Label1, texts.institution},
+                 {ETICFAM_Form->Label2, texts.department},
+                 {ETICFAM_Form->Label4, texts.credits}};
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.label->objectName().toStdString());
+        EXPECT_FALSE(s.text.empty());
+        EXPECT_EQ(s.label->Caption(), s.text);
+    }
+}
 
 TEST_F(RosterWindowsTest, SplashIsCentredWithTheLinkAndClosingTheNamesWindowEndsTheProgram) {
     startProgram();
