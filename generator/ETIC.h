@@ -1,8 +1,8 @@
 #pragma once
 // The generator's splash screen, its main window: the emblem, the installation's texts
-// (splash.ini beside the program) and the continue label that leads on. TETICForm holds the layout and the
-// handlers; a subclass says what follows the continue label (ShowNext) and how the label
-// reads once the window is up (SetupLabel).
+// (splash.ini beside the program) and the continue label that leads on. TETICForm holds
+// the layout and the handlers; a subclass says what follows the continue label
+// (ShowNext) and how the label reads once the window is up (SetupLabel).
 
 #include <string>
 

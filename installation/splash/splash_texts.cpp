@@ -36,9 +36,12 @@ std::string unescaped(std::string_view value) {
 constexpr struct {
     std::string_view key;
     std::string SplashTexts::*field;
-} kKeys[] = {{"Ministry", &SplashTexts::ministry},     {"Agency", &SplashTexts::agency},
-             {"Institution", &SplashTexts::institution}, {"Department", &SplashTexts::department},
-             {"Assignment", &SplashTexts::assignment},   {"Credits", &SplashTexts::credits},
+} kKeys[] = {{"Ministry", &SplashTexts::ministry},
+             {"Agency", &SplashTexts::agency},
+             {"Institution", &SplashTexts::institution},
+             {"Department", &SplashTexts::department},
+             {"Assignment", &SplashTexts::assignment},
+             {"Credits", &SplashTexts::credits},
              {"Title", &SplashTexts::title}};
 
 using Section = std::map<std::string, std::string, std::less<>>;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -426,9 +428,14 @@ TEST_F(RosterWindowsTest, CompositionWindowHasItsDesignAndTabOrder) {
     for (const auto& b : buttons) {
         EXPECT_EQ(b.button->geometry(), b.bounds) << b.button->objectName().toStdString();
         EXPECT_EQ(b.button->Caption(), b.caption) << b.button->objectName().toStdString();
+        // The caption fits within the button's edges.
+        EXPECT_LE(QFontMetrics(b.button->font()).horizontalAdvance(b.button->text()),
+                  b.bounds.width() - 4)
+            << b.button->objectName().toStdString();
     }
     EXPECT_EQ(cursantForm->Label1->Caption(), "'           '");
     EXPECT_EQ(cursantForm->Label3->Caption(), cp(",без сохранения  редактирования"));
+    EXPECT_LE(cursantForm->Label3->geometry().right(), 535);  // inside the window
     EXPECT_EQ(cursantForm->ClientWidth(), 536);
     EXPECT_EQ(cursantForm->ClientHeight(), 895);
     const ui::StringGrid* grid = cursantForm->StringGrid1;
@@ -436,6 +443,12 @@ TEST_F(RosterWindowsTest, CompositionWindowHasItsDesignAndTabOrder) {
     EXPECT_EQ(grid->RowHeights(3), 24);
     EXPECT_EQ(grid->RowHeights(4), 22);
     EXPECT_EQ(grid->ColWidths(1), 150);
+    // All 31 rows fit: no scroll bars, in this grid or the group names one.
+    for (const ui::StringGrid* shown :
+         {grid, static_cast<const ui::StringGrid*>(grupForm->StringGrid1)}) {
+        EXPECT_FALSE(shown->verticalScrollBar()->isVisibleTo(shown));
+        EXPECT_FALSE(shown->horizontalScrollBar()->isVisibleTo(shown));
+    }
 
     writeWorkFile(builtInFile());
     cursantForm->Show();

@@ -53,7 +53,7 @@ TEST_F(ControlsTest, FontHeightsFollowTheOriginalConvention) {
     const struct {
         int height;
         int pixels;
-    } sansSerif[] = {{-11, 11}, {-6, 11}, {5, 11},  {13, 11}, {-13, 13},
+    } sansSerif[] = {{-11, 11}, {-6, 11},  {5, 11},  {13, 11}, {-13, 13},
                      {18, 13},  {-16, 16}, {20, 16}, {40, 32}, {-40, 32}};
     for (const auto& size : sansSerif) {
         EXPECT_EQ(toQFont(TFont{"MS Sans Serif", size.height}).pixelSize(), size.pixels)
