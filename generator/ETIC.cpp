@@ -3,8 +3,10 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <string_view>
 
 #include "common/cp1251.h"
+#include "generator/installed_files.h"
 
 namespace orv::generator {
 namespace {
@@ -20,6 +22,9 @@ ui::Label* infoLabel(ui::Form* form, const char* name, int left, int top, int wi
     return label;
 }
 
+// The generator's own section of the splash texts, named after its program file.
+constexpr std::string_view kSplashSection = "Orvenda_5a";
+
 ui::TFont labelFont(int height, ui::TColor color, bool bold = false) {
     return ui::TFont{.name = "MS Sans Serif", .height = height, .color = color, .bold = bold};
 }
@@ -34,7 +39,7 @@ int continueLabelWidth(const ui::Label* label) {
 }  // namespace
 
 TETICForm::TETICForm(const char* name)
-    : ui::Form(name), texts_(ReadSplashTexts(SplashTextsPath())) {
+    : ui::Form(name), texts_(splash::InstalledSplashTexts(kSplashSection)) {
     SetBorderStyle(ui::bsNone);
     SetBorderIcons(0);
     SetFormStyle(ui::fsStayOnTop);

@@ -1,12 +1,12 @@
 #pragma once
 // The generator's splash screen, its main window: the emblem, the installation's texts
-// (splash.ini) and the continue label that leads on. TETICForm holds the layout and the
-// handlers; a subclass says what follows the continue label (ShowNext) and how the label
-// reads once the window is up (SetupLabel).
+// (splash.ini beside the program) and the continue label that leads on. TETICForm holds
+// the layout and the handlers; a subclass says what follows the continue label
+// (ShowNext) and how the label reads once the window is up (SetupLabel).
 
 #include <string>
 
-#include "generator/installed_files.h"
+#include "installation/splash/splash_texts.h"
 #include "platform/ui/form.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -34,13 +34,14 @@ public:
     virtual void SetupLabel() = 0;
 
 protected:
-    // Reads the texts from splash.ini beside the program.
+    // Reads the texts from splash.ini beside the program: the common ones and those of
+    // the section [Orvenda_5a].
     explicit TETICForm(const char* name);
 
-    const SplashTexts& Texts() const { return texts_; }
+    const splash::SplashTexts& Texts() const { return texts_; }
 
 private:
-    SplashTexts texts_;
+    splash::SplashTexts texts_;
 };
 
 }  // namespace orv::generator

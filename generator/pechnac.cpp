@@ -38,11 +38,6 @@ TPechNacForm::TPechNacForm() : ui::Form("PechNacForm") {
     Button2->SetBounds(152, 24, 137, 25);
     Button2->SetCaption(cp1251::fromUtf8("Лазерные      --  3"));
 
-    // The gain's 23 characters run wider in the stand-in face than in the original's
-    // and reach Button5: the text stays readable above it, and clicks go through to it.
-    Label1->raise();
-    Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
-
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     Button5->OnClick = [this] { Button5Click(); };

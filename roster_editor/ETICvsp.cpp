@@ -3,9 +3,12 @@
 #include <QIcon>
 #include <QImage>
 
+#include <string>
+#include <string_view>
+
 #include "common/cp1251.h"
 #include "installation/pictures/assets.h"
-#include "installation/splash/roster_editor_splash.h"
+#include "installation/splash/splash_texts.h"
 
 namespace orv::ETICvsp {
 namespace {
@@ -17,10 +20,13 @@ ui::TFont withHeight(ui::TFont font, int height, ui::TColor color, bool bold = f
     return font;
 }
 
-ui::Label* makeLabel(QWidget* form, const char* name, QRect bounds, const char* utf8Caption) {
+// The roster editor's own section of the splash texts, named after its program file.
+constexpr std::string_view kSplashSection = "Kestrune";
+
+ui::Label* makeLabel(QWidget* form, const char* name, QRect bounds, const std::string& caption) {
     auto* label = new ui::Label(form, name);
     label->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
-    label->SetCaption(cp1251::fromUtf8(utf8Caption));
+    label->SetCaption(caption);
     return label;
 }
 
@@ -42,14 +48,16 @@ TETICvspForm::TETICvspForm(const char* name) : TcentrForm(name) {
     Image1->SetBounds(176, 0, 81, 81);
     Image1->SetPicture(QImage(QString::fromUtf8(assets::SplashEmblem)));
 
+    // The texts are the installation's: splash.ini beside the program.
+    const splash::SplashTexts texts = splash::InstalledSplashTexts(kSplashSection);
     const ui::TFont base = Font();
-    Label7 = makeLabel(this, "Label7", {8, 80, 476, 20}, splash_texts::Ministry);
+    Label7 = makeLabel(this, "Label7", {8, 80, 476, 20}, texts.ministry);
     Label7->SetFont(withHeight(base, 20, ui::clWindowText));
-    Label8 = makeLabel(this, "Label8", {160, 104, 127, 20}, splash_texts::Agency);
+    Label8 = makeLabel(this, "Label8", {160, 104, 127, 20}, texts.agency);
     Label8->SetFont(withHeight(base, 20, ui::clNavy, true));
-    Label1 = makeLabel(this, "Label1", {34, 128, 435, 16}, splash_texts::Institution);
+    Label1 = makeLabel(this, "Label1", {34, 128, 435, 16}, texts.institution);
     Label1->SetFont(withHeight(base, 18, ui::clMenuHighlight));
-    Label2 = makeLabel(this, "Label2", {16, 152, 452, 20}, splash_texts::Department);
+    Label2 = makeLabel(this, "Label2", {16, 152, 452, 20}, texts.department);
     Label2->SetFont(withHeight(base, -16, ui::clWindowText));
 
     // The link keeps the window's font until SetupLabel enlarges it.
@@ -63,7 +71,7 @@ TETICvspForm::TETICvspForm(const char* name) : TcentrForm(name) {
     Label4->SetBounds(48, 288, 400, 80);
     Label4->SetWordWrap(true);
     Label4->SetFont(withHeight(base, 20, ui::clBlue));
-    Label4->SetCaption(cp1251::fromUtf8(splash_texts::Credits));
+    Label4->SetCaption(texts.credits);
 
     OnActivate = [this] { FormActivate(); };
 }

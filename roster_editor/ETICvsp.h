@@ -1,7 +1,7 @@
 #pragma once
-// TETICvspForm: the roster editor's splash design (emblem, the institution's lines,
-// the credits and one link label) and its behaviour; what the link leads to and how
-// it looks are left to the program's subclass.
+// TETICvspForm: the roster editor's splash design (emblem, the institution's lines and
+// the credits from the installation's splash.ini, and one link label) and its
+// behaviour; what the link leads to and how it looks are left to the program's subclass.
 
 #include "centr.h"
 #include "platform/ui/image.h"

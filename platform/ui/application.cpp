@@ -84,6 +84,8 @@ void Application::Init(int& argc, char** argv) {
         qtApplication_ = std::make_unique<QApplication>(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    // Menus, hints and message boxes in the desktop's font of the time, as the forms.
+    QApplication::setFont(toQFont(TFont{}));
     current = this;
     runtime::setBoxPresenter(presentBox);
 }

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace orv::ui {
@@ -14,37 +15,56 @@ std::string lowered(std::string text) {
     return text;
 }
 
+// The sizes "MS Sans Serif" exists in (8, 10, 12, 14, 18 and 24 points at 96 pixels per
+// inch): the character height and the cell height of each.
+struct BitmapSize {
+    int character;
+    int cell;
+};
+constexpr std::array<BitmapSize, 6> kSansSerifSizes{
+    {{11, 13}, {13, 16}, {16, 20}, {19, 24}, {24, 29}, {32, 37}}};
+
+// Windows draws a bitmap face in the largest of its sizes that the requested height
+// does not exceed, and never below its smallest one.
+int sansSerifCharacterHeight(int height) {
+    int character = kSansSerifSizes.front().character;
+    for (const BitmapSize& size : kSansSerifSizes) {
+        if ((height < 0 ? size.character <= -height : size.cell <= height))
+            character = size.character;
+    }
+    return character;
+}
+
 }  // namespace
 
-QString familyFor(const std::string& faceName) {
+QStringList familiesFor(const std::string& faceName) {
     const std::string face = lowered(faceName);
+    // Liberation's faces have the widths of Windows' core fonts; where they are missing
+    // the condensed DejaVu face comes nearest in width, then the plain one.
     if (face == "times new roman" || face == "ms serif" || face == "serif") {
-        return QStringLiteral("DejaVu Serif");
+        return {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif Condensed"),
+                QStringLiteral("DejaVu Serif")};
     }
     if (face == "courier new" || face == "courier" || face == "fixedsys") {
-        return QStringLiteral("DejaVu Sans Mono");
+        return {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")};
     }
-    // MS Sans Serif, Arial, Tahoma and whatever else: the installed sans face.
-    return QStringLiteral("DejaVu Sans");
+    // MS Sans Serif, Arial, Tahoma and whatever else: the sans face. Liberation Sans
+    // at 11 pixels is as wide as MS Sans Serif at 8 points.
+    return {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed"),
+            QStringLiteral("DejaVu Sans")};
 }
 
 QFont toQFont(const TFont& font) {
-    int height = font.height;
-    if (lowered(font.name) == "ms sans serif") {
-        // A bitmap face: Windows never drew it below its smallest size, 8 points
-        // (a character height of 11 pixels, a cell of 13).
-        if (height > 0 && height < 13)
-            height = 13;
-        if (height < 0 && height > -11)
-            height = -11;
-    }
     QFont result;
-    result.setFamilies({familyFor(font.name), QStringLiteral("DejaVu Sans")});
+    result.setFamilies(familiesFor(font.name));
     result.setBold(font.bold);
     result.setItalic(font.italic);
     result.setUnderline(font.underline);
-    if (height < 0) {
-        result.setPixelSize(-height);  // character height = em size
+    const int height = font.height;
+    if (lowered(font.name) == "ms sans serif") {
+        result.setPixelSize(sansSerifCharacterHeight(height));  // character height = em size
+    } else if (height < 0) {
+        result.setPixelSize(-height);
     } else if (height > 0) {
         // Cell height: the largest em size whose ascent plus descent still fits.
         int pixels = height;

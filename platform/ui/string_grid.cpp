@@ -534,10 +534,10 @@ void StringGrid::HideEditor() {
     if (!editing_)
         return;
     editing_ = false;
-    const bool hadFocus = window()->focusWidget() == editor_;
-    editor_->hide();
-    if (hadFocus)
+    // The grid takes the focus first, so hiding the editor does not pass it on.
+    if (window()->focusWidget() == editor_)
         setFocus(Qt::OtherFocusReason);
+    editor_->hide();
     viewport()->update();
 }
 
@@ -646,6 +646,8 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
     Cell hit{};
     const bool onCell = MouseToCell(event->position().toPoint(), hit.col, hit.row);
     if (!onCell || IsFixed(hit)) {
+        // A header or the empty room is never edited: the edit ends, the current cell stays.
+        HideEditor();
         setFocus(Qt::MouseFocusReason);
         return;
     }
@@ -734,7 +736,18 @@ void StringGrid::focusInEvent(QFocusEvent* event) {
 
 void StringGrid::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
+    FocusLeft(event->reason());
     viewport()->update();
+}
+
+void StringGrid::FocusLeft(Qt::FocusReason reason) {
+    // Another control of the window took the focus: the edit ends, as the original's did
+    // on exit. A context menu or another window taking it leaves the editor open.
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return;
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused != this && focused != editor_)
+        HideEditor();
 }
 
 bool StringGrid::focusNextPrevChild(bool next) {
@@ -746,6 +759,8 @@ bool StringGrid::focusNextPrevChild(bool next) {
 bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor_ &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        if (event->type() == QEvent::FocusOut)
+            FocusLeft(static_cast<QFocusEvent*>(event)->reason());
         viewport()->update();
     }
     if (watched != editor_ || event->type() != QEvent::KeyPress) {
@@ -785,8 +800,13 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
             return false;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-            if (!(options_ & goTabs))
-                return false;
+            if (!(options_ & goTabs)) {
+                // The focus moves on from the grid, not from its editor, which ends.
+                HideEditor();
+                focusNextPrevChild(key == Qt::Key_Tab &&
+                                   !(keyEvent->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
             MoveByKey(key, keyEvent->modifiers(), true);
             return true;
         default:

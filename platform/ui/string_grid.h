@@ -12,7 +12,14 @@
 // OnClick fires when the mouse button, pressed on a normal cell (which becomes the
 // current cell at once), is released, and on every keyboard move of the current cell.
 // Setting Col or Row, changing the counts or a double click fires nothing.
-// Editing writes the cell on every keystroke, so Cells reads what is typed so far.
+//
+// Editing (goEditing) works on the current cell only, never on a fixed one: a typed
+// character opens the editor with that character in place of the text; F2, Enter or a
+// click on the current cell opens it on the text as it is. The editor writes the cell
+// on every keystroke, so Cells reads what is typed so far. It closes on Enter or Escape
+// (which restores the text), when the current cell moves (a keyboard move from the
+// editor reopens it on the new cell), on a click on a fixed cell or outside the cells,
+// and when another control of the window takes the focus.
 
 #include <QAbstractScrollArea>
 
@@ -153,6 +160,8 @@ private:
     void EnsureVisible(Cell cell);
     void MoveCurrent(Cell cell, bool moveAnchor, bool keepEditing);
     bool MoveByKey(int key, Qt::KeyboardModifiers modifiers, bool keepEditing);
+    // Ends the edit when the focus left the grid for another control of the window.
+    void FocusLeft(Qt::FocusReason reason);
     void ShowEditor(EditStart start);
     void ShowEditorWith(const QString& text);
     void HideEditor();

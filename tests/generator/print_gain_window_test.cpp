@@ -47,6 +47,9 @@ TEST_F(PrintGainWindowTest, Layout) {
     EXPECT_EQ(window->Label2->Caption(), cp("Настройка   принтеров"));
     EXPECT_EQ(window->Label1->pos(), QPoint(32, 56));
     EXPECT_EQ(window->Label2->pos(), QPoint(24, 8));
+    // The gain's 23 characters end where Button5 begins, not under it.
+    EXPECT_EQ(window->Label1->Caption().size(), 23u);
+    EXPECT_LE(window->Label1->Left() + window->Label1->Width(), window->Button5->Left());
 }
 
 TEST_F(PrintGainWindowTest, ButtonsStoreTheGainAtOnceAndShowIt) {

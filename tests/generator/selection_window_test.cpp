@@ -2,6 +2,7 @@
 // and the window's height, picks by mouse and keyboard, a pick that fails, the emblem,
 // and the way to the print-gain window.
 
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -80,6 +81,9 @@ TEST_F(SelectionWindowTest, GroupGridOffersTheLeadingRunOfPresentGroups) {
         ui::StringGrid* groups = window->StringGrid2;
         EXPECT_EQ(groups->ColCount(), c.offered);
         EXPECT_EQ(groups->Width(), c.width);
+        // One row of 45 + 1 pixel cells fits within the edge: no scroll-bar band.
+        EXPECT_FALSE(groups->horizontalScrollBar()->isVisibleTo(groups));
+        EXPECT_FALSE(groups->verticalScrollBar()->isVisibleTo(groups));
         for (int g = 1; g <= c.offered; ++g)
             EXPECT_EQ(groups->Cells(g - 1, 0), cursanto_::GroupName(static_cast<std::uint8_t>(g)));
         EXPECT_EQ(groups->Col(), 0);
@@ -109,6 +113,8 @@ TEST_F(SelectionWindowTest, CadetGridListsThePlacesThreeToARow) {
         EXPECT_EQ(cadets->RowCount(), c.rows);
         EXPECT_EQ(cadets->ColCount(), 3);
         EXPECT_EQ(cadets->Height(), c.gridHeight);
+        EXPECT_FALSE(cadets->horizontalScrollBar()->isVisibleTo(cadets));
+        EXPECT_FALSE(cadets->verticalScrollBar()->isVisibleTo(cadets));
         EXPECT_EQ(window->ClientHeight(), c.windowHeight);
         EXPECT_EQ(window->Height(), c.windowHeight);
         EXPECT_EQ(window->ClientWidth(), 707);

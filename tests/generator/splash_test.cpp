@@ -27,7 +27,7 @@ TEST_F(SplashTest, LayoutAndTheInstallationsTexts) {
     EXPECT_EQ(splash->Color(), ui::clInfoBk);
     EXPECT_EQ(splash->Font().color, ui::clBlue);
 
-    const SplashTexts texts = ReadSplashTexts(SplashTextsPath());
+    const orv::splash::SplashTexts texts = orv::splash::InstalledSplashTexts("Orvenda_5a");
     struct Text {
         ui::Label* label;
         QRect bounds;
@@ -58,7 +58,7 @@ TEST_F(SplashTest, ActivationTitlesTheContinueLabel) {
     auto* splash = app.CreateForm<T_ETICForm>();
     const std::string boxes = boxesOf([&] { splash->Show(); });
     EXPECT_EQ(boxes, "");
-    EXPECT_EQ(splash->Label3->Caption(), ReadSplashTexts(SplashTextsPath()).title);
+    EXPECT_EQ(splash->Label3->Caption(), orv::splash::InstalledSplashTexts("Orvenda_5a").title);
     EXPECT_EQ(splash->Label3->Width(), 460);
     EXPECT_EQ(splash->Label3->Left(), 16);
     EXPECT_EQ(splash->Label3->Top(), 248);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "common/cp1251.h"
+#include "installation/splash/splash_texts.h"
 #include "platform/ui/application.h"
 #include "roster_editor/ETICFAM_.h"
 #include "roster_editor/cursanto_.h"
@@ -170,6 +173,25 @@ protected:
 };
 
 // --- the splash ---
+
+TEST_F(RosterWindowsTest, SplashShowsTheInstallationsTexts) {
+    startProgram();
+    // splash.ini beside the test program stands in for the one beside Kestrune.
+    const splash::SplashTexts texts = splash::InstalledSplashTexts("Kestrune");
+    const struct {
+        const ui::Label* label;
+        const std::string& text;
+    } shown[] = {{ETICFAM_Form->Label7, texts.ministry},
+                 {ETICFAM_Form->Label8, texts.agency},
+                 {ETICFAM_Form->Label1, texts.institution},
+                 {ETICFAM_Form->Label2, texts.department},
+                 {ETICFAM_Form->Label4, texts.credits}};
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.label->objectName().toStdString());
+        EXPECT_FALSE(s.text.empty());
+        EXPECT_EQ(s.label->Caption(), s.text);
+    }
+}
 
 TEST_F(RosterWindowsTest, SplashIsCentredWithTheLinkAndClosingTheNamesWindowEndsTheProgram) {
     startProgram();
@@ -406,9 +428,14 @@ TEST_F(RosterWindowsTest, CompositionWindowHasItsDesignAndTabOrder) {
     for (const auto& b : buttons) {
         EXPECT_EQ(b.button->geometry(), b.bounds) << b.button->objectName().toStdString();
         EXPECT_EQ(b.button->Caption(), b.caption) << b.button->objectName().toStdString();
+        // The caption fits within the button's edges.
+        EXPECT_LE(QFontMetrics(b.button->font()).horizontalAdvance(b.button->text()),
+                  b.bounds.width() - 4)
+            << b.button->objectName().toStdString();
     }
     EXPECT_EQ(cursantForm->Label1->Caption(), "'           '");
     EXPECT_EQ(cursantForm->Label3->Caption(), cp(",без сохранения  редактирования"));
+    EXPECT_LE(cursantForm->Label3->geometry().right(), 535);  // inside the window
     EXPECT_EQ(cursantForm->ClientWidth(), 536);
     EXPECT_EQ(cursantForm->ClientHeight(), 895);
     const ui::StringGrid* grid = cursantForm->StringGrid1;
@@ -416,6 +443,12 @@ TEST_F(RosterWindowsTest, CompositionWindowHasItsDesignAndTabOrder) {
     EXPECT_EQ(grid->RowHeights(3), 24);
     EXPECT_EQ(grid->RowHeights(4), 22);
     EXPECT_EQ(grid->ColWidths(1), 150);
+    // All 31 rows fit: no scroll bars, in this grid or the group names one.
+    for (const ui::StringGrid* shown :
+         {grid, static_cast<const ui::StringGrid*>(grupForm->StringGrid1)}) {
+        EXPECT_FALSE(shown->verticalScrollBar()->isVisibleTo(shown));
+        EXPECT_FALSE(shown->horizontalScrollBar()->isVisibleTo(shown));
+    }
 
     writeWorkFile(builtInFile());
     cursantForm->Show();

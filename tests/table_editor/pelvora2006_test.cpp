@@ -1,6 +1,7 @@
 // The table editor's window: layout, filling the grid, storing, closing, the context menu.
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "pelvora2006_fixture.h"
@@ -115,6 +116,9 @@ TEST_F(EditorTest, ActivationFillsHeadersNumbersAndTexts) {
         EXPECT_EQ(grid->Cells(2, r), v.regulator) << r;
         EXPECT_EQ(grid->Cells(3, r), v.velichiny) << r;
     }
+    // With the widths set, every column and row lies in view: no scroll bars.
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisibleTo(grid));
+    EXPECT_FALSE(grid->verticalScrollBar()->isVisibleTo(grid));
 }
 
 TEST_F(EditorTest, EmptyTableShowsNumbersAndEmptyCells) {

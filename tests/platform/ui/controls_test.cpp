@@ -46,21 +46,48 @@ TEST_F(ControlsTest, SystemColoursComeFromTheDesktopPalette) {
 TEST_F(ControlsTest, FontHeightsFollowTheOriginalConvention) {
     const QFont character = toQFont(TFont{"MS Sans Serif", -11});
     EXPECT_EQ(character.pixelSize(), 11);
-    EXPECT_EQ(QFontInfo(character).family(), "DejaVu Sans");
+    EXPECT_EQ(QFontInfo(character).family(), "Liberation Sans");
 
-    // A positive height is the whole cell: the largest size whose line still fits.
+    // The bitmap face comes in six sizes: a character height (negative) or a cell height
+    // is drawn in the largest it does not exceed, and never below 8 points.
+    const struct {
+        int height;
+        int pixels;
+    } sansSerif[] = {{-11, 11}, {-6, 11},  {5, 11},  {13, 11}, {-13, 13},
+                     {18, 13},  {-16, 16}, {20, 16}, {40, 32}, {-40, 32}};
+    for (const auto& size : sansSerif) {
+        EXPECT_EQ(toQFont(TFont{"MS Sans Serif", size.height}).pixelSize(), size.pixels)
+            << size.height;
+    }
+    // Other faces scale: a positive height is the whole cell, the largest size whose
+    // line still fits.
     for (int cell : {13, 16, 20, 40}) {
-        QFont font = toQFont(TFont{"MS Sans Serif", cell});
+        QFont font = toQFont(TFont{"Arial", cell});
         EXPECT_LE(QFontMetrics(font).height(), cell) << cell;
         font.setPixelSize(font.pixelSize() + 1);
         EXPECT_GT(QFontMetrics(font).height(), cell) << cell;
     }
-    // The bitmap face is drawn no smaller than 8 points.
-    EXPECT_EQ(toQFont(TFont{"MS Sans Serif", 5}).pixelSize(), 11);
-    EXPECT_EQ(toQFont(TFont{"MS Sans Serif", -6}).pixelSize(), 11);
     EXPECT_LT(toQFont(TFont{"Arial", 5}).pixelSize(), 5);
-    EXPECT_EQ(QFontInfo(toQFont(TFont{"Times New Roman", -13})).family(), "DejaVu Serif");
+    EXPECT_EQ(QFontInfo(toQFont(TFont{"Times New Roman", -13})).family(), "Liberation Serif");
     EXPECT_TRUE(toQFont(TFont{"MS Sans Serif", 20, clNavy, true}).bold());
+}
+
+TEST_F(ControlsTest, TheStandInFaceIsAsWideAsTheOriginalAtEightPoints) {
+    // Labels the windows were designed with, sized to their texts in MS Sans Serif.
+    const struct {
+        const char* text;
+        int width;
+    } designed[] = {{",без сохранения  редактирования", 172},
+                    {"Наименование группы", 115},
+                    {"Настройка   принтеров", 117},
+                    {"СОСТАВ   ГРУПП", 89},
+                    {"ФАКТИЧЕСКИЕ  НАЗВАНИЯ ГРУПП", 190}};
+    for (const auto& label : designed) {
+        auto* shown = new Label(form, "Label");
+        shown->SetCaption(cp1251::fromUtf8(label.text));
+        EXPECT_NEAR(shown->Width(), label.width, 4) << label.text;
+        EXPECT_LE(shown->Height(), 13);
+    }
 }
 
 TEST_F(ControlsTest, LabelSizesToItsTextAndWrapsWithinItsWidth) {

@@ -3,6 +3,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
+
 #include "common/cp1251.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/string_grid.h"
@@ -246,6 +248,66 @@ TEST_F(GridTest, ProgramSetsTheEditedCellAndTheEditorShowsIt) {
     EXPECT_EQ(editorOf(grid)->text(), "254");
     QTest::keyClicks(editorOf(grid), "0");
     EXPECT_EQ(grid->Cells(1, 4), "2540");
+}
+
+TEST_F(GridTest, AClickOnAFixedCellEndsTheEditAndTypingThenReplacesTheCurrentCell) {
+    StringGrid* grid = tableGrid();
+    grid->SetCells(2, 0, "header");
+    grid->SetCells(2, 3, "old");
+    click(grid, grid->CellRect(2, 3).center());
+    click(grid, grid->CellRect(2, 3).center());  // the current cell again: edit its text
+    QTest::keyClicks(editorOf(grid), "XY");
+    EXPECT_EQ(grid->Cells(2, 3), "oldXY");
+
+    for (const QPoint fixed : {grid->CellRect(2, 0).center(), grid->CellRect(0, 5).center()}) {
+        SCOPED_TRACE(fixed.y());
+        click(grid, fixed);
+        EXPECT_FALSE(grid->EditorMode());
+        EXPECT_FALSE(editorOf(grid)->isVisible());
+        EXPECT_EQ(form->focusWidget(), grid);
+        EXPECT_EQ(grid->Col(), 2);
+        EXPECT_EQ(grid->Row(), 3);
+    }
+    // Typing goes to the current cell, replacing its text; the header stays.
+    QTest::keyClick(grid, Qt::Key_Z);
+    QTest::keyClicks(editorOf(grid), "w");
+    EXPECT_EQ(grid->Cells(2, 3), "zw");
+    EXPECT_EQ(grid->Cells(2, 0), "header");
+    EXPECT_EQ(clicks, 1);  // only the first click chose a cell
+}
+
+TEST_F(GridTest, TheEditorClosesWhenAnotherControlTakesTheFocus) {
+    StringGrid* grid = tableGrid();
+    auto* button = new Button(form, "Button1");
+    button->SetBounds(700, 0, 75, 25);
+    button->show();
+    form->SetTabOrder({grid, button});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));  // focus events need an active window
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+    } ways[] = {
+        {"a click", [&] { QTest::mouseClick(button, Qt::LeftButton); }},
+        {"Tab", [&] { QTest::keyClick(editorOf(grid), Qt::Key_Tab); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        grid->setFocus();
+        grid->SetCells(1, 2, "name");
+        grid->SetRow(2);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClicks(editorOf(grid), " typed");
+        ASSERT_TRUE(grid->EditorMode());
+        way.leave();
+        EXPECT_EQ(form->focusWidget(), button) << form->focusWidget()->objectName().toStdString();
+        EXPECT_FALSE(grid->EditorMode());
+        EXPECT_FALSE(editorOf(grid)->isVisible());
+        EXPECT_EQ(grid->Cells(1, 2), "name typed");
+    }
+    // Back in the grid, typing starts afresh on the current cell.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Q);
+    EXPECT_EQ(grid->Cells(1, 2), "q");
 }
 
 TEST_F(GridTest, GridWithoutEditingIgnoresTyping) {
