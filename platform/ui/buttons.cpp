@@ -13,6 +13,28 @@
 namespace orv::ui {
 namespace {
 
+// A button bound to an action shows the action's caption and hint, now and on change.
+template <class ButtonType>
+void followAction(ButtonType* button, Action* action) {
+    if (action == nullptr)
+        return;
+    auto follow = [button, action] {
+        button->SetCaption(action->Caption());
+        button->SetHint(action->Hint());
+    };
+    follow();
+    QObject::connect(action, &Action::Changed, button, follow);
+}
+
+// A press runs the button's own handler, or else its action.
+void clickOrExecute(const NotifyEvent& onClick, Action* action) {
+    if (onClick) {
+        onClick();
+    } else if (action != nullptr) {
+        action->Execute();
+    }
+}
+
 QImage withTransparentCorner(const QImage& glyph) {
     if (glyph.isNull() || glyph.hasAlphaChannel())
         return glyph;
@@ -46,22 +68,11 @@ void Button::SetCaption(const std::string& caption) {
 
 void Button::SetAction(Action* action) {
     action_ = action;
-    if (action_ == nullptr)
-        return;
-    auto follow = [this] {
-        SetCaption(action_->Caption());
-        SetHint(action_->Hint());
-    };
-    follow();
-    connect(action_, &Action::Changed, this, follow);
+    followAction(this, action);
 }
 
 void Button::Click() {
-    if (OnClick) {
-        OnClick();
-    } else if (action_ != nullptr) {
-        action_->Execute();
-    }
+    clickOrExecute(OnClick, action_);
 }
 
 BitBtn::BitBtn(QWidget* parent, const char* name) : Button(parent, name) {}
@@ -119,22 +130,11 @@ void SpeedButton::SetNumGlyphs(int count) {
 
 void SpeedButton::SetAction(Action* action) {
     action_ = action;
-    if (action_ == nullptr)
-        return;
-    auto follow = [this] {
-        SetCaption(action_->Caption());
-        SetHint(action_->Hint());
-    };
-    follow();
-    connect(action_, &Action::Changed, this, follow);
+    followAction(this, action);
 }
 
 void SpeedButton::Click() {
-    if (OnClick) {
-        OnClick();
-    } else if (action_ != nullptr) {
-        action_->Execute();
-    }
+    clickOrExecute(OnClick, action_);
 }
 
 void SpeedButton::UpdateIcon() {

@@ -1,5 +1,6 @@
 #include "control.h"
 
+#include <QMouseEvent>
 #include <QPalette>
 
 namespace orv::ui {
@@ -40,6 +41,19 @@ void ApplyFont(QWidget* widget, const TFont& font) {
         }
     }
     widget->setPalette(palette);
+}
+
+void ClickableControl::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void ClickableControl::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click)
+        CallEvent(OnClick);
 }
 
 }  // namespace orv::ui

@@ -97,4 +97,20 @@ private:
     bool showHint_ = false;
 };
 
+// A plain control that reports a click: the left button pressed on it and released
+// over it, as the original's labels, panels and pictures do.
+class ClickableControl : public Control<QWidget> {
+public:
+    using Control::Control;
+
+    NotifyEvent OnClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
 }  // namespace orv::ui

@@ -1,7 +1,6 @@
 #include "image.h"
 
 #include <QImageReader>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <cctype>
@@ -60,7 +59,7 @@ QImage LoadPicture(const std::string& dosPath) {
     return picture;
 }
 
-Image::Image(QWidget* parent, const char* name) : Control(parent, name) {}
+Image::Image(QWidget* parent, const char* name) : ClickableControl(parent, name) {}
 
 void Image::LoadFromFile(const std::string& dosPath) {
     SetPicture(LoadPicture(dosPath));
@@ -92,19 +91,6 @@ void Image::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(PictureRect(), picture_);
-}
-
-void Image::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void Image::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click)
-        CallEvent(OnClick);
 }
 
 }  // namespace orv::ui

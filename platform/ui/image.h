@@ -24,7 +24,7 @@ public:
 // Reads a picture file; throws PictureError.
 QImage LoadPicture(const std::string& dosPath);
 
-class Image : public Control<QWidget> {
+class Image : public ClickableControl {
     Q_OBJECT
 
 public:
@@ -41,17 +41,13 @@ public:
     // Where the picture is drawn, in control pixels.
     QRect PictureRect() const;
 
-    NotifyEvent OnClick;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage picture_;
     bool proportional_ = false;
-    bool pressed_ = false;
 };
 
 }  // namespace orv::ui

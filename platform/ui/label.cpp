@@ -1,7 +1,6 @@
 #include "label.h"
 
 #include <QEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -9,7 +8,7 @@
 
 namespace orv::ui {
 
-Label::Label(QWidget* parent, const char* name) : Control(parent, name), designedWidth_(width()) {
+Label::Label(QWidget* parent, const char* name) : ClickableControl(parent, name), designedWidth_(width()) {
     AdjustBounds();
 }
 
@@ -100,19 +99,6 @@ void Label::paintEvent(QPaintEvent*) {
         painter.drawText(0, top + metrics.ascent(), line);
         top += metrics.height();
     }
-}
-
-void Label::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void Label::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click)
-        CallEvent(OnClick);
 }
 
 }  // namespace orv::ui

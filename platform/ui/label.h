@@ -10,7 +10,7 @@
 
 namespace orv::ui {
 
-class Label : public Control<QWidget> {
+class Label : public ClickableControl {
     Q_OBJECT
 
 public:
@@ -25,14 +25,11 @@ public:
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool transparent);
 
-    NotifyEvent OnClick;
 
 protected:
     void BoundsChanged() override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // The caption's lines as drawn: broken at its line breaks and, with WordWrap, at
@@ -45,7 +42,6 @@ private:
     bool autoSize_ = true;
     bool wordWrap_ = false;
     bool transparent_ = false;
-    bool pressed_ = false;
 };
 
 }  // namespace orv::ui

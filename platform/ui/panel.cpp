@@ -1,6 +1,5 @@
 #include "panel.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace orv::ui {
@@ -26,7 +25,7 @@ QRect drawBevel(QPainter& painter, QRect rect, TBevelCut cut, int width) {
 
 }  // namespace
 
-Panel::Panel(QWidget* parent, const char* name) : Control(parent, name) {
+Panel::Panel(QWidget* parent, const char* name) : ClickableControl(parent, name) {
     SetColor(clBtnFace);
 }
 
@@ -59,19 +58,6 @@ void Panel::paintEvent(QPaintEvent*) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(inner, Qt::AlignCenter | Qt::TextShowMnemonic, toQString(caption_));
     }
-}
-
-void Panel::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void Panel::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click)
-        CallEvent(OnClick);
 }
 
 }  // namespace orv::ui

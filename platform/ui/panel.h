@@ -10,7 +10,7 @@ namespace orv::ui {
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 
-class Panel : public Control<QWidget> {
+class Panel : public ClickableControl {
     Q_OBJECT
 
 public:
@@ -23,19 +23,15 @@ public:
     void SetBevelInner(TBevelCut cut);
     void SetBevelWidth(int width);
 
-    NotifyEvent OnClick;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     std::string caption_;
     TBevelCut bevelOuter_ = bvRaised;
     TBevelCut bevelInner_ = bvNone;
     int bevelWidth_ = 1;
-    bool pressed_ = false;
 };
 
 }  // namespace orv::ui
