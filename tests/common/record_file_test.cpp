@@ -106,27 +106,10 @@ TEST(RecordFile, ReplacementKeepsRightsAndLinks) {
     EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 3);
 }
 
-// Fails the n-th write with "disk full".
-class FailingWrites : public FileApi {
-public:
-    explicit FailingWrites(int failAt) : failAt_(failAt) {}
-    std::size_t write(const void* buffer, std::size_t size, std::FILE* file) override {
-        if (++writes_ == failAt_) {
-            errno = ENOSPC;
-            return size / 2;
-        }
-        return FileApi::write(buffer, size, file);
-    }
-
-private:
-    int failAt_;
-    int writes_ = 0;
-};
-
 TEST(RecordFile, FailedReplacementLeavesTheEarlierFile) {
     test::TempWorkspace ws;
     writeFile("t.bin", "oldold");
-    FailingWrites api(2);
+    test::FailingWrites api(2);
     FileApi::Override guard(api);
     {
         auto file = RecordFile::createReplacing("t.bin", 3);

@@ -249,21 +249,14 @@ TEST_F(RosterTest, ReadOnlyWorkingFileGivesTheBuiltInRosterAndRefusesTheSave) {
 }
 
 // Fails the n-th write with "disk full" and counts the files opened and closed.
-class FailingWrites : public FileApi {
+class CountingFailingWrites : public test::FailingWrites {
 public:
-    explicit FailingWrites(int failOn) : failOn_(failOn) {}
+    using FailingWrites::FailingWrites;
     std::FILE* open(const std::filesystem::path& path, const char* mode) override {
         std::FILE* file = FileApi::open(path, mode);
         if (file != nullptr)
             ++opened;
         return file;
-    }
-    std::size_t write(const void* buffer, std::size_t size, std::FILE* file) override {
-        if (++writes_ == failOn_) {
-            errno = ENOSPC;
-            return 0;
-        }
-        return FileApi::write(buffer, size, file);
     }
     int close(std::FILE* file) override {
         ++closed;
@@ -271,10 +264,6 @@ public:
     }
     int opened = 0;
     int closed = 0;
-
-private:
-    int failOn_;
-    int writes_ = 0;
 };
 
 TEST_F(RosterTest, FailedSaveKeepsTheFileAndReleasesItForTheNextSave) {
@@ -284,7 +273,7 @@ TEST_F(RosterTest, FailedSaveKeepsTheFileAndReleasesItForTheNextSave) {
     OpenRoster();
     SetSurname(3, 3, "Changed");
     {
-        FailingWrites api(4);
+        CountingFailingWrites api(4);
         FileApi::Override guard(api);
         EXPECT_EQ(test::ioErrorCode(SaveRoster), ioerr::DiskFull);
         EXPECT_EQ(api.opened, 1);

@@ -119,23 +119,6 @@ TEST(ExportRosterUnit, FolderWithoutWriteRightsFailsBeforeWritingAnything) {
     EXPECT_TRUE(std::filesystem::is_empty(ws.cwd()));
 }
 
-// Fails the n-th write with "disk full".
-class FailingWrites : public FileApi {
-public:
-    explicit FailingWrites(int failOn) : failOn_(failOn) {}
-    std::size_t write(const void* buffer, std::size_t size, std::FILE* file) override {
-        if (++writes_ == failOn_) {
-            errno = ENOSPC;
-            return 0;
-        }
-        return FileApi::write(buffer, size, file);
-    }
-
-private:
-    int failOn_;
-    int writes_ = 0;
-};
-
 TEST(ExportRosterUnit, FailedWriteStopsTheExportAndKeepsWhatWasWritten) {
     test::TempWorkspace ws;
     cursanto_::Roster = {};
@@ -143,7 +126,7 @@ TEST(ExportRosterUnit, FailedWriteStopsTheExportAndKeepsWhatWasWritten) {
     ExportRosterUnit();
     const std::string whole = readFile("text_fam.pas");
     {
-        FailingWrites api(100);
+        test::FailingWrites api(100);
         FileApi::Override guard(api);
         try {
             ExportRosterUnit();

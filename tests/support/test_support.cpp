@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -72,6 +73,14 @@ std::string crlf(std::string_view text) {
         out += c;
     }
     return out;
+}
+
+std::size_t FailingWrites::write(const void* buffer, std::size_t size, std::FILE* file) {
+    if (++writes_ == failOn_) {
+        errno = ENOSPC;
+        return 0;
+    }
+    return FileApi::write(buffer, size, file);
 }
 
 int runUnprivileged(const std::function<int()>& body) {

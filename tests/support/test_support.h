@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/record_file.h"
+
 namespace orv::test {
 
 // A fresh folder holding `machine/` (set as ORVENDA_MACHINE_DIR) and `cwd/` (made the
@@ -38,6 +40,17 @@ int ioErrorCode(const std::function<void()>& action);
 
 // `text` with every "\n" turned into "\r\n".
 std::string crlf(std::string_view text);
+
+// File access whose n-th write fails with "disk full" (install with FileApi::Override).
+class FailingWrites : public FileApi {
+public:
+    explicit FailingWrites(int failOn) : failOn_(failOn) {}
+    std::size_t write(const void* buffer, std::size_t size, std::FILE* file) override;
+
+private:
+    int failOn_;
+    int writes_ = 0;
+};
 
 // Runs `body` in a child process as user and group "nobody" and returns its exit code
 // (a gtest failure inside should be turned into a non-zero return by the body).

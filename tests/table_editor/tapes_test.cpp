@@ -164,23 +164,6 @@ TEST_F(TapesTest, ReadOnlyFileRefusesLoadAndSaveAndStaysAsItWas) {
     EXPECT_TRUE(test::SameBytes(readFile("zadan3.txt"), file));
 }
 
-// Fails the n-th write with "disk full".
-class FailingWrites : public FileApi {
-public:
-    explicit FailingWrites(int failOn) : failOn_(failOn) {}
-    std::size_t write(const void* buffer, std::size_t size, std::FILE* file) override {
-        if (++writes_ == failOn_) {
-            errno = ENOSPC;
-            return 0;
-        }
-        return FileApi::write(buffer, size, file);
-    }
-
-private:
-    int failOn_;
-    int writes_ = 0;
-};
-
 TEST_F(TapesTest, SaveFailingHalfWayLeavesTheEarlierFile) {
     const std::string file = patternFile();
     writeFile("zadan3.txt", file);
@@ -189,7 +172,7 @@ TEST_F(TapesTest, SaveFailingHalfWayLeavesTheEarlierFile) {
     changed.objekt.assign("changed");
     SetVariant(1, changed);
     {
-        FailingWrites api(12);
+        test::FailingWrites api(12);
         FileApi::Override guard(api);
         EXPECT_EQ(test::ioErrorCode(SaveTable), ioerr::DiskFull);
     }
