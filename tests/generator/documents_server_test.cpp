@@ -25,9 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string cp(std::string_view utf8) {
-    return cp1251::fromUtf8(utf8);
-}
+using ::orv::test::cp;
 
 class DocumentsWithServer : public ::testing::Test {
 protected:

@@ -26,9 +26,7 @@ using test::Get;
 using test::Put;
 using test::WordCall;
 
-std::string cp(std::string_view utf8) {
-    return cp1251::fromUtf8(utf8);
-}
+using ::orv::test::cp;
 
 // The generator's table file, "_Задание\zadan3.txt" below the current directory.
 void writeTable(const std::vector<tapes::variant_>& variants) {

@@ -27,9 +27,7 @@ namespace orv::generator::test {
 
 namespace fs = std::filesystem;
 
-inline std::string cp(std::string_view utf8) {
-    return cp1251::fromUtf8(utf8);
-}
+using ::orv::test::cp;
 
 // The emblem beside the test program for the length of one test: present unless taken
 // away. Test processes run side by side and share that folder, so each test holds it

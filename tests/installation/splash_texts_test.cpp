@@ -13,9 +13,7 @@
 namespace orv::splash {
 namespace {
 
-std::string cp(const char* utf8) {
-    return cp1251::fromUtf8(utf8);
-}
+using ::orv::test::cp;
 
 TEST(SplashTexts, CommonKeysAndTheProgramsOwnSectionWhicheverComesFirst) {
     const std::string file =

@@ -43,9 +43,7 @@ using test::writeFile;
 constexpr std::size_t kRecordSize = 1236;
 constexpr std::size_t kFileSize = 6 * kRecordSize;
 
-std::string cp(const char* utf8) {
-    return cp1251::fromUtf8(utf8);
-}
+using ::orv::test::cp;
 
 // The working file as the built-in roster gives it: each record the RIO5 entry followed
 // by the group's RIO4 entries, zero tails included.

@@ -18,9 +18,7 @@ namespace {
 
 using test::readFile;
 
-std::string win(const char* utf8) {
-    return cp1251::fromUtf8(utf8);
-}
+using ::orv::test::cp;
 
 TEST(DepartmentRoster, HasTheShapeOfTheDefaultRoster) {
     const RosterTables t = parseUnit(readFile(ORVENDA_DEFAULT_ROSTER_UNIT), "text_fam.pas");
@@ -230,7 +228,7 @@ TEST(RoundTrip, ExportedRosterConvertsBackToTheSameTables) {
 
 TEST(BuiltInSource, EscapesEveryByteThatCouldBreakTheLiteral) {
     RosterTables t;
-    t.surnames[0][0] = "O'\"\\" + win("Б") + "1";
+    t.surnames[0][0] = "O'\"\\" + cp("Б") + "1";
     t.names[5] = "a?b";
     const std::string source = builtInSource(t, "u.pas");
     EXPECT_NE(source.find("entry<40>(\"O'\\042\\134\\3011\", 6),"), std::string::npos) << source;

@@ -10,6 +10,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "common/cp1251.h"
 #include "common/io_error.h"
 
 namespace orv::test {
@@ -54,6 +55,10 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string cp(std::string_view utf8) {
+    return cp1251::fromUtf8(utf8);
 }
 
 int ioErrorCode(const std::function<void()>& action) {

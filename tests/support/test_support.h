@@ -35,6 +35,9 @@ private:
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
+// A UTF-8 literal as the Windows-1251 text the programs hold.
+std::string cp(std::string_view utf8);
+
 // The I/O error code `action` throws, or 0 when it throws none.
 int ioErrorCode(const std::function<void()>& action);
 

@@ -30,9 +30,7 @@ using ole::AutoObject;
 using ole::OleError;
 using ole::Omitted;
 
-std::string w1251(std::string_view utf8) {
-    return cp1251::fromUtf8(utf8);
-}
+using ::orv::test::cp;
 
 // Sets an environment variable for one test.
 class ScopedEnv {
@@ -112,7 +110,7 @@ struct Pick {
 };
 
 Pick ivanov() {
-    return {w1251("Иванов"), "251", "7", w1251("Печь"), "100", w1251("ПИД температура")};
+    return {cp("Иванов"), "251", "7", cp("Печь"), "100", cp("ПИД температура")};
 }
 
 void insertAtBookmark(const AutoObject& word, const std::string& name, const std::string& text) {
@@ -177,13 +175,13 @@ protected:
         fs::create_directories(programFolder() / "_Задание");
         test::writeDocx(programFolder() / "_Задание/Орвенда 2006_1.DOc", kTemplate1, kStyles);
         test::writeDocx(programFolder() / "_Задание/Орвенда 2006_2.DOc", kTemplate2);
-        ASSERT_TRUE(runtime::forceDirectories(w1251("c:\\Орвенда5-2006\\251")));
+        ASSERT_TRUE(runtime::forceDirectories(cp("c:\\Орвенда5-2006\\251")));
     }
 
     fs::path programFolder() const { return ws.cwd() / "gen"; }
     // As the generator builds it: its folder (ending in "/"), then "\_Задание\…".
     std::string templatePath(int n) const {
-        return w1251(programFolder().string() + "/\\_Задание\\Орвенда 2006_" + std::to_string(n) +
+        return cp(programFolder().string() + "/\\_Задание\\Орвенда 2006_" + std::to_string(n) +
                      ".DOc");
     }
     fs::path output(const char* name) const {
@@ -195,7 +193,7 @@ protected:
 
 TEST_F(WordServer, IndividualAssignmentFillsTheSevenBookmarks) {
     makeIndividualAssignment(templatePath(1), ivanov(),
-                             w1251("c:\\Орвенда5-2006\\251\\Иванов.doc"));
+                             cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
 
     const auto docx = test::readDocx(output("Иванов.doc"));
     ASSERT_TRUE(docx);
@@ -233,11 +231,11 @@ TEST_F(WordServer, IndividualAssignmentFillsTheSevenBookmarks) {
 
 TEST_F(WordServer, TextsArriveAsWindows1251AndAreWrittenAsUtf8) {
     Pick pick = ivanov();
-    pick.surname = w1251("Ёлкин А.Б.");
+    pick.surname = cp("Ёлкин А.Б.");
     pick.regulator = " ";  // both fields empty: one space
-    pick.objekt = w1251("№5 <печь> & \"котёл\"\tвторой");
+    pick.objekt = cp("№5 <печь> & \"котёл\"\tвторой");
     makeIndividualAssignment(templatePath(1), pick,
-                             w1251("c:\\Орвенда5-2006\\251\\Ёлкин А.Б..doc"));
+                             cp("c:\\Орвенда5-2006\\251\\Ёлкин А.Б..doc"));
 
     const auto docx = test::readDocx(output("Ёлкин А.Б..doc"));
     ASSERT_TRUE(docx);
@@ -255,7 +253,7 @@ TEST_F(WordServer, CommonAssignmentKeepsTheTemplateAndSetsTheTypingSize) {
     types.replace(types.find(document), document.size(), "wordprocessingml.template.main+xml");
     test::writeZip(programFolder() / "_Задание/Орвенда 2006_2.DOc", entries);
 
-    makeCommonAssignment(templatePath(2), w1251("c:\\Орвенда5-2006\\251\\Общее Задание.doc"));
+    makeCommonAssignment(templatePath(2), cp("c:\\Орвенда5-2006\\251\\Общее Задание.doc"));
 
     const auto docx = test::readDocx(output("Общее Задание.doc"));
     ASSERT_TRUE(docx);
@@ -269,13 +267,13 @@ TEST_F(WordServer, CommonAssignmentKeepsTheTemplateAndSetsTheTypingSize) {
 }
 
 std::vector<std::string> headingLines() {
-    return {w1251("  ,  , ЗАДАЧИ ,   "),
-            w1251(" ,на КУРСОВУЮ РАБОТУ  , по курсу ,АСУ СМУ "),
-            w1251(" ,на тему ВЫБОР ОПН, регулятора ,САР   "),
+    return {cp("  ,  , ЗАДАЧИ ,   "),
+            cp(" ,на КУРСОВУЮ РАБОТУ  , по курсу ,АСУ СМУ "),
+            cp(" ,на тему ВЫБОР ОПН, регулятора ,САР   "),
             "  ,  ,  ,   ",
-            w1251(",нагрузки(по группам),50 80 70 , 90 100 40 (%) "),
+            cp(",нагрузки(по группам),50 80 70 , 90 100 40 (%) "),
             "  ,  ,  ,   ",
-            w1251("№,объект регулирования ,тип регулятора,регулируемые величины ")};
+            cp("№,объект регулирования ,тип регулятора,регулируемые величины ")};
 }
 
 // Saves the active document so that a test can read it.
@@ -287,8 +285,8 @@ std::unique_ptr<test::Docx> saveActive(const fs::path& machine, const char* name
 TEST_F(WordServer, PrintableTableHas37RowsOfFourCells) {
     std::vector<std::string> lines = headingLines();
     for (int n = 1; n <= 30; ++n) {
-        lines.push_back(std::to_string(n) + w1251(",Объект ") + std::to_string(n) +
-                        w1251(",ПИ,скорость"));
+        lines.push_back(std::to_string(n) + cp(",Объект ") + std::to_string(n) +
+                        cp(",ПИ,скорость"));
     }
     printTable(lines);
 
@@ -313,7 +311,7 @@ TEST_F(WordServer, PrintableTableHas37RowsOfFourCells) {
 }
 
 TEST_F(WordServer, PrintableTablePadsShortRowsAndKeepsEmptyCells) {
-    printTable({"1,a,b,c", w1251("2,печь, котёл,ПИ,t"), "3,,,", "4"});
+    printTable({"1,a,b,c", cp("2,печь, котёл,ПИ,t"), "3,,,", "4"});
     const auto docx = saveActive(ws.machine(), "table.docx");
     ASSERT_TRUE(docx);
     test::expectValidPackage(*docx);
@@ -331,7 +329,7 @@ TEST_F(WordServer, TableCellsKeepTheFormattingAndLinksOfTheirPieces) {
                     "<w:r><w:rPr><w:b/></w:rPr><w:t>a,b,</w:t></w:r><w:hyperlink w:anchor=\"row\">"
                     "<w:r><w:t>c,d</w:t></w:r></w:hyperlink></w:p><w:p/>");
     const AutoObject word = ole::ConnectWord();
-    word.get("Documents").call("add", {w1251((programFolder() / "links.docx").string())});
+    word.get("Documents").call("add", {cp((programFolder() / "links.docx").string())});
     word.get("ActiveDocument")
         .call("GoTo", {-1, Omitted{}, Omitted{}, std::string("ROW")})
         .call("ConvertToTable", {std::string(",")});
@@ -354,8 +352,8 @@ TEST_F(WordServer, RangesGrowAndFollowEdits) {
     word.get("Documents").call("add");
     const AutoObject range = word.get("Selection").get("Range");
     const AutoObject start = word.get("Selection").get("Range");
-    range.call("InsertAfter", {w1251("один\tдва\r\nтри")});
-    range.call("insertafter", {w1251(" четыре")});
+    range.call("InsertAfter", {cp("один\tдва\r\nтри")});
+    range.call("insertafter", {cp(" четыре")});
     range.call("InsertParagraphAfter");
     range.call("insertafter", {std::string("\x01"
                                            "five\vsix")});
@@ -416,7 +414,7 @@ TEST_F(WordServer, RangesFollowATableMadeOfTheirText) {
                         "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"after\"/><w:bookmarkEnd "
                         "w:id=\"1\"/><w:r><w:t>tail</w:t></w:r></w:p>");
         const AutoObject word = ole::ConnectWord();
-        word.get("Documents").call("add", {w1251((programFolder() / "stretch.docx").string())});
+        word.get("Documents").call("add", {cp((programFolder() / "stretch.docx").string())});
         const AutoObject document = word.get("ActiveDocument");
         const AutoObject stretch = document.call("goto", {-1, 0, Omitted{}, std::string("start")});
         const AutoObject after = document.call("goto", {-1, 0, Omitted{}, std::string("after")});
@@ -461,7 +459,7 @@ TEST_F(WordServer, ASavedOrSetAsideDocumentIsEditedFurther) {
 }
 
 TEST_F(WordServer, PickingAgainReplacesTheFileAndLeavesNothingBeside) {
-    const std::string file = w1251("c:\\Орвенда5-2006\\251\\Иванов.doc");
+    const std::string file = cp("c:\\Орвенда5-2006\\251\\Иванов.doc");
     makeIndividualAssignment(templatePath(1), ivanov(), file);
     Pick again = ivanov();
     again.place = "8";
@@ -498,7 +496,7 @@ TEST_F(WordServer, FailuresNameWhatFailed) {
     const std::string whole = test::readFile(programFolder() / "_Задание/Орвенда 2006_1.DOc");
     test::writeFile(gen / "cut.DOc", whole.substr(0, whole.size() / 2));
     const std::string folder = gen.string();
-    const auto host = [&](const char* name) { return w1251(folder + "/" + name); };
+    const auto host = [&](const char* name) { return cp(folder + "/" + name); };
 
     const AutoObject word = ole::ConnectWord();
     const auto expectFailure = [&](const std::function<void()>& call, const std::string& text,
@@ -517,7 +515,7 @@ TEST_F(WordServer, FailuresNameWhatFailed) {
     expectFailure([&] { word.get("activedocument"); },
                   "This command is not available because no document is open.");
     expectFailure(
-        [&] { word.get("Documents").call("add", {w1251(folder + "/missing.DOc")}); },
+        [&] { word.get("Documents").call("add", {cp(folder + "/missing.DOc")}); },
         "Cannot open the template \"" + host("missing.DOc") + "\": the file does not exist.");
     expectFailure([&] { word.get("Documents").call("add", {host("text.DOc")}); },
                   "Cannot open the template \"" + host("text.DOc") +
@@ -537,7 +535,7 @@ TEST_F(WordServer, FailuresNameWhatFailed) {
     const AutoObject document = word.get("ActiveDocument");
     const AutoObject range = word.get("Selection").get("Range");
     const std::string unsupported = " not supported by automation object";
-    const std::string origin = w1251((programFolder() / "_Задание/Орвенда 2006_1.DOc").string());
+    const std::string origin = cp((programFolder() / "_Задание/Орвенда 2006_1.DOc").string());
     expectFailure([&] { word.get("Quit"); }, "Method 'Quit'" + unsupported);
     expectFailure([&] { word.get("Visible"); }, "Method 'Visible'" + unsupported);
     expectFailure([&] { word.put("Caption", std::string("x")); }, "Method 'Caption'" + unsupported);
@@ -565,9 +563,9 @@ TEST_F(WordServer, FailuresNameWhatFailed) {
                   "Type mismatch");
     expectFailure([&] { word.get("Selection").get("FONT").put("size", 0); },
                   "The measurement must be between 1 and 1638.");
-    expectFailure([&] { document.call("saveas", {w1251("c:\\нет\\x.doc")}); },
+    expectFailure([&] { document.call("saveas", {cp("c:\\нет\\x.doc")}); },
                   "Cannot save the document as \"" +
-                      w1251((ws.machine() / "drive_c/нет/x.doc").string()) +
+                      cp((ws.machine() / "drive_c/нет/x.doc").string()) +
                       "\": the folder does not exist.");
     EXPECT_FALSE(fs::exists(ws.machine() / "drive_c/нет"));
 }
@@ -597,7 +595,7 @@ TEST_F(WordServer, SavesAreNewFilesThatReplaceOldOnesWhole) {
     } catch (const OleError& error) {
         EXPECT_EQ(std::string(error.what()),
                   "Cannot save the document as \"" +
-                      w1251((ws.machine() / "drive_c/folder.doc").string()) +
+                      cp((ws.machine() / "drive_c/folder.doc").string()) +
                       "\": a folder of that name is in the way.");
     }
     EXPECT_TRUE(fs::is_directory(ws.machine() / "drive_c/folder.doc"));
@@ -660,8 +658,8 @@ TEST_F(WordServer, CallLogHasOneJsonLinePerCall) {
     const fs::path log = ws.root() / "word.log";
     const ScopedEnv logging("ORVENDA_WORD_LOG", log.c_str());
     Pick pick = ivanov();
-    pick.regulator = w1251("ПИД \"А\\Б\"");
-    makeIndividualAssignment(templatePath(1), pick, w1251("c:\\Орвенда5-2006\\251\\Иванов.doc"));
+    pick.regulator = cp("ПИД \"А\\Б\"");
+    makeIndividualAssignment(templatePath(1), pick, cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
     EXPECT_THROW(ole::ConnectWord().call("Quit", {true, Omitted{}}), OleError);
 
     std::vector<std::string> expected = {
@@ -711,7 +709,7 @@ TEST_F(WordServer, ViewerGetsEachDocumentOnce) {
 
     // Shown when made visible, before the save: a viewing copy of the filled document.
     makeIndividualAssignment(templatePath(1), ivanov(),
-                             w1251("c:\\Орвенда5-2006\\251\\Иванов.doc"));
+                             cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
     const AutoObject word = ole::ConnectWord();
     word.put("Visible", true);
     // Saved before it is shown: the saved file itself.
