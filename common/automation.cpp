@@ -35,10 +35,6 @@ AutoObject AutoObject::get(std::string_view member, std::initializer_list<Arg> a
     return AutoObject(asObject(target().get(member, std::span<const Arg>(args.begin(), args.size()))));
 }
 
-Value AutoObject::getValue(std::string_view member, std::initializer_list<Arg> args) const {
-    return target().get(member, std::span<const Arg>(args.begin(), args.size()));
-}
-
 void AutoObject::put(std::string_view member, const Arg& value) const { target().put(member, value); }
 
 AutoObject AutoObject::call(std::string_view member, std::initializer_list<Arg> args) const {

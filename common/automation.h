@@ -72,9 +72,6 @@ public:
     void put(std::string_view member, const Arg& value) const;
     AutoObject call(std::string_view member, std::initializer_list<Arg> args = {}) const;
 
-    // The raw result of a member, for members that return scalars.
-    Value getValue(std::string_view member, std::initializer_list<Arg> args = {}) const;
-
     explicit operator bool() const { return object_ != nullptr; }
     const DispatchPtr& dispatch() const { return object_; }
     void release() { object_.reset(); }

@@ -121,10 +121,6 @@ void Application::Terminate() {
         mainLoop_->quit();
 }
 
-void Application::ProcessMessages() {
-    QCoreApplication::processEvents();
-}
-
 std::string Application::ExeName() const {
     return runtime::programPath();
 }

@@ -56,7 +56,6 @@ public:
     // Ends the message loop and every modal run (those end with mrCancel).
     void Terminate();
     bool Terminated() const { return terminated_; }
-    void ProcessMessages();
 
     // Full path of the program file, its folder (ending in a separator) and its name
     // without extension (the caption of the program's error boxes); Windows-1251.

@@ -119,10 +119,6 @@ void SpeedButton::SetGlyph(const QImage& glyph) {
     UpdateIcon();
 }
 
-void SpeedButton::LoadGlyph(const std::string& dosPath) {
-    SetGlyph(LoadPicture(dosPath));
-}
-
 void SpeedButton::SetNumGlyphs(int count) {
     numGlyphs_ = std::clamp(count, 1, 4);
     UpdateIcon();

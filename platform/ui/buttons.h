@@ -67,13 +67,10 @@ public:
 
     std::string Caption() const;
     void SetCaption(const std::string& caption);
-    bool Flat() const { return autoRaise(); }
-    void SetFlat(bool flat) { setAutoRaise(flat); }
 
     // The glyph: NumGlyphs images of equal width side by side. In a picture without an
     // alpha channel the colour of the bottom left pixel is transparent.
     void SetGlyph(const QImage& glyph);
-    void LoadGlyph(const std::string& dosPath);  // throws PictureError
     int NumGlyphs() const { return numGlyphs_; }
     void SetNumGlyphs(int count);
 
