@@ -8,7 +8,6 @@
 
 #include "actions.h"
 #include "form.h"
-#include "image.h"
 
 namespace orv::ui {
 namespace {
