@@ -3,11 +3,14 @@
 
 BUILD_DIR := build
 PACKAGES := g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev libpugixml-dev \
-            googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xdg-utils
+            googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xdg-utils \
+            dpkg-dev file lintian scdoc desktop-file-utils appstream
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PREFIX ?= $(CURDIR)/$(BUILD_DIR)/install
+DEB_NAME = orvenda_*.deb
 
-.PHONY: all deps configure build test run run-table-editor run-roster-editor install bench clean
+.PHONY: all deps configure build test run run-table-editor run-roster-editor install bench clean \
+        package package-test
 
 all: build
 
@@ -30,6 +33,7 @@ build: configure
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j2 --timeout 300
+	$(MAKE) --no-print-directory package-test
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
@@ -48,6 +52,15 @@ run-table-editor: install
 run-roster-editor: install
 	@if [ -x $(PREFIX)/bin/orvenda-roster-editor ]; then $(PREFIX)/bin/orvenda-roster-editor; \
 	 else echo "The roster editor is not built yet: nothing to start."; fi
+
+# The Debian package, build/orvenda_*.deb (CPack, see cmake/OrvendaPackage.cmake).
+package: build
+	rm -f $(BUILD_DIR)/$(DEB_NAME)
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# Installs the package, starts each program as an ordinary user, purges it again.
+package-test: package
+	$(SUDO) installation/package/smoke-test.sh $(BUILD_DIR)/$(DEB_NAME)
 
 clean:
 	rm -rf $(BUILD_DIR)
