@@ -63,7 +63,7 @@ for launcher in "$here"/tree/usr/bin/*; do
 done
 
 # What the package holds, and which of its paths (shared folders) existed before it.
-dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./|/|; s|/$||' | grep -v '^/\{0,1\}$' \
+dpkg-deb --fsys-tarfile "$deb" | tar -t --quoting-style=literal | sed 's|^\./|/|; s|/$||' | grep -v '^/\{0,1\}$' \
     > "$here/paths"
 while IFS= read -r path; do
     [ ! -e "$path" ] || echo "$path"
@@ -98,13 +98,18 @@ as_user() { (exec_as_user "$@"); }
 for folder in /usr/lib/orvenda/generator /usr/lib/orvenda/generator/_Задание \
         /usr/lib/orvenda/table_editor /usr/lib/orvenda/roster_editor; do
     [ -d "$folder" ] || fail "$folder is not installed"
-    ! as_user sh -c 'touch "$1/.w" 2>/dev/null' sh "$folder" || fail "$folder is writable"
+    ! as_user touch "$folder/.written" 2>/dev/null || fail "$folder is writable"
 done
 
 # True when process $1 has a handler for SIGTERM (bit 15 of SigCgt).
 handles_term() {
     caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null) || return 1
     [ -n "$caught" ] && [ $((0x${caught#"${caught%????}"} & 0x4000)) -ne 0 ]
+}
+
+# True while process $1 runs (a process that has ended but is not waited for is a zombie).
+running() {
+    [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null
 }
 
 # run LAUNCHER PROGRAM: starts the launcher as the user, waits until the program it
@@ -123,6 +128,12 @@ run() {
         sleep 0.1
     done
     kill -TERM "$pid" 2>/dev/null || true
+    tries=0
+    while running "$pid"; do
+        tries=$((tries + 1))
+        [ "$tries" -le 300 ] || { cat "$here/$launcher.out" >&2; fail "$launcher did not end"; }
+        sleep 0.1
+    done
     code=0
     wait "$pid" || code=$?
     pid=
