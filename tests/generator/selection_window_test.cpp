@@ -11,7 +11,6 @@
 #include <cstring>
 #include <vector>
 
-#include "docx_text.h"
 #include "generator/R_vib.h"
 #include "generator/common_assignment.h"
 #include "generator/individual_assignment.h"
@@ -20,6 +19,7 @@
 #include "generator/reestr_.h"
 #include "platform/automation/platform_automation.h"
 #include "table_editor/tapes.h"
+#include "tests/support/docx_text.h"
 #include "windows_fixture.h"
 
 namespace orv::generator::test {
