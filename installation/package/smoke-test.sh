@@ -3,9 +3,9 @@
 #   - lintian reports no errors on it, its desktop entries and AppStream metadata validate;
 #   - `apt-get install ./orvenda_….deb` installs it;
 #   - an ordinary user, for whom the program folders under /usr are read-only, starts
-#     each program through its launcher: the launcher makes the user's machine folder,
-#     the program starts offscreen and, told to end by SIGTERM (the end of a session),
-#     ends cleanly, writing what it keeps;
+#     each program with its menu entry's command: the launcher makes the user's machine
+#     folder, the program starts offscreen and, told to end by SIGTERM (the end of a
+#     session), ends cleanly, writing what it keeps;
 #   - `apt-get purge` leaves nothing of the package behind, and the user's runs wrote
 #     nothing outside the user's folders.
 #
@@ -112,13 +112,18 @@ running() {
     [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null
 }
 
-# run LAUNCHER PROGRAM: starts the launcher as the user, waits until the program it
-# starts is up (it then handles SIGTERM), ends it with SIGTERM and expects exit code 0.
+# run ENTRY PROGRAM: starts the command of the menu entry ENTRY.desktop as the user,
+# waits until the program the launcher starts is up (it then handles SIGTERM), ends it
+# with SIGTERM and expects exit code 0.
 run() {
     launcher=$1
     program=$2
+    entry="/usr/share/applications/$launcher.desktop"
+    command=$(sed -n 's/^Exec=//p' "$entry")
+    [ -n "$command" ] || fail "no command in $entry"
     # The subshell becomes the program by exec, so $! is the program's own process.
-    (exec_as_user "/usr/bin/$launcher" < /dev/null > "$here/$launcher.out" 2>&1) &
+    # shellcheck disable=SC2086 # the entry's command line, split into words
+    (exec_as_user $command < /dev/null > "$here/$launcher.out" 2>&1) &
     pid=$!
     tries=0
     until [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$program" ] && handles_term "$pid"; do
@@ -173,7 +178,8 @@ run orvenda-roster-editor /usr/lib/orvenda/roster_editor/Kestrune
 [ -d "$machine/drive_c/Program Files/Microsoft Office/kelvo4" ] ||
     fail "the roster editor made no working folder"
 
-# orvenda-batch: `orvenda-batch check` goes here once the batch program is packaged.
+# PENDING (orvenda-batch): once the command-line program is in the package, run
+# `as_user orvenda-batch check` here and expect exit code 0.
 
 # --- Purge ---
 step "apt-get purge $package"
