@@ -19,6 +19,7 @@ here=$(mktemp -d /tmp/orvenda-package-test.XXXXXX)
 home="$here/home"
 machine="$home/.local/share/orvenda/machine"
 installed_by_us=
+user_added=
 pid=
 
 fail() {
@@ -33,13 +34,17 @@ cleanup() {
             grep -q 'ok installed'; then
         DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "$package" >/dev/null 2>&1 || true
     fi
-    ! id "$user" >/dev/null 2>&1 || userdel "$user" 2>/dev/null || true
+    [ -z "$user_added" ] || userdel "$user" 2>/dev/null || true
     rm -rf "$here"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
 [ "$(id -u)" -eq 0 ] || fail "must run as root (it installs the package)"
+# One run at a time on a machine: they share the package and the user.
+mkdir -p /run/lock
+exec 9> /run/lock/orvenda-package-test.lock
+flock -w 900 9 || fail "another package test holds /run/lock/orvenda-package-test.lock"
 if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
     fail "$package is installed on this machine already; purge it first"
 fi
@@ -77,7 +82,8 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     { cat "$here/apt.log" >&2; fail "apt-get install"; }
 
 # --- Runs as an ordinary user ---
-userdel "$user" 2>/dev/null || true
+userdel "$user" 2>/dev/null || true  # left by a run that was killed
+user_added=yes
 useradd --system --user-group --no-create-home --home-dir "$home" --shell /usr/sbin/nologin \
     "$user"
 mkdir -m 700 "$home" "$here/runtime"
