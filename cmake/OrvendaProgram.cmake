@@ -2,8 +2,9 @@
 #
 # Builds a program into its program folder inside the build tree
 # (${ORVENDA_STAGE_DIR}/FOLDER), where the installation data lies beside it just as
-# in an installed tree, and installs that folder to lib/orvenda/FOLDER. The program
-# itself goes in as a target, so that an install with stripping (the package) strips it.
+# in an installed tree. Installs the program to lib/orvenda/FOLDER as a target, so that
+# an install with stripping (the package) strips it, and the rest of the folder beside
+# it once every program is known (a folder may hold more than one).
 function(orvenda_add_program target folder)
     cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${target} ${P_SOURCES})
@@ -12,8 +13,25 @@ function(orvenda_add_program target folder)
         RUNTIME_OUTPUT_DIRECTORY ${ORVENDA_STAGE_DIR}/${folder}
         WIN32_EXECUTABLE ON)
     install(TARGETS ${target} RUNTIME DESTINATION ${ORVENDA_INSTALL_LIBDIR}/${folder})
-    install(DIRECTORY ${ORVENDA_STAGE_DIR}/${folder}/
-        DESTINATION ${ORVENDA_INSTALL_LIBDIR}/${folder}
-        USE_SOURCE_PERMISSIONS
-        REGEX "/${target}(\\.exe)?$" EXCLUDE)
+    get_property(folders GLOBAL PROPERTY ORVENDA_PROGRAM_FOLDERS)
+    if(NOT folders)
+        cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL orvenda_install_program_folders)
+    endif()
+    if(NOT folder IN_LIST folders)
+        set_property(GLOBAL APPEND PROPERTY ORVENDA_PROGRAM_FOLDERS ${folder})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY ORVENDA_PROGRAMS_IN_${folder} ${target})
+endfunction()
+
+# The data in each program folder, without its programs (installed as targets).
+function(orvenda_install_program_folders)
+    get_property(folders GLOBAL PROPERTY ORVENDA_PROGRAM_FOLDERS)
+    foreach(folder ${folders})
+        get_property(programs GLOBAL PROPERTY ORVENDA_PROGRAMS_IN_${folder})
+        list(JOIN programs "|" names)
+        install(DIRECTORY ${ORVENDA_STAGE_DIR}/${folder}/
+            DESTINATION ${ORVENDA_INSTALL_LIBDIR}/${folder}
+            USE_SOURCE_PERMISSIONS
+            REGEX "/(${names})(\\.exe)?$" EXCLUDE)
+    endforeach()
 endfunction()
