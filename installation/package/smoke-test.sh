@@ -32,7 +32,8 @@ cleanup() {
     [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
     if [ -n "$installed_by_us" ] && dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
             grep -q 'ok installed'; then
-        DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "$package" >/dev/null 2>&1 || true
+        DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 \
+            "$package" > /dev/null 2>&1 || true
     fi
     [ -z "$user_added" ] || userdel "$user" 2>/dev/null || true
     rm -rf "$here"
@@ -51,8 +52,7 @@ fi
 
 # --- The distribution's checks ---
 step "lintian"
-lintian --fail-on error "$deb" ||
-    fail "lintian reports errors"
+lintian --fail-on error "$deb" || fail "lintian reports errors"
 mkdir "$here/tree"
 dpkg-deb -x "$deb" "$here/tree"
 step "desktop-file-validate, appstreamcli validate"
@@ -68,8 +68,8 @@ for launcher in "$here"/tree/usr/bin/*; do
 done
 
 # What the package holds, and which of its paths (shared folders) existed before it.
-dpkg-deb --fsys-tarfile "$deb" | tar -t --quoting-style=literal | sed 's|^\./|/|; s|/$||' | grep -v '^/\{0,1\}$' \
-    > "$here/paths"
+dpkg-deb --fsys-tarfile "$deb" | tar -t --quoting-style=literal |
+    sed 's|^\./|/|; s|/$||' | grep -v '^/\{0,1\}$' > "$here/paths"
 while IFS= read -r path; do
     [ ! -e "$path" ] || echo "$path"
 done < "$here/paths" > "$here/existing"
