@@ -25,7 +25,7 @@
 #include "platform/runtime/process.h"
 #include "roster_editor/cursanto_.h"
 #include "table_editor/tapes.h"
-#include "tests/generator/docx_text.h"
+#include "tests/support/docx_text.h"
 #include "tests/support/test_support.h"
 
 namespace orv::batch {

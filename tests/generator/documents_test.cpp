@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/cp1251.h"
-#include "fake_word.h"
 #include "generator/assignment_files.h"
 #include "generator/common_assignment.h"
 #include "generator/individual_assignment.h"
@@ -17,6 +16,7 @@
 #include "generator/numbering.h"
 #include "roster_editor/cursanto_.h"
 #include "table_editor/tapes.h"
+#include "tests/support/fake_word.h"
 #include "tests/support/test_support.h"
 
 namespace orv {
