@@ -1,6 +1,7 @@
 #include "batch.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -36,6 +37,16 @@ fs::path defaultManifest() {
     return runtime::hostPath(assignment_files::OutputRoot() + "\\manifest.csv");
 }
 
+// A file named on the command line: relative to the folder the user started in, which
+// the launcher passes on before it changes to the working folder.
+fs::path givenFile(const std::string& utf8) {
+    const fs::path file(std::u8string(utf8.begin(), utf8.end()));
+    const char* start = std::getenv("ORVENDA_START_DIR");
+    if (file.is_absolute() || start == nullptr || *start == '\0')
+        return file;
+    return fs::path(start) / file;
+}
+
 // The DOS path below the output root, as the manifest names documents.
 std::string belowRoot(const std::string& dosPath) {
     const std::string root = assignment_files::OutputRoot() + "\\";
@@ -60,6 +71,8 @@ struct Make {
     std::FILE* out;
     std::FILE* err;
     bool errIsTerminal;
+
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
     int run() {
         numbering::ScanOccupancy();
@@ -95,9 +108,7 @@ struct Make {
             for (Cadet& cadet : CadetsOf(g)) cadets.push_back(std::move(cadet));
         }
         const fs::path manifest =
-            options.manifest.empty()
-                ? defaultManifest()
-                : fs::path(std::u8string(options.manifest.begin(), options.manifest.end()));
+            options.manifest.empty() ? defaultManifest() : givenFile(options.manifest);
         if (options.dryRun)
             return dryRun(groups, cadets, manifest);
         return make(cadets, manifest, libreOffice);
@@ -196,7 +207,8 @@ struct Make {
             std::fprintf(out, "PDFs made: %zu of %zu\n", pdfs, madeFiles.size());
         std::fprintf(out, "Manifest: %s\n", shown(manifest).c_str());
         std::fprintf(out, "Failures: %d\n", failures);
-        std::fprintf(out, "Time: %s\n", Duration(progress.Elapsed()).c_str());
+        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+        std::fprintf(out, "Time: %s\n", Duration(taken.count()).c_str());
         return failures == 0 ? kExitOk : kExitSomeFailed;
     }
 };

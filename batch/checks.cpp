@@ -92,8 +92,8 @@ void checkTemplate(int n, std::vector<CheckResult>& results) {
 
 CheckResult checkTable() {
     const fs::path path = runtime::hostPath(tapes::TableFileName);
-    const std::string name = "table file (" + shown(path) + ")";
     std::error_code ec;
+    const std::string name = "table file (" + shown(fs::absolute(path, ec)) + ")";
     if (!fs::is_regular_file(path, ec))
         return {false, name + " is missing"};
     const std::uintmax_t size = fs::file_size(path, ec);
