@@ -66,7 +66,7 @@ bool printChecks(const std::vector<CheckResult>& results, std::FILE* stream, boo
 // What happened to a group's common document in this run.
 enum class CommonState { Pending, Made, Kept, Failed };
 
-struct Make {
+struct MakeRun {
     const Options& options;
     std::FILE* out;
     std::FILE* err;
@@ -235,7 +235,7 @@ int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, bo
     if (options.command == Command::Check) {
         code = printChecks(RunChecks(), out, false) ? kExitOk : kExitNotStarted;
     } else {
-        code = Make{options, out, err, errIsTerminal}.run();
+        code = MakeRun{options, out, err, errIsTerminal}.run();
     }
     // The module end code of the two documents: their word-processor references go.
     individual_assignment::ReleaseWord();

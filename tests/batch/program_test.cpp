@@ -204,8 +204,16 @@ TEST_F(BatchProgram, MakeWritesNothingWhenAGroupIsNotOfferedOrAChecksFails) {
 }
 
 TEST_F(BatchProgram, DryRunListsAndWritesNothing) {
-    const Result result = run({"make", "--group", groupName(3), "--dry-run"});
+    // A manifest named on the command line is found where the user started (the
+    // launcher says where), not in the working folder.
+    ::setenv("ORVENDA_START_DIR", ws.root().c_str(), 1);
+    const Result result =
+        run({"make", "--group", groupName(3), "--dry-run", "--manifest", "list.csv"});
+    ::unsetenv("ORVENDA_START_DIR");
     EXPECT_EQ(result.code, 0) << result.output;
+    EXPECT_NE(result.output.find((ws.root() / "list.csv").string() + "\n"), std::string::npos)
+        << result.output;
+    EXPECT_FALSE(fs::exists(ws.root() / "list.csv"));
     const std::vector<Cadet> cadets = CadetsOf(3);
     for (const Cadet& cadet : cadets) {
         const fs::path file = host(assignment_files::IndividualFile(3, cadet.place));
