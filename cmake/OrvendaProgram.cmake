@@ -1,17 +1,23 @@
-# orvenda_add_program(TARGET FOLDER SOURCES files... LIBS targets...)
+# orvenda_add_program(TARGET FOLDER [CONSOLE] SOURCES files... LIBS targets...)
 #
 # Builds a program into its program folder inside the build tree
 # (${ORVENDA_STAGE_DIR}/FOLDER), where the installation data lies beside it just as
 # in an installed tree. Installs the program to lib/orvenda/FOLDER as a target, so that
 # an install with stripping (the package) strips it, and the rest of the folder beside
-# it once every program is known (a folder may hold more than one).
+# it once every program is known (a folder may hold more than one). CONSOLE: a
+# command-line program, not a windowed one.
 function(orvenda_add_program target folder)
-    cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(P "CONSOLE" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${target} ${P_SOURCES})
     target_link_libraries(${target} PRIVATE ${P_LIBS})
+    if(P_CONSOLE)
+        set(windowed OFF)
+    else()
+        set(windowed ON)
+    endif()
     set_target_properties(${target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${ORVENDA_STAGE_DIR}/${folder}
-        WIN32_EXECUTABLE ON)
+        WIN32_EXECUTABLE ${windowed})
     install(TARGETS ${target} RUNTIME DESTINATION ${ORVENDA_INSTALL_LIBDIR}/${folder})
     get_property(folders GLOBAL PROPERTY ORVENDA_PROGRAM_FOLDERS)
     if(NOT folders)

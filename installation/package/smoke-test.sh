@@ -5,7 +5,7 @@
 #   - an ordinary user, for whom the program folders under /usr are read-only, starts
 #     each program with its menu entry's command: the launcher makes the user's machine
 #     folder, the program starts offscreen and, told to end by SIGTERM (the end of a
-#     session), ends cleanly, writing what it keeps;
+#     session), ends cleanly, writing what it keeps; `orvenda-batch check` passes;
 #   - `apt-get purge` leaves nothing of the package behind, and the user's runs wrote
 #     nothing outside the user's folders.
 #
@@ -184,8 +184,9 @@ run orvenda-roster-editor /usr/lib/orvenda/roster_editor/Kestrune
 [ -d "$machine/drive_c/Program Files/Microsoft Office/kelvo4" ] ||
     fail "the roster editor made no working folder"
 
-# PENDING (orvenda-batch): once the command-line program is in the package, run
-# `as_user orvenda-batch check` here and expect exit code 0.
+step "orvenda-batch check"
+as_user orvenda-batch check > "$here/batch.out" 2>&1 ||
+    { cat "$here/batch.out" >&2; fail "orvenda-batch check"; }
 
 # --- Purge ---
 step "apt-get purge $package"
