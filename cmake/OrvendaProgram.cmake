@@ -2,7 +2,8 @@
 #
 # Builds a program into its program folder inside the build tree
 # (${ORVENDA_STAGE_DIR}/FOLDER), where the installation data lies beside it just as
-# in an installed tree, and installs that folder to lib/orvenda/FOLDER.
+# in an installed tree, with the windows' font configuration (fonts.conf, see
+# platform/ui/private_fonts.h), and installs that folder to lib/orvenda/FOLDER.
 function(orvenda_add_program target folder)
     cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${target} ${P_SOURCES})
@@ -10,6 +11,9 @@ function(orvenda_add_program target folder)
     set_target_properties(${target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${ORVENDA_STAGE_DIR}/${folder}
         WIN32_EXECUTABLE ON)
+    if(ORVENDA_FONTS_CONF)
+        file(COPY ${ORVENDA_FONTS_CONF} DESTINATION ${ORVENDA_STAGE_DIR}/${folder})
+    endif()
     install(DIRECTORY ${ORVENDA_STAGE_DIR}/${folder}/
         DESTINATION ${ORVENDA_INSTALL_LIBDIR}/${folder}
         USE_SOURCE_PERMISSIONS)
