@@ -107,7 +107,7 @@ void Document::shift(std::size_t at, std::size_t count, const Span* grower) {
         if (range->end > at)
             range->end += count;
     }
-    for (auto& [key, start] : bookmarkStarts_) {
+    for (std::size_t& start : bookmarkStarts_) {
         if (start > at)
             start += count;
     }
@@ -134,6 +134,7 @@ void Document::insertParagraphAfter(Span& range) {
 void Document::convertToTable(Span& range, std::string_view separator) {
     Story::Converted done;
     bookmarksFollowed_ = false;
+    std::vector<std::size_t>().swap(bookmarkStarts_);
     try {
         done = edit().convertToTable(range.start, range.end, cp1251::toUtf8(separator));
     } catch (const StoryError& error) {
@@ -165,10 +166,10 @@ std::size_t Document::bookmarkStart(std::string_view name) {
                        ".");
     };
     if (bookmarksFollowed_) {
-        const auto found = bookmarkStarts_.find(Story::bookmarkKey(name));
-        if (found == bookmarkStarts_.end())
+        const std::size_t number = package_->bookmarkNumber(Story::bookmarkKey(name));
+        if (number == std::string::npos)
             throw missing();
-        return found->second;
+        return bookmarkStarts_[number];
     }
     Story& text = story();
     const pugi::xml_node start = text.bookmark(name);

@@ -21,7 +21,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -82,8 +81,9 @@ private:
     std::optional<Story> story_;  // while `xml_` holds the main part
     // Font sizes set through the selection since the last parse (position, half points).
     TypingSizes pendingSizes_;
-    // The template's bookmark starts, kept where the edits move them, by bookmark key.
-    std::unordered_map<std::string, std::size_t> bookmarkStarts_;
+    // The template's bookmark starts (Package::bookmarkStarts), kept where the edits
+    // move them.
+    std::vector<std::size_t> bookmarkStarts_;
     bool bookmarksFollowed_ = true;
     bool edited_ = false;  // since it was parsed
     std::string text_;     // its XML unless edited; empty: the template's

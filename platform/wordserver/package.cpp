@@ -158,6 +158,11 @@ std::shared_ptr<const Package> Package::blank() {
     return blank;
 }
 
+std::size_t Package::bookmarkNumber(const std::string& key) const {
+    const auto found = bookmarkNumbers_.find(key);
+    return found != bookmarkNumbers_.end() ? found->second : std::string::npos;
+}
+
 std::uint32_t Package::crcOf(std::string_view main) const {
     // The template's own text, and what typing sizes make of it, have their checksums ready.
     if (main.data() == mainText_.data() && main.size() == mainText_.size())
@@ -174,7 +179,13 @@ void Package::setMainPart(const pugi::xml_document& main) {
     mainText_ = serializePart(main);
     mainText_.shrink_to_fit();
     mainCrc_ = crc32Of(mainText_);
-    bookmarkStarts_ = Story(main.child("w:document").child("w:body"), styles_).bookmarkStarts();
+    bookmarkNumbers_.clear();
+    bookmarkStarts_.clear();
+    for (const auto& [key, start] :
+         Story(main.child("w:document").child("w:body"), styles_).bookmarkStarts()) {
+        bookmarkNumbers_.emplace(key, bookmarkStarts_.size());
+        bookmarkStarts_.push_back(start);
+    }
     packedSize_ = 0;
     for (const ZipEntry& part : parts_) {
         packedSize_ += 2 * (30 + part.name.size()) + part.packed.size();

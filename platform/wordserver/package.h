@@ -53,10 +53,10 @@ public:
     // worked out once for each set of sizes, as a pick sets the same each time.
     const std::string& mainPartTextWith(const TypingSizes& sizes) const;
     const Styles& styles() const { return styles_; }
-    // Where the main part's bookmarks begin, by Story::bookmarkKey of their names.
-    const std::unordered_map<std::string, std::size_t>& bookmarkStarts() const {
-        return bookmarkStarts_;
-    }
+    // Where the main part's bookmarks begin; bookmarkNumber gives the index of the one
+    // named so (by Story::bookmarkKey), npos when there is none.
+    const std::vector<std::size_t>& bookmarkStarts() const { return bookmarkStarts_; }
+    std::size_t bookmarkNumber(const std::string& key) const;
 
     // The bytes of a .docx archive holding this package with `main` (XML) as its main part.
     std::string write(std::string_view main) const;
@@ -74,7 +74,8 @@ private:
     std::string mainText_;
     std::uint32_t mainCrc_ = 0;
     Styles styles_;
-    std::unordered_map<std::string, std::size_t> bookmarkStarts_;
+    std::unordered_map<std::string, std::size_t> bookmarkNumbers_;
+    std::vector<std::size_t> bookmarkStarts_;
     struct Derived {
         std::string text;
         std::uint32_t crc = 0;
