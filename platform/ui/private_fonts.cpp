@@ -1,6 +1,8 @@
 #include "private_fonts.h"
 
-#include <cstdlib>
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,12 +51,12 @@ std::optional<std::filesystem::path> privateFontConfiguration(const std::filesys
 }
 
 void usePrivateFontConfiguration() {
-    if (std::getenv("FONTCONFIG_FILE") != nullptr)
+    if (qEnvironmentVariableIsSet("FONTCONFIG_FILE"))
         return;
     const auto file =
         privateFontConfiguration(std::filesystem::path(cp1251::toUtf8(runtime::programFolder())));
     if (file)
-        ::setenv("FONTCONFIG_FILE", file->c_str(), 1);
+        qputenv("FONTCONFIG_FILE", QByteArray::fromStdString(file->string()));
 }
 
 }  // namespace orv::ui
