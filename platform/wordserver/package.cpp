@@ -188,7 +188,8 @@ void Package::setMainPart(const pugi::xml_document& main) {
     }
     packedSize_ = 0;
     for (const ZipEntry& part : parts_) {
-        packedSize_ += 2 * (30 + part.name.size()) + part.packed.size();
+        // A local header (30 bytes) and a directory entry (46 bytes), each with the name.
+        packedSize_ += 30 + 46 + 2 * part.name.size() + part.packed.size();
     }
 }
 
@@ -368,7 +369,7 @@ std::string Package::write(std::string_view main) const {
         stamped = now;
     }
     try {
-        ZipWriter zip(packedSize_ + 2 * (30 + mainName_.size()) + main.size() + 22);
+        ZipWriter zip(packedSize_ + 30 + 46 + 2 * mainName_.size() + main.size() + 22);
         for (const ZipEntry& part : parts_) {
             if (part.name == mainName_) {
                 zip.addStored(part.name, main, stamp, crcOf(main));
