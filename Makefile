@@ -4,7 +4,7 @@
 BUILD_DIR := build
 PACKAGES := g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev libpugixml-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xdg-utils \
-            libxcb1-dev xvfb xauth
+            libreoffice-writer-nogui poppler-utils libxcb1-dev xvfb xauth
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PREFIX ?= $(CURDIR)/$(BUILD_DIR)/install
 

@@ -17,6 +17,7 @@
 
 #include "bench_environment.h"
 #include "common/cp1251.h"
+#include "generator/assignment_files.h"
 #include "generator/common_assignment.h"
 #include "generator/individual_assignment.h"
 #include "generator/numbering.h"
@@ -49,7 +50,7 @@ void BM_Pick(benchmark::State& state) {
     cursanto_::StartBuiltIn();
     writeTable();
     numbering::SetCadetNumber(2 * 30 + 17);  // group 3, place 17
-    const auto commonFile = runtime::hostPath(individual_assignment::GroupFolder(3) +
+    const auto commonFile = runtime::hostPath(assignment_files::GroupFolder(3) +
                                               cp1251::fromUtf8("\\Общее Задание.doc"));
     // Warm: the word processor started, the templates read once.
     individual_assignment::MakeIndividualAssignment();
@@ -89,9 +90,9 @@ void BM_PickWriteFloor(benchmark::State& state) {
     numbering::SetCadetNumber(2 * 30 + 17);
     individual_assignment::MakeIndividualAssignment();
     common_assignment::MakeCommonAssignment();
-    const std::string folder = individual_assignment::GroupFolder(3);
+    const std::string folder = assignment_files::GroupFolder(3);
     const std::string individual = readAll(runtime::hostPath(
-        folder + "\\" + individual_assignment::SafeFileName(cursanto_::Surname(3, 17)) + ".doc"));
+        folder + "\\" + assignment_files::SafeFileName(cursanto_::Surname(3, 17)) + ".doc"));
     const std::string common =
         readAll(runtime::hostPath(folder + cp1251::fromUtf8("\\Общее Задание.doc")));
     individual_assignment::ReleaseWord();
