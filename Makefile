@@ -4,14 +4,14 @@
 BUILD_DIR := build
 PACKAGES := g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev libpugixml-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xdg-utils \
-            libreoffice-writer-nogui poppler-utils \
+            libreoffice-writer-nogui poppler-utils libxcb1-dev xvfb xauth \
             dpkg-dev file lintian scdoc desktop-file-utils appstream
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PREFIX ?= $(CURDIR)/$(BUILD_DIR)/install
 DEB_NAME = orvenda_*.deb
 
-.PHONY: all deps configure build test run run-table-editor run-roster-editor install bench clean \
-        package package-test
+.PHONY: all deps configure build test run run-table-editor run-roster-editor install bench \
+        bench-startup clean package package-test
 
 all: build
 
@@ -38,6 +38,10 @@ test: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+# Start-up of the three programs beside a minimal Qt program, on a virtual display.
+bench-startup: build
+	sh bench/startup.sh $(BUILD_DIR)
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)

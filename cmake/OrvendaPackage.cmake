@@ -31,8 +31,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The fonts of the windows' Russian texts (Qt's platform plugins come with its libraries).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# The fonts of the Russian texts: Liberation Sans, the face the windows draw in (their
+# fonts.conf names its files), and DejaVu (Qt's platform plugins come with its libraries).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core")
 # The word processor opens and prints the documents, LibreOffice writes PDFs beside
 # them, xdg-open shows them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-writer | libreoffice-writer-nogui, xdg-utils")

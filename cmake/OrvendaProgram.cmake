@@ -2,9 +2,10 @@
 #
 # Builds a program into its program folder inside the build tree
 # (${ORVENDA_STAGE_DIR}/FOLDER), where the installation data lies beside it just as
-# in an installed tree. Installs the program to lib/orvenda/FOLDER as a target, so that
-# an install with stripping (the package) strips it, and the rest of the folder beside
-# it once every program is known (a folder may hold more than one). CONSOLE: a
+# in an installed tree, with the windows' font configuration (fonts.conf, see
+# platform/ui/private_fonts.h). Installs the program to lib/orvenda/FOLDER as a target,
+# so that an install with stripping (the package) strips it, and the rest of the folder
+# beside it once every program is known (a folder may hold more than one). CONSOLE: a
 # command-line program, not a windowed one.
 function(orvenda_add_program target folder)
     cmake_parse_arguments(P "CONSOLE" "" "SOURCES;LIBS" ${ARGN})
@@ -18,6 +19,9 @@ function(orvenda_add_program target folder)
     set_target_properties(${target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${ORVENDA_STAGE_DIR}/${folder}
         WIN32_EXECUTABLE ${windowed})
+    if(ORVENDA_FONTS_CONF)
+        file(COPY ${ORVENDA_FONTS_CONF} DESTINATION ${ORVENDA_STAGE_DIR}/${folder})
+    endif()
     install(TARGETS ${target} RUNTIME DESTINATION ${ORVENDA_INSTALL_LIBDIR}/${folder})
     get_property(folders GLOBAL PROPERTY ORVENDA_PROGRAM_FOLDERS)
     if(NOT folders)
