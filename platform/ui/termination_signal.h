@@ -1,9 +1,9 @@
 #pragma once
 // SIGTERM, which a POSIX session sends its programs when the user logs out (and which
-// `kill` sends by default), ends the program as the Windows session end did: through
-// the application's Terminate, so the message loop and every modal run end and the
-// modules' end code still stores the table and the settings. The handler only writes
-// a byte to a socket; the event loop reads it and calls back. One at a time; the
+// `kill` sends by default), ends the program cleanly: through the application's
+// Terminate, so the message loop and every modal run end and the modules' end code
+// still stores the table and the settings. The handler only writes a byte to a socket
+// (never blocking); the event loop reads it and calls back. One at a time; the
 // previous disposition of SIGTERM comes back when it goes.
 
 #include <csignal>

@@ -25,7 +25,7 @@ void onTerm(int) {
 TerminationSignal::TerminationSignal(std::function<void()> onSignal)
     : onSignal_(std::move(onSignal)) {
     assert(signalSocket == -1 && "one termination signal at a time");
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets_) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, sockets_) != 0)
         return;  // the program then ends on SIGTERM at once, as before
     signalSocket = sockets_[1];
     notifier_ = new QSocketNotifier(sockets_[0], QSocketNotifier::Read);
