@@ -40,7 +40,8 @@ std::string SafeFileName(std::string_view name) {
 }
 
 std::string GroupFolder(std::uint8_t g) {
-    return cp1251::fromUtf8("c:\\Орвенда5-2006\\") + SafeFileName(cursanto_::GroupName(g));
+    return cp1251::fromUtf8("c:\\Орвенда5-2006\\") +
+           runtime::fileNameForPlatform(SafeFileName(cursanto_::GroupName(g)));
 }
 
 void InsertAtBookmark(const std::string& name, const std::string& text) {
@@ -78,7 +79,8 @@ void MakeIndividualAssignment() {
     // A folder that cannot be made shows up as a failed save below.
     runtime::forceDirectories(folder);
     const std::string fileName =
-        folder + "\\" + SafeFileName(cursanto_::Surname(group, place)) + ".doc";
+        folder + "\\" +
+        runtime::fileNameForPlatform(SafeFileName(cursanto_::Surname(group, place)) + ".doc");
     Word.get("activeDocument").call("saveas", {fileName});
 }
 

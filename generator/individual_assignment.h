@@ -22,7 +22,8 @@ std::string GroupLoad(std::uint8_t g);
 // does each dot of a name made only of dots. Everything else stays as it is.
 std::string SafeFileName(std::string_view name);
 
-// The output folder of group g: "c:\Орвенда5-2006\" and the group's name made safe.
+// The output folder of group g: "c:\Орвенда5-2006\" and the group's name made safe, and
+// fit for the platform (runtime::fileNameForPlatform), as is the file name of a surname.
 std::string GroupFolder(std::uint8_t g);
 
 // Goes to bookmark `name` of the active document (asked for anew) and inserts `text`

@@ -41,26 +41,36 @@ std::filesystem::path hostPath(std::string_view dosPath) {
     std::string path = cp1251::toUtf8(dosPath);
     std::string prefix;
     if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
-        prefix = (machineFolder() / ("drive_" + std::string(1, static_cast<char>(std::tolower(
-                                                     static_cast<unsigned char>(path[0]))))))
-                     .string();
+        prefix =
+            (machineFolder() /
+             ("drive_" +
+              std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(path[0]))))))
+                .string();
         path.erase(0, 2);
-        if (path.empty() || (path[0] != '\\' && path[0] != '/')) path.insert(0, "/");
+        if (path.empty() || (path[0] != '\\' && path[0] != '/'))
+            path.insert(0, "/");
     }
     std::string mapped = prefix;
     for (char c : path) {
-        if (c == '\\') c = '/';
-        if (c == '/' && !mapped.empty() && mapped.back() == '/') continue;
+        if (c == '\\')
+            c = '/';
+        if (c == '/' && !mapped.empty() && mapped.back() == '/')
+            continue;
         mapped += c;
     }
     return mapped;
 }
 
+// POSIX file systems keep every name that reaches here as it is given.
+std::string fileNameForPlatform(std::string_view name) {
+    return std::string(name);
+}
+
 std::string exceptionClassName(const std::exception& error) {
     const char* mangled = typeid(error).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string full = status == 0 && name ? name.get() : mangled;
     const std::size_t colon = full.rfind("::");
     return colon == std::string::npos ? full : full.substr(colon + 2);
