@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "common/cp1251.h"
-#include "fake_word.h"
 #include "generator/common_assignment.h"
 #include "generator/individual_assignment.h"
 #include "generator/numbering.h"
 #include "roster_editor/cursanto_.h"
 #include "table_editor/tapes.h"
+#include "tests/support/fake_word.h"
 #include "tests/support/test_support.h"
 
 namespace orv {
