@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,6 +45,10 @@ BENCHMARK(BM_ParseHive5000Keys)->Unit(benchmark::kMillisecond);
 void BM_ReadSettingFromUnchangedHive(benchmark::State& state) {
     orv::bench::Environment environment;
     writeHive(environment.machine(), hiveText());
+    // Written a while ago, so the file's stamp alone tells it is unchanged.
+    const std::filesystem::path hive = environment.machine() / "HKLM.reg";
+    std::filesystem::last_write_time(
+        hive, std::filesystem::last_write_time(hive) - std::chrono::seconds(60));
     for (auto _ : state) {
         orv::registry::Registry registry;
         registry.OpenKey("\\SOFTWARE\\orvenda5\\INF", false);
