@@ -18,7 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own for the files, made the current directory.
+// A folder of its own for the files; the table's path is relative to the current
+// directory, so each run works in it and goes back (libFuzzer's own paths may be
+// relative too).
 const fs::path& workFolder() {
     static const fs::path folder = [] {
         const fs::path made =
@@ -27,10 +29,8 @@ const fs::path& workFolder() {
         fs::create_directories(made /
                                "cwd/_\xD0\x97\xD0\xB0\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xB8\xD0\xB5");
         ::setenv("ORVENDA_MACHINE_DIR", (made / "machine").c_str(), 1);
-        fs::current_path(made / "cwd");
         std::atexit([] {
             std::error_code ignored;
-            fs::current_path(fs::temp_directory_path(), ignored);
             fs::remove_all(
                 fs::temp_directory_path() / ("orvenda-fuzz-" + std::to_string(::getpid())),
                 ignored);
@@ -40,6 +40,17 @@ const fs::path& workFolder() {
     return folder;
 }
 
+class InWorkFolder {
+public:
+    InWorkFolder() : previous_(fs::current_path()) { fs::current_path(workFolder() / "cwd"); }
+    ~InWorkFolder() { fs::current_path(previous_); }
+    InWorkFolder(const InWorkFolder&) = delete;
+    InWorkFolder& operator=(const InWorkFolder&) = delete;
+
+private:
+    fs::path previous_;
+};
+
 void writeFile(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -47,7 +58,7 @@ void writeFile(const fs::path& file, const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    workFolder();
+    const InWorkFolder inWorkFolder;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
     using namespace orv;
