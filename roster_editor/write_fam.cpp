@@ -12,8 +12,8 @@
 namespace orv::write_fam {
 namespace {
 
-constexpr int kGroups = 6;
-constexpr int kPlaces = 30;
+using cursanto_::kGroups;
+using cursanto_::kPlaces;
 
 // The unit's text, built whole before anything is written.
 class UnitText {
