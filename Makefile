@@ -4,7 +4,7 @@
 BUILD_DIR := build
 PACKAGES := g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev libpugixml-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xdg-utils \
-            libreoffice-writer-nogui poppler-utils
+            libreoffice-writer-nogui poppler-utils libxcb1-dev xvfb xauth
 # `make fuzz` builds with clang and libFuzzer in a build folder of its own.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_DIR := build-fuzz
@@ -13,7 +13,8 @@ FUZZ_TARGETS := regedit_fuzz template_fuzz record_files_fuzz roster_unit_fuzz sp
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PREFIX ?= $(CURDIR)/$(BUILD_DIR)/install
 
-.PHONY: all deps fuzz-deps install-packages configure build test run run-table-editor run-roster-editor install bench fuzz clean
+.PHONY: all deps fuzz-deps install-packages configure build test run run-table-editor \
+        run-roster-editor install bench bench-startup fuzz clean
 
 all: build
 
@@ -45,6 +46,10 @@ test: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+# Start-up of the three programs beside a minimal Qt program, on a virtual display.
+bench-startup: build
+	sh bench/startup.sh $(BUILD_DIR)
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
