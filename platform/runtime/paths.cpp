@@ -24,7 +24,7 @@ std::string windowsFileName(std::string_view name) {
                           (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' &&
                           stem[3] <= '9';
     if (numbered || std::find(kDevices.begin(), kDevices.end(), stem) != kDevices.end())
-        fit.insert(device.size(), "_");
+        fit.insert(device.size(), 1, '_');
     return fit;
 }
 
