@@ -18,7 +18,7 @@ std::string programPath() {
     return ec ? std::string() : cp1251::fromUtf8(exe.string());
 }
 
-std::string programFolder() {
+std::string programFileFolder() {
     const std::string path = programPath();
     return path.substr(0, path.find_last_of('/') + 1);
 }
@@ -41,16 +41,21 @@ std::filesystem::path hostPath(std::string_view dosPath) {
     std::string path = cp1251::toUtf8(dosPath);
     std::string prefix;
     if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
-        prefix = (machineFolder() / ("drive_" + std::string(1, static_cast<char>(std::tolower(
-                                                     static_cast<unsigned char>(path[0]))))))
-                     .string();
+        prefix =
+            (machineFolder() /
+             ("drive_" +
+              std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(path[0]))))))
+                .string();
         path.erase(0, 2);
-        if (path.empty() || (path[0] != '\\' && path[0] != '/')) path.insert(0, "/");
+        if (path.empty() || (path[0] != '\\' && path[0] != '/'))
+            path.insert(0, "/");
     }
     std::string mapped = prefix;
     for (char c : path) {
-        if (c == '\\') c = '/';
-        if (c == '/' && !mapped.empty() && mapped.back() == '/') continue;
+        if (c == '\\')
+            c = '/';
+        if (c == '/' && !mapped.empty() && mapped.back() == '/')
+            continue;
         mapped += c;
     }
     return mapped;
@@ -59,8 +64,8 @@ std::filesystem::path hostPath(std::string_view dosPath) {
 std::string exceptionClassName(const std::exception& error) {
     const char* mangled = typeid(error).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string full = status == 0 && name ? name.get() : mangled;
     const std::size_t colon = full.rfind("::");
     return colon == std::string::npos ? full : full.substr(colon + 2);

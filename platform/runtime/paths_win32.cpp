@@ -14,12 +14,14 @@ std::string programPath() {
     return cp1251::fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), n));
 }
 
-std::string programFolder() {
+std::string programFileFolder() {
     const std::string path = programPath();
     return path.substr(0, path.find_last_of('\\') + 1);
 }
 
-std::filesystem::path machineFolder() { return "C:\\"; }
+std::filesystem::path machineFolder() {
+    return "C:\\";
+}
 
 std::filesystem::path hostPath(std::string_view dosPath) {
     const std::u16string wide = cp1251::toUtf16(dosPath);
@@ -29,7 +31,8 @@ std::filesystem::path hostPath(std::string_view dosPath) {
 std::string exceptionClassName(const std::exception& error) {
     std::string full = typeid(error).name();  // "class orv::IoError"
     const std::size_t colon = full.rfind("::");
-    if (colon != std::string::npos) return full.substr(colon + 2);
+    if (colon != std::string::npos)
+        return full.substr(colon + 2);
     const std::size_t space = full.rfind(' ');
     return space == std::string::npos ? full : full.substr(space + 1);
 }

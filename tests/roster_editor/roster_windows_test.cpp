@@ -30,6 +30,7 @@
 #include "roster_editor/instal_.h"
 #include "roster_editor/text_fam.h"
 #include "tests/support/boxes.h"
+#include "tests/support/qt_test.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 
@@ -130,17 +131,12 @@ runtime::ShownBox errorBox(const char* text) {
     return {"roster_editor_tests", text, runtime::BoxIcon::Stop};
 }
 
-class RosterWindowsTest : public testing::Test {
+class RosterWindowsTest : public test::QtTest {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "roster_editor_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr)
-            new QApplication(argc, argv);
+    void SetUp() override {
+        program.put("splash.ini", ORVENDA_SPLASH_TEXTS);
+        cursanto_::Roster = {};
     }
-
-    void SetUp() override { cursanto_::Roster = {}; }
 
     void TearDown() override {
         cursanto_::FinishFile();
@@ -175,6 +171,7 @@ protected:
     }
 
     test::TempWorkspace ws;
+    test::ProgramFolder program{ws.root() / "program"};  // stands in for Kestrune's
     ui::Application app;
 };
 
@@ -182,7 +179,6 @@ protected:
 
 TEST_F(RosterWindowsTest, SplashShowsTheInstallationsTexts) {
     startProgram();
-    // splash.ini beside the test program stands in for the one beside Kestrune.
     const splash::SplashTexts texts = splash::InstalledSplashTexts("Kestrune");
     const struct {
         const ui::Label* label;
