@@ -76,13 +76,13 @@ TEST_F(GridTest, CellPositionsAddTheLineWidthPerColumnAndRow) {
     EXPECT_EQ(grid->CellRect(2, 1), QRect(200, 16, 170, 15));
 }
 
+// The full table of cases is the axis's (grid_axis_test.cpp); here the grid's wiring.
 TEST_F(GridTest, PixelsMapToCellsWithTheLineAfterACellBelongingToIt) {
     StringGrid* grid = tableGrid();
     const struct {
         int x;
         int col;
-    } cases[] = {{0, 0},   {29, 0},  {30, 0},  {31, 1},   {200, 1}, {201, 1},
-                 {202, 2}, {672, 3}, {673, 3}, {674, -1}, {-1, -1}};
+    } cases[] = {{30, 0}, {31, 1}, {674, -1}};
     for (const auto& c : cases) {
         int col = -2;
         int row = -2;
