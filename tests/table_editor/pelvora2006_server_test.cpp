@@ -11,6 +11,7 @@
 #include "pelvora2006_fixture.h"
 #include "platform/automation/platform_automation.h"
 #include "table_editor/PRINT_BIG.h"
+#include "tests/support/boxes.h"
 #include "tests/support/same_bytes.h"
 
 namespace orv::Pelvora2006main::test {
@@ -56,12 +57,12 @@ TEST_F(EditorTest, WordErrorIsShownAndTheWindowStays) {
     form->Show();
     StringGrid()->SetCells(1, 1, "unstored");
     QMenu* menu = openContextMenu(StringGrid()->viewport(), QPoint(40, 40));
-    testing::internal::CaptureStderr();
+    runtime::BoxRecorder boxes;
     choose(menu, form->N7);
-    const std::string boxes = testing::internal::GetCapturedStderr();
     unsetenv("ORVENDA_WORD");
     ole::installPlatformAutomation();
-    EXPECT_EQ(boxes, app->Title() + ": Invalid class string.\n");
+    EXPECT_EQ(boxes.boxes(), (std::vector<runtime::ShownBox>{
+                                 {app->Title(), "Invalid class string.", runtime::BoxIcon::Stop}}));
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(app->Terminated());
     EXPECT_EQ(StringGrid()->Cells(1, 1), "unstored");
