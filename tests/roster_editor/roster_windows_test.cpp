@@ -11,11 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -95,20 +91,6 @@ std::vector<std::string> builtInGroup(int g) {
     std::vector<std::string> texts;
     for (int p = 0; p < 30; ++p) texts.push_back(text_fam::RIO4[g - 1][p].str());
     return texts;
-}
-
-// The message box lines a started program wrote to standard error ("caption: text"),
-// without Qt's own notes.
-std::vector<std::string> boxLines(const std::string& stderrText, const std::string& caption) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = stderrText.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-        const std::string line = stderrText.substr(start, end - start);
-        if (line.rfind(caption + ": ", 0) == 0)
-            lines.push_back(line);
-    }
-    return lines;
 }
 
 // The names of the built-in roster ("251".."256" in the department's unit).
@@ -240,14 +222,8 @@ TEST_F(RosterWindowsTest, SplashIsCentredWithTheLinkAndClosingTheNamesWindowEnds
 
 TEST_F(RosterWindowsTest, ProgramEndsBeforeAnyWindowWhenTheWorkingFileIsShort) {
     writeWorkFile(builtInFile().substr(0, kFileSize - 1));
-    const std::string command = "\"" KESTRUNE_PATH "\" 2> stderr.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 217);
-    const std::vector<std::string> boxes = boxLines(readFile("stderr.txt"), "Error");
-    ASSERT_EQ(boxes.size(), 1u) << readFile("stderr.txt");
-    EXPECT_TRUE(std::regex_match(boxes[0], std::regex("Error: Runtime error 217 at [0-9A-F]{8}")))
-        << boxes[0];
+    EXPECT_EQ(test::runProgram(KESTRUNE_PATH, ws.root() / "stderr.txt"), 217);
+    EXPECT_TRUE(runtime::ReportsRuntimeError217(readFile(ws.root() / "stderr.txt")));
 }
 
 // --- the group names window ---

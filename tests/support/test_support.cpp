@@ -102,6 +102,13 @@ std::size_t FailingWrites::write(const void* buffer, std::size_t size, std::FILE
     return FileApi::write(buffer, size, file);
 }
 
+int runProgram(const std::filesystem::path& program, const std::filesystem::path& errors) {
+    // Double quotes: both the POSIX shell and cmd.exe take them.
+    const std::string command = "\"" + program.string() + "\" 2> \"" + errors.string() + "\"";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int runUnprivileged(const std::function<int()>& body) {
     const pid_t child = ::fork();
     if (child < 0)

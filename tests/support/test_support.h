@@ -72,6 +72,10 @@ private:
     int writes_ = 0;
 };
 
+// Starts `program` in the current folder and waits for it; its standard error goes to
+// `errors`. The exit code, or -1 when it did not exit.
+int runProgram(const std::filesystem::path& program, const std::filesystem::path& errors);
+
 // Runs `body` in a child process as user and group "nobody" and returns its exit code
 // (a gtest failure inside should be turned into a non-zero return by the body).
 int runUnprivileged(const std::function<int()>& body);
