@@ -57,4 +57,14 @@ void writeZip(const std::filesystem::path& archive, const ZipEntries& entries) {
     ASSERT_EQ(zip_close(zip), 0) << archive;
 }
 
+void replaceZipEntry(const std::filesystem::path& archive, const std::string& name,
+                     const std::string& bytes) {
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), 0, &error);
+    ASSERT_NE(zip, nullptr) << archive;
+    zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+    ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8), 0);
+    ASSERT_EQ(zip_close(zip), 0) << archive;
+}
+
 }  // namespace orv::test

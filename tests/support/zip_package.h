@@ -21,4 +21,8 @@ std::string zipPart(const std::filesystem::path& archive, const std::string& nam
 // Writes a zip archive holding `entries` in order (a test failure when it cannot).
 void writeZip(const std::filesystem::path& archive, const ZipEntries& entries);
 
+// Replaces entry `name` of an archive, or adds it (a test failure when it cannot).
+void replaceZipEntry(const std::filesystem::path& archive, const std::string& name,
+                     const std::string& bytes);
+
 }  // namespace orv::test
