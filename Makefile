@@ -4,11 +4,12 @@
 BUILD_DIR := build
 PACKAGES := g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev libpugixml-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xdg-utils \
-            libreoffice-writer-nogui poppler-utils
+            libreoffice-writer-nogui poppler-utils libxcb1-dev xvfb xauth
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PREFIX ?= $(CURDIR)/$(BUILD_DIR)/install
 
-.PHONY: all deps configure build test run run-table-editor run-roster-editor install bench clean
+.PHONY: all deps configure build test run run-table-editor run-roster-editor install bench \
+        bench-startup clean
 
 all: build
 
@@ -34,6 +35,10 @@ test: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+# Start-up of the three programs beside a minimal Qt program, on a virtual display.
+bench-startup: build
+	sh bench/startup.sh $(BUILD_DIR)
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)

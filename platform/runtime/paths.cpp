@@ -32,6 +32,9 @@ ProgramFolderOverride::~ProgramFolderOverride() {
 bool forceDirectories(std::string_view dosPath) {
     std::error_code ec;
     const auto path = hostPath(dosPath);
+    // Usually made by an earlier call: one look tells.
+    if (std::filesystem::is_directory(path, ec))
+        return true;
     std::filesystem::create_directories(path, ec);
     return !ec && std::filesystem::is_directory(path, ec);
 }

@@ -9,10 +9,14 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+
+#include "blank_parts.h"
+#include "story.h"
 
 namespace orv::word {
 namespace {
@@ -25,74 +29,6 @@ constexpr std::string_view kDocumentType =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 constexpr std::string_view kMacroDocumentType =
     "application/vnd.ms-word.document.macroEnabled.main+xml";
-
-// The parts of a blank document.
-constexpr std::string_view kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-
-const std::pair<const char*, std::string> kBlankParts[] = {
-    {"[Content_Types].xml",
-     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-     "<Default Extension=\"rels\" "
-     "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-     "<Override PartName=\"/word/document.xml\" ContentType=\"" +
-         std::string(kDocumentType) +
-         "\"/>"
-         "<Override PartName=\"/word/styles.xml\" "
-         "ContentType=\"application/"
-         "vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
-         "<Override PartName=\"/word/settings.xml\" "
-         "ContentType=\"application/"
-         "vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>"
-         "</Types>"},
-    {"_rels/.rels",
-     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-     "<Relationship Id=\"rId1\" "
-     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-     "Target=\"word/document.xml\"/></Relationships>"},
-    {"word/_rels/document.xml.rels",
-     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-     "<Relationship Id=\"rId1\" "
-     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-     "Target=\"styles.xml\"/>"
-     "<Relationship Id=\"rId2\" "
-     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
-     "Target=\"settings.xml\"/></Relationships>"},
-    {"word/document.xml",
-     "<w:document xmlns:w=\"" + std::string(kW) +
-         "\"><w:body><w:p/><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
-         "<w:pgMar w:top=\"1134\" w:right=\"850\" w:bottom=\"1134\" w:left=\"1701\" "
-         "w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/><w:cols w:space=\"708\"/>"
-         "</w:sectPr></w:body></w:document>"},
-    {"word/styles.xml",
-     "<w:styles xmlns:w=\"" + std::string(kW) +
-         "\"><w:docDefaults><w:rPrDefault><w:rPr>"
-         "<w:rFonts w:ascii=\"Times New Roman\" w:eastAsia=\"Times New Roman\" "
-         "w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\"/>"
-         "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/>"
-         "<w:lang w:val=\"ru-RU\" w:eastAsia=\"ru-RU\" w:bidi=\"ar-SA\"/>"
-         "</w:rPr></w:rPrDefault><w:pPrDefault/></w:docDefaults>"
-         "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
-         "<w:name w:val=\"Normal\"/><w:qFormat/></w:style>"
-         "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"DefaultParagraphFont\">"
-         "<w:name w:val=\"Default Paragraph Font\"/><w:uiPriority w:val=\"1\"/><w:semiHidden/>"
-         "<w:unhideWhenUsed/></w:style>"
-         "<w:style w:type=\"table\" w:default=\"1\" w:styleId=\"TableNormal\">"
-         "<w:name w:val=\"Normal Table\"/><w:uiPriority w:val=\"99\"/><w:semiHidden/>"
-         "<w:unhideWhenUsed/><w:tblPr><w:tblInd w:w=\"0\" w:type=\"dxa\"/><w:tblCellMar>"
-         "<w:top w:w=\"0\" w:type=\"dxa\"/><w:left w:w=\"108\" w:type=\"dxa\"/>"
-         "<w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"108\" w:type=\"dxa\"/>"
-         "</w:tblCellMar></w:tblPr></w:style>"
-         "<w:style w:type=\"numbering\" w:default=\"1\" w:styleId=\"NoList\">"
-         "<w:name w:val=\"No List\"/><w:uiPriority w:val=\"99\"/><w:semiHidden/>"
-         "<w:unhideWhenUsed/></w:style></w:styles>"},
-    {"word/settings.xml", "<w:settings xmlns:w=\"" + std::string(kW) +
-                              "\"><w:defaultTabStop w:val=\"708\"/>"
-                              "<w:characterSpacingControl w:val=\"doNotCompress\"/><w:compat>"
-                              "<w:compatSetting w:name=\"compatibilityMode\" "
-                              "w:uri=\"http://schemas.microsoft.com/office/word\" w:val=\"15\"/>"
-                              "</w:compat></w:settings>"},
-};
 
 class StringWriter : public pugi::xml_writer {
 public:
@@ -200,18 +136,19 @@ std::shared_ptr<const Package> Package::blank() {
         const DosTime now = dosTime(std::time(nullptr));
         pugi::xml_document styles;
         pugi::xml_document main;
-        for (const auto& [name, data] : kBlankParts) {
-            std::string text = std::string(kDeclaration) + data;
-            if (std::string_view(name) == "word/styles.xml")
+        for (const BlankPart& part : blankParts()) {
+            std::string text(part.text);
+            std::string name(part.name);
+            if (name == "word/styles.xml")
                 parsePart(styles, text);
-            if (std::string_view(name) == "word/document.xml") {
+            if (name == "word/document.xml") {
                 parsePart(main, text);
                 package->mainName_ = name;
                 ZipEntry entry;
                 entry.name = name;
                 package->parts_.push_back(std::move(entry));
             } else {
-                package->parts_.push_back(storedEntry(name, std::move(text), now));
+                package->parts_.push_back(storedEntry(std::move(name), std::move(text), now));
             }
         }
         package->setMainPart(main);
@@ -221,14 +158,38 @@ std::shared_ptr<const Package> Package::blank() {
     return blank;
 }
 
+std::size_t Package::bookmarkNumber(const std::string& key) const {
+    const auto found = bookmarkNumbers_.find(key);
+    return found != bookmarkNumbers_.end() ? found->second : std::string::npos;
+}
+
+std::uint32_t Package::crcOf(std::string_view main) const {
+    // The template's own text, and what typing sizes make of it, have their checksums ready.
+    if (main.data() == mainText_.data() && main.size() == mainText_.size())
+        return mainCrc_;
+    for (const auto& [sizes, derived] : withSizes_) {
+        if (main.data() == derived.text.data() && main.size() == derived.text.size())
+            return derived.crc;
+    }
+    return crc32Of(main);
+}
+
 void Package::setMainPart(const pugi::xml_document& main) {
     // Written as documents write it: a document saved unchanged saves this text.
     mainText_ = serializePart(main);
     mainText_.shrink_to_fit();
     mainCrc_ = crc32Of(mainText_);
+    bookmarkNumbers_.clear();
+    bookmarkStarts_.clear();
+    for (const auto& [key, start] :
+         Story(main.child("w:document").child("w:body"), styles_).bookmarkStarts()) {
+        bookmarkNumbers_.emplace(key, bookmarkStarts_.size());
+        bookmarkStarts_.push_back(start);
+    }
     packedSize_ = 0;
     for (const ZipEntry& part : parts_) {
-        packedSize_ += 2 * (30 + part.name.size()) + part.packed.size();
+        // A local header (30 bytes) and a directory entry (46 bytes), each with the name.
+        packedSize_ += 30 + 46 + 2 * part.name.size() + part.packed.size();
     }
 }
 
@@ -380,6 +341,24 @@ void Package::load(const std::string& bytes) {
     setMainPart(main);
 }
 
+const std::string& Package::mainPartTextWith(const TypingSizes& sizes) const {
+    const auto found = withSizes_.find(sizes);
+    if (found != withSizes_.end())
+        return found->second.text;
+    pugi::xml_document main;
+    // The text parsed before; only memory can fail.
+    if (!parsePart(main, mainText_))
+        throw std::bad_alloc();
+    Story story(main.child("w:document").child("w:body"), styles_);
+    bool changed = false;
+    for (const auto& [position, halfPoints] : sizes) {
+        changed = story.setInsertionFontSize(position, halfPoints) || changed;
+    }
+    Derived derived{changed ? serializePart(main) : mainText_};
+    derived.crc = crc32Of(derived.text);
+    return withSizes_.emplace(sizes, std::move(derived)).first->second.text;
+}
+
 std::string Package::write(std::string_view main) const {
     // The moment of the save stamps the main part; it is worked out once a second.
     thread_local std::time_t stamped = -1;
@@ -390,12 +369,10 @@ std::string Package::write(std::string_view main) const {
         stamped = now;
     }
     try {
-        ZipWriter zip(packedSize_ + 2 * (30 + mainName_.size()) + main.size() + 22);
+        ZipWriter zip(packedSize_ + 30 + 46 + 2 * mainName_.size() + main.size() + 22);
         for (const ZipEntry& part : parts_) {
             if (part.name == mainName_) {
-                // The template's own text, saved unchanged, has its checksum ready.
-                const bool own = main.data() == mainText_.data() && main.size() == mainText_.size();
-                zip.addStored(part.name, main, stamp, own ? mainCrc_ : crc32Of(main));
+                zip.addStored(part.name, main, stamp, crcOf(main));
             } else {
                 zip.add(part);
             }

@@ -5,19 +5,23 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "common/automation.h"
 #include "common/cp1251.h"
 #include "docx_fixture.h"
 #include "platform/automation/platform_automation.h"
 #include "platform/runtime/paths.h"
+#include "platform/wordserver/blank_parts.h"
 #include "platform/wordserver/call_log.h"
 #include "platform/wordserver/viewer.h"
 #include "tests/support/test_support.h"
@@ -182,7 +186,7 @@ protected:
     // As the generator builds it: its folder (ending in "/"), then "\_Задание\…".
     std::string templatePath(int n) const {
         return cp(programFolder().string() + "/\\_Задание\\Орвенда 2006_" + std::to_string(n) +
-                     ".DOc");
+                  ".DOc");
     }
     fs::path output(const char* name) const {
         return ws.machine() / "drive_c/Орвенда5-2006/251" / name;
@@ -192,8 +196,7 @@ protected:
 };
 
 TEST_F(WordServer, IndividualAssignmentFillsTheSevenBookmarks) {
-    makeIndividualAssignment(templatePath(1), ivanov(),
-                             cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
+    makeIndividualAssignment(templatePath(1), ivanov(), cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
 
     const auto docx = test::readDocx(output("Иванов.doc"));
     ASSERT_TRUE(docx);
@@ -234,8 +237,7 @@ TEST_F(WordServer, TextsArriveAsWindows1251AndAreWrittenAsUtf8) {
     pick.surname = cp("Ёлкин А.Б.");
     pick.regulator = " ";  // both fields empty: one space
     pick.objekt = cp("№5 <печь> & \"котёл\"\tвторой");
-    makeIndividualAssignment(templatePath(1), pick,
-                             cp("c:\\Орвенда5-2006\\251\\Ёлкин А.Б..doc"));
+    makeIndividualAssignment(templatePath(1), pick, cp("c:\\Орвенда5-2006\\251\\Ёлкин А.Б..doc"));
 
     const auto docx = test::readDocx(output("Ёлкин А.Б..doc"));
     ASSERT_TRUE(docx);
@@ -431,6 +433,36 @@ TEST_F(WordServer, RangesFollowATableMadeOfTheirText) {
                   (std::vector<std::vector<std::string>>{{"q", "r"}, {"x", "y"}}));
         EXPECT_EQ(test::paragraphTexts(*docx), std::vector<std::string>{"#!tail"});
     }
+}
+
+// Bookmarks follow the edits; a bookmark a table conversion moved into a cell is found
+// in its cell.
+TEST_F(WordServer, BookmarksAreFoundWhereTheEditsMovedThem) {
+    test::writeDocx(programFolder() / "moved.docx",
+                    "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"first\"/><w:bookmarkEnd "
+                    "w:id=\"0\"/><w:r><w:t>a,</w:t></w:r><w:bookmarkStart w:id=\"1\" "
+                    "w:name=\"inner\"/><w:bookmarkEnd w:id=\"1\"/><w:r><w:t>b</w:t></w:r></w:p>"
+                    "<w:p><w:bookmarkStart w:id=\"2\" w:name=\"after\"/><w:bookmarkEnd "
+                    "w:id=\"2\"/><w:r><w:t>tail</w:t></w:r></w:p>");
+    const AutoObject word = ole::ConnectWord();
+    word.get("Documents").call("add", {cp((programFolder() / "moved.docx").string())});
+    const AutoObject document = word.get("ActiveDocument");
+    const auto at = [&](const char* name) {
+        return document.call("goto", {-1, 0, Omitted{}, std::string(name)});
+    };
+    const AutoObject stretch = at("first");
+    stretch.call("insertafter", {std::string("x,y\r\nz,")});
+    at("Inner").call("insertafter", {std::string("+")});
+    stretch.call("converttotable", {std::string(",")});
+    at("inner").call("insertafter", {std::string("!")});
+    at("after").call("insertafter", {std::string("#")});
+
+    const auto docx = saveActive(ws.machine(), "moved.docx");
+    ASSERT_TRUE(docx);
+    test::expectValidPackage(*docx);
+    EXPECT_EQ(test::tableCells(*docx),
+              (std::vector<std::vector<std::string>>{{"x", "y", ""}, {"z", "a", "!+b"}}));
+    EXPECT_EQ(test::paragraphTexts(*docx), std::vector<std::string>{"#tail"});
 }
 
 TEST_F(WordServer, ASavedOrSetAsideDocumentIsEditedFurther) {
@@ -664,7 +696,8 @@ std::vector<std::string> readLines(const fs::path& file) {
     std::vector<std::string> lines;
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
-        if (!in.eof()) lines.push_back(line);
+        if (!in.eof())
+            lines.push_back(line);
     }
     return lines;
 }
@@ -718,6 +751,26 @@ TEST_F(WordServer, CallLogHasOneJsonLinePerCall) {
     EXPECT_EQ(readLines(log), expected);
 }
 
+// The blank document's parts, embedded from their XML sources: well-formed, written
+// compact after the declaration, in the order of the archive.
+TEST(BlankDocument, PartsAreCompactXmlInArchiveOrder) {
+    constexpr std::string_view kDeclaration =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<";
+    std::vector<std::string_view> names;
+    for (const BlankPart& part : blankParts()) {
+        names.push_back(part.name);
+        pugi::xml_document xml;
+        EXPECT_TRUE(xml.load_buffer(part.text.data(), part.text.size())) << part.name;
+        EXPECT_TRUE(part.text.starts_with(kDeclaration)) << part.name;
+        EXPECT_EQ(part.text.find_first_of("\r\n", kDeclaration.size()), std::string_view::npos)
+            << part.name;
+        EXPECT_EQ(part.text.find("> <"), std::string_view::npos) << part.name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string_view>{
+                         "[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels",
+                         "word/document.xml", "word/styles.xml", "word/settings.xml"}));
+}
+
 TEST(CallLog, EscapesControlCharacters) {
     const ole::Arg args[] = {std::string("a\nb\x01"), -7, false};
     EXPECT_EQ(callLine("range", CallKind::Call, "insertafter", args),
@@ -733,8 +786,7 @@ TEST_F(WordServer, ViewerGetsEachDocumentOnce) {
     const ScopedEnv viewer("ORVENDA_VIEWER", script.c_str());
 
     // Shown when made visible, before the save: a viewing copy of the filled document.
-    makeIndividualAssignment(templatePath(1), ivanov(),
-                             cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
+    makeIndividualAssignment(templatePath(1), ivanov(), cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
     const AutoObject word = ole::ConnectWord();
     word.put("Visible", true);
     // Saved before it is shown: the saved file itself.
