@@ -80,6 +80,11 @@ std::filesystem::path hostPath(std::string_view dosPath) {
     return mapped;
 }
 
+// POSIX file systems keep every name that reaches here as it is given.
+std::string fileNameForPlatform(std::string_view name) {
+    return std::string(name);
+}
+
 std::string exceptionClassName(const std::exception& error) {
     const char* mangled = typeid(error).name();
     int status = 0;

@@ -28,6 +28,10 @@ std::filesystem::path hostPath(std::string_view dosPath) {
     return std::filesystem::path(std::wstring(wide.begin(), wide.end()));
 }
 
+std::string fileNameForPlatform(std::string_view name) {
+    return windowsFileName(name);
+}
+
 std::string exceptionClassName(const std::exception& error) {
     std::string full = typeid(error).name();  // "class orv::IoError"
     const std::size_t colon = full.rfind("::");

@@ -47,6 +47,66 @@ std::string zipError(zip_error_t& error) {
     return text;
 }
 
+// What a template may hold. A damaged or hostile file can claim any size and nest
+// elements without end; these bounds keep opening it cheap and the walks over its text
+// shallow. Real templates stay far below them.
+constexpr std::uint64_t kFileLimit = 64u << 20;      // the package file
+constexpr std::uint64_t kPartLimit = 8u << 20;       // one part as read from the archive
+constexpr std::uint64_t kUnpackedLimit = 64u << 20;  // all parts read, together
+constexpr std::size_t kElementLimit = 250'000;       // elements in one XML part
+constexpr std::size_t kNestingLimit = 256;           // elements inside one another
+
+std::string mebibytes(std::uint64_t bytes) {
+    return std::to_string((bytes >> 20) + ((bytes & ((1u << 20) - 1)) != 0 ? 1 : 0)) + " MiB";
+}
+
+// Counts the elements of XML text and their deepest nesting without building a tree, so
+// a part too large or too deep to parse is refused before it costs anything.
+struct XmlShape {
+    std::size_t elements = 0;
+    std::size_t nesting = 0;
+};
+
+XmlShape shapeOf(std::string_view xml) {
+    XmlShape shape;
+    std::size_t depth = 0;
+    const auto skipPast = [&](std::size_t from, std::string_view end) {
+        const std::size_t found = xml.find(end, from);
+        return found == std::string_view::npos ? xml.size() : found + end.size();
+    };
+    for (std::size_t i = xml.find('<'); i < xml.size(); i = xml.find('<', i)) {
+        const std::string_view rest = xml.substr(i);
+        if (rest.starts_with("<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            i = skipPast(i + 9, "]]>");
+        } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
+            i = skipPast(i + 2, ">");
+        } else if (rest.starts_with("</")) {
+            depth -= depth > 0 ? 1 : 0;
+            i = skipPast(i + 2, ">");
+        } else {
+            // A start tag, to its '>' outside quoted attribute values.
+            std::size_t j = i + 1;
+            for (char quote = 0; j < xml.size(); ++j) {
+                const char c = xml[j];
+                if (quote != 0) {
+                    quote = c == quote ? 0 : quote;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            ++shape.elements;
+            if (j < xml.size() && xml[j - 1] != '/')
+                shape.nesting = std::max(shape.nesting, ++depth);
+            i = j;
+        }
+    }
+    return shape;
+}
+
 std::string readWholeFile(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -54,6 +114,11 @@ std::string readWholeFile(const fs::path& file) {
     std::string bytes;
     char buffer[65536];
     for (;;) {
+        if (bytes.size() > kFileLimit) {
+            ::close(fd);
+            throw PackageError("it is too large for a template (more than " +
+                               mebibytes(kFileLimit) + ")");
+        }
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
@@ -114,6 +179,10 @@ std::shared_ptr<const Package> Package::open(const fs::path& file) {
         throw PackageError("it cannot be read (" +
                            std::make_error_code(std::errc::not_supported).message() + ")");
     }
+    if (static_cast<std::uint64_t>(status.st_size) > kFileLimit) {
+        throw PackageError("it is too large for a template (" + mebibytes(status.st_size) +
+                           "; at most " + mebibytes(kFileLimit) + ")");
+    }
 
     // Keyed by the absolute path: a relative one means another file after a change of folder.
     std::error_code ec;
@@ -127,6 +196,16 @@ std::shared_ptr<const Package> Package::open(const fs::path& file) {
     std::shared_ptr<Package> package(new Package());
     package->load(readWholeFile(file));
     cache()[key] = Cached{status.st_mtim, status.st_size, package};
+    return package;
+}
+
+std::shared_ptr<const Package> Package::read(const std::string& bytes) {
+    if (bytes.size() > kFileLimit) {
+        throw PackageError("it is too large for a template (" + mebibytes(bytes.size()) +
+                           "; at most " + mebibytes(kFileLimit) + ")");
+    }
+    std::shared_ptr<Package> package(new Package());
+    package->load(bytes);
     return package;
 }
 
@@ -207,25 +286,63 @@ void Package::load(const std::string& bytes) {
     // The archive reads `bytes`: it goes before they do, also when loading fails.
     const std::unique_ptr<zip_t, decltype(&zip_discard)> closer(archive, zip_discard);
 
-    // Reads part `name` whole: unpacked, or as the archive holds it.
+    // Reads part `name` whole: unpacked, or as the archive holds it. The sizes the
+    // archive's directory states are believed only up to the limits, and the data is
+    // read as it comes, so a part that claims gigabytes costs nothing.
+    std::uint64_t unpacked = 0;
     const auto readIndex = [&](zip_uint64_t index, const std::string& name, bool packed) {
         zip_stat_t stat;
-        zip_file_t* entry = zip_fopen_index(archive, index, packed ? ZIP_FL_COMPRESSED : 0);
-        if (entry == nullptr || zip_stat_index(archive, index, 0, &stat) != 0) {
-            if (entry != nullptr)
-                zip_fclose(entry);
+        if (zip_stat_index(archive, index, 0, &stat) != 0) {
             throw PackageError("its part " + name + " cannot be read (" + zip_strerror(archive) +
                                ")");
         }
         const zip_uint64_t size = packed ? stat.comp_size : stat.size;
-        std::string data(size, '\0');
-        const zip_int64_t got = zip_fread(entry, data.data(), size);
-        const std::string why = got < 0 ? zip_file_strerror(entry) : "it is cut short";
+        const std::uint64_t limit = packed ? bytes.size() : kPartLimit;
+        if (size > limit) {
+            throw PackageError("its part " + name + " is too large (" + mebibytes(size) +
+                               "; at most " + mebibytes(limit) + ")");
+        }
+        if (unpacked + size > kUnpackedLimit) {
+            throw PackageError("its parts are too large (more than " + mebibytes(kUnpackedLimit) +
+                               " in all)");
+        }
+        unpacked += size;
+        zip_file_t* entry = zip_fopen_index(archive, index, packed ? ZIP_FL_COMPRESSED : 0);
+        if (entry == nullptr) {
+            throw PackageError("its part " + name + " cannot be read (" + zip_strerror(archive) +
+                               ")");
+        }
+        std::string data;
+        std::string why = "it is cut short";
+        char buffer[65536];
+        while (data.size() < size) {
+            const zip_int64_t got =
+                zip_fread(entry, buffer, std::min<zip_uint64_t>(sizeof buffer, size - data.size()));
+            if (got < 0)
+                why = zip_file_strerror(entry);
+            if (got <= 0)
+                break;
+            data.append(buffer, static_cast<std::size_t>(got));
+        }
         zip_fclose(entry);
-        if (got != static_cast<zip_int64_t>(size)) {
+        if (data.size() != size) {
             throw PackageError("its part " + name + " cannot be read (" + why + ")");
         }
         return data;
+    };
+    // An XML part too large or too deep to parse safely is refused unparsed.
+    const auto parseChecked = [&](pugi::xml_document& document, const std::string& name,
+                                  const std::string& data) {
+        const XmlShape shape = shapeOf(data);
+        if (shape.nesting > kNestingLimit) {
+            throw PackageError("its part " + name + " nests elements too deep (more than " +
+                               std::to_string(kNestingLimit) + " levels)");
+        }
+        if (shape.elements > kElementLimit) {
+            throw PackageError("its part " + name + " holds too many elements (more than " +
+                               std::to_string(kElementLimit) + ")");
+        }
+        return parsePart(document, data);
     };
     const auto read = [&](const std::string& name) -> std::optional<std::string> {
         const zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
@@ -247,7 +364,7 @@ void Package::load(const std::string& bytes) {
     }
 
     pugi::xml_document relationships;
-    if (!parsePart(relationships, required("_rels/.rels"))) {
+    if (!parseChecked(relationships, "_rels/.rels", required("_rels/.rels"))) {
         throw PackageError("it is not a .docx package (_rels/.rels is damaged)");
     }
     for (pugi::xml_node r : relationships.child("Relationships").children("Relationship")) {
@@ -265,7 +382,7 @@ void Package::load(const std::string& bytes) {
     }
     mainName_ = zip_get_name(archive, static_cast<zip_uint64_t>(mainIndex), 0);
     pugi::xml_document main;
-    const pugi::xml_parse_result parsed = parsePart(main, required(mainName_));
+    const pugi::xml_parse_result parsed = parseChecked(main, mainName_, required(mainName_));
     if (!parsed) {
         throw PackageError("its text " + mainName_ + " is damaged (" + parsed.description() +
                            " at byte " + std::to_string(parsed.offset) + ")");
@@ -277,7 +394,7 @@ void Package::load(const std::string& bytes) {
     const std::string folder = mainName_.substr(0, mainName_.rfind('/') + 1);
     if (std::optional<std::string> data = read(folder + "styles.xml")) {
         pugi::xml_document styles;
-        if (parsePart(styles, *data))
+        if (parseChecked(styles, folder + "styles.xml", *data))
             styles_ = Styles(styles);
     }
 
@@ -310,7 +427,7 @@ void Package::load(const std::string& bytes) {
 
     // A template (.dotx, .dotm) gives a document: its main part's content type says so.
     pugi::xml_document types;
-    if (!parsePart(types, required("[Content_Types].xml"))) {
+    if (!parseChecked(types, "[Content_Types].xml", required("[Content_Types].xml"))) {
         throw PackageError("it is not a .docx package ([Content_Types].xml is damaged)");
     }
     pugi::xml_node root = types.child("Types");

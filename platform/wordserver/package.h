@@ -39,6 +39,8 @@ class Package {
 public:
     // The package in `file` (a host path), from the cache while the file is unchanged.
     static std::shared_ptr<const Package> open(const std::filesystem::path& file);
+    // The package held in `bytes` (a .docx file's content), not cached.
+    static std::shared_ptr<const Package> read(const std::string& bytes);
     // A new blank document: content types, relationships, styles, settings and an
     // empty A4 page.
     static std::shared_ptr<const Package> blank();

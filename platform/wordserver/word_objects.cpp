@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
@@ -130,6 +132,12 @@ public:
                 package = Package::open(file);
             } catch (const PackageError& error) {
                 throw failure("Cannot open the template \"" + origin + "\": " + error.what() + ".");
+            } catch (const std::bad_alloc&) {
+                throw failure("Cannot open the template \"" + origin +
+                              "\": there is not enough memory to open it.");
+            } catch (const std::length_error&) {
+                throw failure("Cannot open the template \"" + origin +
+                              "\": there is not enough memory to open it.");
             }
         }
         static int created = 0;
