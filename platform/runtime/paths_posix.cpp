@@ -1,11 +1,7 @@
-#include <cxxabi.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
-#include <memory>
 #include <system_error>
-#include <typeinfo>
 
 #include "common/cp1251.h"
 #include "paths.h"
@@ -38,32 +34,7 @@ std::filesystem::path machineFolder() {
 }
 
 std::filesystem::path hostPath(std::string_view dosPath) {
-    std::string path = cp1251::toUtf8(dosPath);
-    std::string prefix;
-    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
-        prefix = (machineFolder() / ("drive_" + std::string(1, static_cast<char>(std::tolower(
-                                                     static_cast<unsigned char>(path[0]))))))
-                     .string();
-        path.erase(0, 2);
-        if (path.empty() || (path[0] != '\\' && path[0] != '/')) path.insert(0, "/");
-    }
-    std::string mapped = prefix;
-    for (char c : path) {
-        if (c == '\\') c = '/';
-        if (c == '/' && !mapped.empty() && mapped.back() == '/') continue;
-        mapped += c;
-    }
-    return mapped;
-}
-
-std::string exceptionClassName(const std::exception& error) {
-    const char* mangled = typeid(error).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                std::free);
-    std::string full = status == 0 && name ? name.get() : mangled;
-    const std::size_t colon = full.rfind("::");
-    return colon == std::string::npos ? full : full.substr(colon + 2);
+    return machinePath(machineFolder(), dosPath);
 }
 
 }  // namespace orv::runtime

@@ -1,14 +1,12 @@
 #include "call_log.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
 #include <variant>
 
 #include "common/cp1251.h"
+#include "host_file.h"
 
 namespace orv::word {
 namespace {
@@ -92,21 +90,16 @@ std::string callLine(std::string_view on, CallKind kind, std::string_view member
 
 void logCall(std::string_view on, CallKind kind, std::string_view member,
              std::span<const ole::Arg> args) {
-    const char* file = std::getenv("ORVENDA_WORD_LOG");
-    if (file == nullptr || *file == '\0')
+    const std::filesystem::path file = environmentPath("ORVENDA_WORD_LOG");
+    if (file.empty())
         return;
-    const std::string line = callLine(on, kind, member, args);
-    // One write per line on an O_APPEND descriptor keeps lines whole.
-    const int fd = ::open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    // One write per line keeps lines whole.
+    if (!appendToFile(file, callLine(on, kind, member, args))) {
         static bool reported = false;
         if (!reported)
-            std::fprintf(stderr, "orvenda: cannot write the call log %s\n", file);
+            std::fprintf(stderr, "orvenda: cannot write the call log %s\n", file.string().c_str());
         reported = true;
-        return;
     }
-    [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
-    ::close(fd);
 }
 
 }  // namespace orv::word

@@ -35,8 +35,8 @@ void writeTable(const std::vector<tapes::variant_>& variants) {
         std::memcpy(bytes.data() + k * sizeof(tapes::variant_), &variants[k],
                     sizeof(tapes::variant_));
     }
-    fs::create_directories("_Задание");
-    test::writeFile("_Задание/zadan3.txt", bytes);
+    fs::create_directories(u8"_Задание");
+    test::writeFile(u8"_Задание/zadan3.txt", bytes);
     tapes::LoadTable();
 }
 
@@ -82,7 +82,7 @@ protected:
     static void setGroupName(int group, std::string_view utf8) {
         cursanto_::Roster[group - 1].nazv.assign(cp(utf8));
     }
-    fs::path outputFolder() const { return workspace.machine() / "drive_c" / "Орвенда5-2006"; }
+    fs::path outputFolder() const { return workspace.machine() / "drive_c" / u8"Орвенда5-2006"; }
 
     static std::string templatePath(int n) {
         return cp1251::toUtf8(runtime::programFolder()) + "\\_Задание\\Орвенда 2006_" +
@@ -137,7 +137,7 @@ TEST_F(Documents, IndividualAssignmentFillsTheSevenBookmarksAndSaves) {
     EXPECT_EQ(numbering::SelectedGroup, 5);
     EXPECT_EQ(numbering::SelectedPlace, 3);
     EXPECT_EQ(word.instancesStarted, 1);
-    EXPECT_EQ(test::readFile(outputFolder() / "ВИ-51" / "Петров П.П..doc"), "document 1");
+    EXPECT_EQ(test::readFile(outputFolder() / u8"ВИ-51" / u8"Петров П.П..doc"), "document 1");
 }
 
 TEST_F(Documents, RegulatorTextKeepsTheBlankAndNeverShortens) {
@@ -171,7 +171,7 @@ TEST_F(Documents, PickingTheSameCadetAgainMakesAndSavesANewDocument) {
 
     EXPECT_EQ(word.calls, first);
     EXPECT_EQ(word.instancesStarted, 1);  // the running instance gets the second one
-    EXPECT_EQ(test::readFile(outputFolder() / "ВИ-21" / "Курсант 2-30.doc"), "document 2");
+    EXPECT_EQ(test::readFile(outputFolder() / u8"ВИ-21" / u8"Курсант 2-30.doc"), "document 2");
 }
 
 TEST_F(Documents, AFailingStepEndsTheIndividualAssignmentThere) {
@@ -189,7 +189,7 @@ TEST_F(Documents, AFailingStepEndsTheIndividualAssignmentThere) {
         failingWord.failAt = failing;
         EXPECT_THROW(individual_assignment::MakeIndividualAssignment(), ole::OleError);
         EXPECT_EQ(failingWord.calls, std::vector<WordCall>(all.begin(), all.begin() + failing + 1));
-        EXPECT_EQ(fs::exists(outputFolder() / "ВИ-41"), failing > visible);
+        EXPECT_EQ(fs::exists(outputFolder() / u8"ВИ-41"), failing > visible);
         EXPECT_EQ(failingWord.filesSaved, 0);
         individual_assignment::ReleaseWord();
         fs::remove_all(outputFolder());
@@ -207,12 +207,12 @@ TEST_F(Documents, WithoutTheWordProcessorNothingIsCalled) {
 
 TEST_F(Documents, AGroupFolderThatCannotBeMadeFailsAtTheSave) {
     fs::create_directories(outputFolder());
-    test::writeFile(outputFolder() / "ВИ-31", "a file where the folder belongs");
+    test::writeFile(outputFolder() / u8"ВИ-31", "a file where the folder belongs");
     pick(3, 2);
     EXPECT_THROW(individual_assignment::MakeIndividualAssignment(), ole::OleError);
     ASSERT_FALSE(word.calls.empty());
     EXPECT_EQ(word.calls.back().member, "saveas");
-    EXPECT_EQ(test::readFile(outputFolder() / "ВИ-31"), "a file where the folder belongs");
+    EXPECT_EQ(test::readFile(outputFolder() / u8"ВИ-31"), "a file where the folder belongs");
 }
 
 TEST_F(Documents, NamesAreMadeSafeForFileNames) {
@@ -248,8 +248,8 @@ TEST_F(Documents, UnsafeNamesStayInTheGroupFolderAndAreInsertedUnchanged) {
     individual_assignment::MakeIndividualAssignment();
     common_assignment::MakeCommonAssignment();
 
-    EXPECT_TRUE(fs::is_regular_file(outputFolder() / "__" / ".._.._Иванов.doc"));
-    EXPECT_TRUE(fs::is_regular_file(outputFolder() / "__" / "Общее Задание.doc"));
+    EXPECT_TRUE(fs::is_regular_file(outputFolder() / "__" / u8".._.._Иванов.doc"));
+    EXPECT_TRUE(fs::is_regular_file(outputFolder() / "__" / u8"Общее Задание.doc"));
     EXPECT_EQ(word.calls[7], Call("range", "insertafter", {"../../Иванов"}));
     EXPECT_EQ(word.calls[10], Call("range", "insertafter", {".."}));
     EXPECT_EQ(word.calls.back(),
@@ -264,7 +264,7 @@ TEST_F(Documents, CommonAssignmentIsSavedOncePerGroupFolder) {
     std::vector<WordCall> saved = shown;
     saved.push_back(Get("application", "activeDocument"));
     saved.push_back(Call("document", "saveas", {"c:\\Орвенда5-2006\\ВИ-61\\Общее Задание.doc"}));
-    const fs::path common = outputFolder() / "ВИ-61" / "Общее Задание.doc";
+    const fs::path common = outputFolder() / u8"ВИ-61" / u8"Общее Задание.doc";
 
     numbering::SelectedGroup = 6;  // as the individual assignment left it
     common_assignment::MakeCommonAssignment();
@@ -284,12 +284,12 @@ TEST_F(Documents, CommonAssignmentIsSavedOncePerGroupFolder) {
 }
 
 TEST_F(Documents, ACommonDocumentPutThereByOtherMeansIsKept) {
-    fs::create_directories(outputFolder() / "ВИ-11");
-    test::writeFile(outputFolder() / "ВИ-11" / "Общее Задание.doc", "the department's own");
+    fs::create_directories(outputFolder() / u8"ВИ-11");
+    test::writeFile(outputFolder() / u8"ВИ-11" / u8"Общее Задание.doc", "the department's own");
     numbering::SelectedGroup = 1;
     common_assignment::MakeCommonAssignment();
     EXPECT_EQ(word.calls.back(), Put("application", "Visible", true));
-    EXPECT_EQ(test::readFile(outputFolder() / "ВИ-11" / "Общее Задание.doc"),
+    EXPECT_EQ(test::readFile(outputFolder() / u8"ВИ-11" / u8"Общее Задание.doc"),
               "the department's own");
 }
 
@@ -298,8 +298,8 @@ TEST_F(Documents, CommonAssignmentUsesTheGroupTheIndividualOneLeft) {
     individual_assignment::MakeIndividualAssignment();
     numbering::SelectedCadetNumber = 1;  // not looked at again
     common_assignment::MakeCommonAssignment();
-    EXPECT_TRUE(fs::is_regular_file(outputFolder() / "ВИ-31" / "Общее Задание.doc"));
-    EXPECT_FALSE(fs::exists(outputFolder() / "ВИ-11"));
+    EXPECT_TRUE(fs::is_regular_file(outputFolder() / u8"ВИ-31" / u8"Общее Задание.doc"));
+    EXPECT_FALSE(fs::exists(outputFolder() / u8"ВИ-11"));
 }
 
 TEST_F(Documents, AFailingStepEndsTheCommonAssignmentThere) {

@@ -14,7 +14,7 @@ namespace orv::test {
 
 inline std::string zipPart(const std::filesystem::path& package, const std::string& name) {
     int error = 0;
-    zip_t* archive = zip_open(package.c_str(), ZIP_RDONLY, &error);
+    zip_t* archive = zip_open(package.string().c_str(), ZIP_RDONLY, &error);
     if (archive == nullptr)
         throw std::runtime_error("not a package: " + package.string());
     zip_stat_t stat;

@@ -10,15 +10,25 @@ namespace orv::runtime {
 namespace {
 
 std::string trace;
-void startA() { trace += "+A"; }
-void endA() { trace += "-A"; }
-void startB() { trace += "+B"; }
-void endB() { trace += "-B"; }
+void startA() {
+    trace += "+A";
+}
+void endA() {
+    trace += "-A";
+}
+void startB() {
+    trace += "+B";
+}
+void endB() {
+    trace += "-B";
+}
 void failStart() {
     trace += "+F";
     throw IoError(2, "File not found");
 }
-void endF() { trace += "-F"; }
+void endF() {
+    trace += "-F";
+}
 void failEnd() {
     trace += "-X";
     throw IoError(5, "File access denied");
@@ -58,8 +68,9 @@ TEST(ModuleList, BodyExceptionIsAnApplicationError) {
     EXPECT_EQ(modules.run([] { throw IoError(100, "Read beyond end of file"); }), 1);
     const std::string box = testing::internal::GetCapturedStderr();
     EXPECT_EQ(trace, "+A-A");
-    EXPECT_NE(box.find("Application Error: Exception IoError in module runtime_tests at "),
-              std::string::npos)
+    EXPECT_NE(
+        box.find("Application Error: Exception IoError in module " + programFileName() + " at "),
+        std::string::npos)
         << box;
     EXPECT_NE(box.find(". Read beyond end of file"), std::string::npos) << box;
 }

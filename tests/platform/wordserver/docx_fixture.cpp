@@ -32,7 +32,7 @@ void collectText(pugi::xml_node node, std::string& out) {
 
 void writeZip(const std::filesystem::path& file, const Entries& entries) {
     int error = 0;
-    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = zip_open(file.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(archive, nullptr) << file;
     for (const auto& [name, data] : entries) {
         zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
@@ -98,7 +98,7 @@ void writeDocx(const std::filesystem::path& file, const std::string& bodyXml,
 
 std::unique_ptr<Docx> readDocx(const std::filesystem::path& file) {
     int error = 0;
-    zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t* archive = zip_open(file.string().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (archive == nullptr) {
         ADD_FAILURE() << file << " is no zip archive (libzip error " << error << ")";
         return nullptr;

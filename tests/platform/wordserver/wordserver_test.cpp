@@ -39,16 +39,16 @@ public:
         if (const char* old = std::getenv(name))
             previous_ = old;
         if (value != nullptr) {
-            ::setenv(name, value, 1);
+            orv::test::setEnv(name, value);
         } else {
-            ::unsetenv(name);
+            orv::test::unsetEnv(name);
         }
     }
     ~ScopedEnv() {
         if (previous_) {
-            ::setenv(name_, previous_->c_str(), 1);
+            orv::test::setEnv(name_, previous_->c_str());
         } else {
-            ::unsetenv(name_);
+            orv::test::unsetEnv(name_);
         }
     }
 
@@ -172,9 +172,9 @@ class WordServer : public ::testing::Test {
 protected:
     void SetUp() override {
         ole::installPlatformAutomation();
-        fs::create_directories(programFolder() / "_Задание");
-        test::writeDocx(programFolder() / "_Задание/Орвенда 2006_1.DOc", kTemplate1, kStyles);
-        test::writeDocx(programFolder() / "_Задание/Орвенда 2006_2.DOc", kTemplate2);
+        fs::create_directories(programFolder() / u8"_Задание");
+        test::writeDocx(programFolder() / u8"_Задание/Орвенда 2006_1.DOc", kTemplate1, kStyles);
+        test::writeDocx(programFolder() / u8"_Задание/Орвенда 2006_2.DOc", kTemplate2);
         ASSERT_TRUE(runtime::forceDirectories(cp("c:\\Орвенда5-2006\\251")));
     }
 
@@ -182,18 +182,17 @@ protected:
     // As the generator builds it: its folder (ending in "/"), then "\_Задание\…".
     std::string templatePath(int n) const {
         return cp(programFolder().string() + "/\\_Задание\\Орвенда 2006_" + std::to_string(n) +
-                     ".DOc");
+                  ".DOc");
     }
     fs::path output(const char* name) const {
-        return ws.machine() / "drive_c/Орвенда5-2006/251" / name;
+        return ws.machine() / u8"drive_c/Орвенда5-2006/251" / name;
     }
 
     test::TempWorkspace ws;
 };
 
 TEST_F(WordServer, IndividualAssignmentFillsTheSevenBookmarks) {
-    makeIndividualAssignment(templatePath(1), ivanov(),
-                             cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
+    makeIndividualAssignment(templatePath(1), ivanov(), cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
 
     const auto docx = test::readDocx(output("Иванов.doc"));
     ASSERT_TRUE(docx);
@@ -234,8 +233,7 @@ TEST_F(WordServer, TextsArriveAsWindows1251AndAreWrittenAsUtf8) {
     pick.surname = cp("Ёлкин А.Б.");
     pick.regulator = " ";  // both fields empty: one space
     pick.objekt = cp("№5 <печь> & \"котёл\"\tвторой");
-    makeIndividualAssignment(templatePath(1), pick,
-                             cp("c:\\Орвенда5-2006\\251\\Ёлкин А.Б..doc"));
+    makeIndividualAssignment(templatePath(1), pick, cp("c:\\Орвенда5-2006\\251\\Ёлкин А.Б..doc"));
 
     const auto docx = test::readDocx(output("Ёлкин А.Б..doc"));
     ASSERT_TRUE(docx);
@@ -251,7 +249,7 @@ TEST_F(WordServer, CommonAssignmentKeepsTheTemplateAndSetsTheTypingSize) {
     const std::string document = "wordprocessingml.document.main+xml";
     std::string& types = entries[0].second;
     types.replace(types.find(document), document.size(), "wordprocessingml.template.main+xml");
-    test::writeZip(programFolder() / "_Задание/Орвенда 2006_2.DOc", entries);
+    test::writeZip(programFolder() / u8"_Задание/Орвенда 2006_2.DOc", entries);
 
     makeCommonAssignment(templatePath(2), cp("c:\\Орвенда5-2006\\251\\Общее Задание.doc"));
 
@@ -472,7 +470,7 @@ TEST_F(WordServer, PickingAgainReplacesTheFileAndLeavesNothingBeside) {
 }
 
 TEST_F(WordServer, ChangedTemplateIsReadAgain) {
-    const fs::path file = programFolder() / "_Задание/Орвенда 2006_2.DOc";
+    const fs::path file = programFolder() / u8"_Задание/Орвенда 2006_2.DOc";
     makeCommonAssignment(templatePath(2), "c:\\first.doc");
     test::writeDocx(file, "<w:p><w:r><w:t>changed</w:t></w:r></w:p>");
     fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
@@ -486,14 +484,14 @@ TEST_F(WordServer, ChangedTemplateIsReadAgain) {
 }
 
 TEST_F(WordServer, FailuresNameWhatFailed) {
-    const fs::path gen = programFolder() / "_Задание";
+    const fs::path gen = programFolder() / u8"_Задание";
     test::writeFile(gen / "text.DOc", "not a package");
     test::Entries noBody = test::docxEntries("<w:p/>", "");
     noBody.pop_back();
     test::writeZip(gen / "nobody.DOc", noBody);
     test::Entries broken = test::docxEntries("<w:p>", "");
     test::writeZip(gen / "broken.DOc", broken);
-    const std::string whole = test::readFile(programFolder() / "_Задание/Орвенда 2006_1.DOc");
+    const std::string whole = test::readFile(programFolder() / u8"_Задание/Орвенда 2006_1.DOc");
     test::writeFile(gen / "cut.DOc", whole.substr(0, whole.size() / 2));
     const std::string folder = gen.string();
     const auto host = [&](const char* name) { return cp(folder + "/" + name); };
@@ -535,7 +533,7 @@ TEST_F(WordServer, FailuresNameWhatFailed) {
     const AutoObject document = word.get("ActiveDocument");
     const AutoObject range = word.get("Selection").get("Range");
     const std::string unsupported = " not supported by automation object";
-    const std::string origin = cp((programFolder() / "_Задание/Орвенда 2006_1.DOc").string());
+    const std::string origin = cp((programFolder() / u8"_Задание/Орвенда 2006_1.DOc").string());
     expectFailure([&] { word.get("Quit"); }, "Method 'Quit'" + unsupported);
     expectFailure([&] { word.get("Visible"); }, "Method 'Visible'" + unsupported);
     expectFailure([&] { word.put("Caption", std::string("x")); }, "Method 'Caption'" + unsupported);
@@ -565,9 +563,9 @@ TEST_F(WordServer, FailuresNameWhatFailed) {
                   "The measurement must be between 1 and 1638.");
     expectFailure([&] { document.call("saveas", {cp("c:\\нет\\x.doc")}); },
                   "Cannot save the document as \"" +
-                      cp((ws.machine() / "drive_c/нет/x.doc").string()) +
+                      cp((ws.machine() / u8"drive_c/нет/x.doc").string()) +
                       "\": the folder does not exist.");
-    EXPECT_FALSE(fs::exists(ws.machine() / "drive_c/нет"));
+    EXPECT_FALSE(fs::exists(ws.machine() / u8"drive_c/нет"));
 }
 
 TEST_F(WordServer, SavesAreNewFilesThatReplaceOldOnesWhole) {
@@ -580,9 +578,8 @@ TEST_F(WordServer, SavesAreNewFilesThatReplaceOldOnesWhole) {
     const fs::path file = ws.machine() / "drive_c/saved.doc";
     for (int round = 0; round < 2; ++round) {
         document.call("SaveAs", {std::string("c:\\saved.doc")});
-        struct stat status {};
-        ASSERT_EQ(::stat(file.c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 0777, 0640u);
+        EXPECT_EQ(fs::status(file).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     }
     const auto docx = test::readDocx(file);
     ASSERT_TRUE(docx);
@@ -639,7 +636,8 @@ std::vector<std::string> readLines(const fs::path& file) {
     std::vector<std::string> lines;
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
-        if (!in.eof()) lines.push_back(line);
+        if (!in.eof())
+            lines.push_back(line);
     }
     return lines;
 }
@@ -656,7 +654,7 @@ std::vector<std::string> waitForLines(const fs::path& file, std::size_t count) {
 
 TEST_F(WordServer, CallLogHasOneJsonLinePerCall) {
     const fs::path log = ws.root() / "word.log";
-    const ScopedEnv logging("ORVENDA_WORD_LOG", log.c_str());
+    const ScopedEnv logging("ORVENDA_WORD_LOG", log.string().c_str());
     Pick pick = ivanov();
     pick.regulator = cp("ПИД \"А\\Б\"");
     makeIndividualAssignment(templatePath(1), pick, cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
@@ -705,11 +703,10 @@ TEST_F(WordServer, ViewerGetsEachDocumentOnce) {
     const fs::path script = ws.root() / "viewer.sh";
     test::writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.string() + "'\n");
     fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
-    const ScopedEnv viewer("ORVENDA_VIEWER", script.c_str());
+    const ScopedEnv viewer("ORVENDA_VIEWER", script.string().c_str());
 
     // Shown when made visible, before the save: a viewing copy of the filled document.
-    makeIndividualAssignment(templatePath(1), ivanov(),
-                             cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
+    makeIndividualAssignment(templatePath(1), ivanov(), cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
     const AutoObject word = ole::ConnectWord();
     word.put("Visible", true);
     // Saved before it is shown: the saved file itself.

@@ -1,0 +1,89 @@
+// Showing documents on Windows: ORVENDA_VIEWER names a program, started with the file as
+// its last argument; unset, each document opens in the program Windows has for it.
+
+#include <shellapi.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <system_error>
+
+#include "host_file.h"
+#include "viewer.h"
+
+namespace orv::word {
+namespace {
+
+// One argument of a command line, quoted as the C run time reads it back.
+std::wstring quotedArgument(const std::wstring& word) {
+    std::wstring out = L"\"";
+    std::size_t slashes = 0;
+    for (wchar_t c : word) {
+        if (c == L'\\') {
+            ++slashes;
+            continue;
+        }
+        out.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+        slashes = 0;
+        out += c;
+    }
+    out.append(slashes * 2, L'\\');
+    return out + L"\"";
+}
+
+}  // namespace
+
+std::vector<std::string> viewerCommand() {
+    const char* viewer = std::getenv("ORVENDA_VIEWER");
+    // One empty word stands for the file's own program.
+    if (viewer == nullptr)
+        return {std::string()};
+    std::vector<std::string> words;
+    std::istringstream split(viewer);
+    for (std::string word; split >> word;) words.push_back(word);
+    return words;
+}
+
+void launchViewer(const std::vector<std::string>& command, const std::filesystem::path& file) {
+    if (command.empty())
+        return;
+    if (command.front().empty()) {
+        ::ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        return;
+    }
+    std::wstring line;
+    for (const std::string& word : command)
+        line += quotedArgument(std::filesystem::path(word).wstring()) + L" ";
+    line += quotedArgument(file.wstring());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    // Detached and never waited for, as on POSIX.
+    if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                         nullptr, &startup, &process) == 0) {
+        std::fprintf(stderr, "orvenda: cannot start the document viewer %s\n", command[0].c_str());
+        return;
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+}
+
+std::filesystem::path viewingFolder() {
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (unsigned attempt = 0;; ++attempt) {
+            const std::filesystem::path candidate =
+                base / (L"orvenda-view-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                        std::to_wstring(::GetTickCount() + attempt));
+            if (::CreateDirectoryW(candidate.c_str(), nullptr) != 0)
+                return candidate;
+            if (::GetLastError() != ERROR_ALREADY_EXISTS)
+                throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
+                                        "viewing folder");
+        }
+    }();
+    return folder;
+}
+
+}  // namespace orv::word
