@@ -1,8 +1,9 @@
 // Showing documents on Windows: ORVENDA_VIEWER names a program, started with the file as
 // its last argument; unset, each document opens in the program Windows has for it.
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -185,7 +185,7 @@ protected:
                   ".DOc");
     }
     fs::path output(const char* name) const {
-        return ws.machine() / u8"drive_c/Орвенда5-2006/251" / name;
+        return ws.machine() / u8"drive_c/Орвенда5-2006/251" / test::utf8Path(name);
     }
 
     test::TempWorkspace ws;
