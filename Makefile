@@ -3,7 +3,8 @@
 
 BUILD_DIR := build
 PACKAGES := g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev libpugixml-dev \
-            googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xdg-utils
+            googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xdg-utils \
+            libreoffice-writer-nogui poppler-utils
 # The Windows half: cross-compiler, Wine to run its tests, zlib for Windows, dpkg-source
 # to unpack the Debian sources of libzip and pugixml, and the locale sources for ru_RU.
 WINDOWS_BUILD_DIR := build-windows
