@@ -6,7 +6,6 @@
 #include <shellapi.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <system_error>
 
@@ -36,12 +35,17 @@ std::wstring quotedArgument(const std::wstring& word) {
 }  // namespace
 
 std::vector<std::string> viewerCommand() {
-    const char* viewer = std::getenv("ORVENDA_VIEWER");
+    // The system's environment, which keeps an empty value apart from none.
+    std::wstring value(32768, L'\0');
+    ::SetLastError(ERROR_SUCCESS);
+    const DWORD n = ::GetEnvironmentVariableW(L"ORVENDA_VIEWER", value.data(),
+                                              static_cast<DWORD>(value.size()));
     // One empty word stands for the file's own program.
-    if (viewer == nullptr)
+    if (n == 0 && ::GetLastError() == ERROR_ENVVAR_NOT_FOUND)
         return {std::string()};
+    value.resize(n < value.size() ? n : 0);
     std::vector<std::string> words;
-    std::istringstream split(viewer);
+    std::istringstream split(std::filesystem::path(value).string());
     for (std::string word; split >> word;) words.push_back(word);
     return words;
 }

@@ -685,9 +685,13 @@ TEST_F(WordServer, CallLogHasOneJsonLinePerCall) {
     makeIndividualAssignment(templatePath(1), pick, cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
     EXPECT_THROW(ole::ConnectWord().call("Quit", {true, Omitted{}}), OleError);
 
+    // The folder as a JSON string: Windows paths hold backslashes.
+    std::string folder = programFolder().string();
+    for (std::size_t i = folder.find('\\'); i != std::string::npos; i = folder.find('\\', i + 2))
+        folder.insert(i, 1, '\\');
     std::vector<std::string> expected = {
         R"({"on":"application","kind":"get","member":"Documents","args":[]})",
-        R"({"on":"documents","kind":"call","member":"add","args":[")" + programFolder().string() +
+        R"({"on":"documents","kind":"call","member":"add","args":[")" + folder +
             R"(/\\_Задание\\Орвенда 2006_1.DOc"]})",
         R"({"on":"application","kind":"get","member":"Selection","args":[]})",
         R"({"on":"selection","kind":"get","member":"FONT","args":[]})",
@@ -756,21 +760,24 @@ TEST_F(WordServer, ViewerGetsEachDocumentOnce) {
 }
 
 TEST(Viewer, CommandFollowsTheEnvironment) {
+    // Unset, Windows shows a document in the file's own program (one empty word).
     struct Case {
         const char* viewer;
         const char* display;
-        std::vector<std::string> command;
+        std::vector<std::string> posix;
+        std::vector<std::string> windows;
     } cases[] = {
-        {nullptr, ":0", {"xdg-open"}},
-        {nullptr, nullptr, {}},
-        {"", ":0", {}},
-        {"okular --unique", nullptr, {"okular", "--unique"}},
+        {nullptr, ":0", {"xdg-open"}, {""}},
+        {nullptr, nullptr, {}, {""}},
+        {"", ":0", {}, {}},
+        {"okular --unique", nullptr, {"okular", "--unique"}, {"okular", "--unique"}},
     };
     const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
     for (const Case& c : cases) {
         const ScopedEnv viewer("ORVENDA_VIEWER", c.viewer);
         const ScopedEnv display("DISPLAY", c.display);
-        EXPECT_EQ(viewerCommand(), c.command) << (c.viewer ? c.viewer : "(unset)");
+        EXPECT_EQ(viewerCommand(), test::kWindows ? c.windows : c.posix)
+            << (c.viewer ? c.viewer : "(unset)");
     }
 }
 
