@@ -17,9 +17,9 @@ namespace {
 // The system's message for a result, trimmed of trailing blanks and full stops.
 std::string systemText(HRESULT result) {
     char buffer[512];
-    DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                    nullptr, static_cast<DWORD>(result), 0, buffer, sizeof buffer,
-                                    nullptr);
+    DWORD length =
+        ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                         static_cast<DWORD>(result), 0, buffer, sizeof buffer, nullptr);
     while (length > 0 &&
            (static_cast<unsigned char>(buffer[length - 1]) <= ' ' || buffer[length - 1] == '.'))
         --length;
