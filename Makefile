@@ -11,12 +11,17 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 120
 FUZZ_TARGETS := regedit_fuzz template_fuzz record_files_fuzz roster_unit_fuzz splash_fuzz
+# The Windows half: cross-compiler, Wine to run its tests, zlib for Windows, dpkg-source
+# to unpack the Debian sources of libzip and pugixml, and the locale sources for ru_RU.
+WINDOWS_BUILD_DIR := build-windows
+WINDOWS_PACKAGES := mingw-w64 wine64 wine libz-mingw-w64-dev dpkg-dev locales
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PREFIX ?= $(CURDIR)/$(BUILD_DIR)/install
 DEB_NAME = orvenda_*.deb
 
 .PHONY: all deps fuzz-deps install-packages configure build test run run-table-editor \
         run-roster-editor install bench bench-startup fuzz clean package package-test
+.PHONY: test-linux windows-deps build-windows test-windows
 
 all: build
 
@@ -25,6 +30,9 @@ deps:
 
 fuzz-deps: deps
 	@$(MAKE) --no-print-directory install-packages LIST="$(FUZZ_PACKAGES)"
+
+windows-deps: deps
+	@$(MAKE) --no-print-directory install-packages LIST="$(WINDOWS_PACKAGES)"
 
 install-packages:
 	@missing=""; \
@@ -43,9 +51,19 @@ configure: deps
 build: configure
 	cmake --build --preset default
 
-test: build
+# Both halves: the Linux build and its tests, then the Windows build and its tests under Wine.
+test: test-linux test-windows
+
+test-linux: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j2 --timeout 300
 	$(MAKE) --no-print-directory package-test
+
+build-windows: windows-deps
+	@[ -f $(WINDOWS_BUILD_DIR)/build.ninja ] || cmake --preset windows
+	cmake --build --preset windows
+
+test-windows: build-windows
+	ctest --preset windows
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
@@ -94,4 +112,4 @@ fuzz: fuzz-deps
 	done
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(WINDOWS_BUILD_DIR)

@@ -18,35 +18,15 @@ FileApi* currentApi = &defaultApi;
 
 }  // namespace
 
-std::FILE* FileApi::open(const std::filesystem::path& path, const char* mode) {
-    return std::fopen(path.string().c_str(), mode);
+FileApi& FileApi::current() {
+    return *currentApi;
 }
-std::size_t FileApi::read(void* buffer, std::size_t size, std::FILE* file) {
-    return std::fread(buffer, 1, size, file);
+FileApi::Override::Override(FileApi& api) : previous_(currentApi) {
+    currentApi = &api;
 }
-std::size_t FileApi::write(const void* buffer, std::size_t size, std::FILE* file) {
-    return std::fwrite(buffer, 1, size, file);
+FileApi::Override::~Override() {
+    currentApi = previous_;
 }
-int FileApi::seek(std::FILE* file, long offset) { return std::fseek(file, offset, SEEK_SET); }
-int FileApi::flush(std::FILE* file) { return std::fflush(file); }
-int FileApi::close(std::FILE* file) { return std::fclose(file); }
-int FileApi::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::error_code ec;
-    std::filesystem::rename(from, to, ec);
-    if (ec) errno = ec.value();
-    return ec ? -1 : 0;
-}
-bool FileApi::writable(const std::filesystem::path& path) {
-    // Opening an existing file for update changes nothing and asks for write access.
-    std::FILE* probe = std::fopen(path.string().c_str(), "r+b");
-    if (probe == nullptr) return errno == ENOENT;
-    std::fclose(probe);
-    return true;
-}
-
-FileApi& FileApi::current() { return *currentApi; }
-FileApi::Override::Override(FileApi& api) : previous_(currentApi) { currentApi = &api; }
-FileApi::Override::~Override() { currentApi = previous_; }
 
 RecordFile::RecordFile(std::FILE* file, std::size_t recordSize, std::filesystem::path target,
                        std::filesystem::path temporary)
@@ -72,10 +52,13 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     return *this;
 }
 
-RecordFile::~RecordFile() { release(); }
+RecordFile::~RecordFile() {
+    release();
+}
 
 void RecordFile::release() noexcept {
-    if (file_ == nullptr) return;
+    if (file_ == nullptr)
+        return;
     FileApi::current().close(file_);
     file_ = nullptr;
     if (!temporary_.empty()) {
@@ -87,21 +70,24 @@ void RecordFile::release() noexcept {
 RecordFile RecordFile::openExisting(const std::filesystem::path& path, std::size_t recordSize) {
     errno = 0;
     std::FILE* file = FileApi::current().open(path, "r+b");
-    if (file == nullptr) throwErrno(errno);
+    if (file == nullptr)
+        throwErrno(errno);
     return RecordFile(file, recordSize, path, {});
 }
 
 RecordFile RecordFile::create(const std::filesystem::path& path, std::size_t recordSize) {
     errno = 0;
     std::FILE* file = FileApi::current().open(path, "w+b");
-    if (file == nullptr) throwErrno(errno);
+    if (file == nullptr)
+        throwErrno(errno);
     return RecordFile(file, recordSize, path, {});
 }
 
 RecordFile RecordFile::createReplacing(const std::filesystem::path& path, std::size_t recordSize) {
     // A file the user may not write stays refused, as a plain create would refuse it.
     errno = 0;
-    if (!FileApi::current().writable(path)) throwErrno(errno == 0 ? EACCES : errno);
+    if (!FileApi::current().writable(path))
+        throwErrno(errno == 0 ? EACCES : errno);
     // A link stays a link: the file it leads to is the one replaced.
     std::error_code ec;
     std::filesystem::path target = path;
@@ -117,7 +103,8 @@ RecordFile RecordFile::createReplacing(const std::filesystem::path& path, std::s
     std::FILE* file = FileApi::current().open(temporary, "w+b");
     if (file == nullptr) {
         // A folder the user may not write still lets him rewrite the file in place.
-        if (errno == EACCES || errno == EPERM) return create(path, recordSize);
+        if (errno == EACCES || errno == EPERM)
+            return create(path, recordSize);
         throwErrno(errno);
     }
     // The new file keeps the rights the old one had.
@@ -128,7 +115,8 @@ RecordFile RecordFile::createReplacing(const std::filesystem::path& path, std::s
 }
 
 void RecordFile::seek(std::size_t index) {
-    if (file_ == nullptr) throw IoError(ioerr::FileNotOpen, ioErrorText(ioerr::FileNotOpen));
+    if (file_ == nullptr)
+        throw IoError(ioerr::FileNotOpen, ioErrorText(ioerr::FileNotOpen));
     errno = 0;
     if (FileApi::current().seek(file_, static_cast<long>(index * recordSize_)) != 0) {
         throwErrno(errno);
@@ -136,10 +124,12 @@ void RecordFile::seek(std::size_t index) {
 }
 
 void RecordFile::read(void* record) {
-    if (file_ == nullptr) throw IoError(ioerr::FileNotOpen, ioErrorText(ioerr::FileNotOpen));
+    if (file_ == nullptr)
+        throw IoError(ioerr::FileNotOpen, ioErrorText(ioerr::FileNotOpen));
     errno = 0;
     const std::size_t got = FileApi::current().read(record, recordSize_, file_);
-    if (got == recordSize_) return;
+    if (got == recordSize_)
+        return;
     if (std::ferror(file_)) {
         std::clearerr(file_);
         throwErrno(errno);
@@ -148,13 +138,16 @@ void RecordFile::read(void* record) {
 }
 
 void RecordFile::write(const void* record) {
-    if (file_ == nullptr) throw IoError(ioerr::FileNotOpen, ioErrorText(ioerr::FileNotOpen));
+    if (file_ == nullptr)
+        throw IoError(ioerr::FileNotOpen, ioErrorText(ioerr::FileNotOpen));
     errno = 0;
-    if (FileApi::current().write(record, recordSize_, file_) != recordSize_) throwErrno(errno);
+    if (FileApi::current().write(record, recordSize_, file_) != recordSize_)
+        throwErrno(errno);
 }
 
 void RecordFile::close() {
-    if (file_ == nullptr) throw IoError(ioerr::FileNotOpen, ioErrorText(ioerr::FileNotOpen));
+    if (file_ == nullptr)
+        throw IoError(ioerr::FileNotOpen, ioErrorText(ioerr::FileNotOpen));
     FileApi& api = FileApi::current();
     errno = 0;
     const bool flushed = api.flush(file_) == 0;
@@ -164,8 +157,10 @@ void RecordFile::close() {
     const bool closed = api.close(file) == 0;
     const int closeErr = errno;
     if (temporary_.empty()) {
-        if (!flushed) throwErrno(flushErr);
-        if (!closed) throwErrno(closeErr);
+        if (!flushed)
+            throwErrno(flushErr);
+        if (!closed)
+            throwErrno(closeErr);
         return;
     }
     const std::filesystem::path temporary = std::exchange(temporary_, {});
@@ -180,7 +175,8 @@ void RecordFile::close() {
 
 void replaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
     RecordFile file = RecordFile::createReplacing(path, bytes.size());
-    if (!bytes.empty()) file.write(bytes.data());
+    if (!bytes.empty())
+        file.write(bytes.data());
     file.close();
 }
 

@@ -1,5 +1,6 @@
-// Windows registry backend: the Win32 registry calls on HKEY_LOCAL_MACHINE with the
-// ANSI (Windows-1251) names the programs hold. Keys open with KEY_ALL_ACCESS like the
+// Windows registry backend: the Win32 registry calls on HKEY_LOCAL_MACHINE. The programs
+// hold names in Windows-1251; they go to the wide-character calls converted, so they
+// mean the same whatever the ANSI code page. Keys open with KEY_ALL_ACCESS like the
 // platform's registry wrapper; KeyExists asks only for read access.
 //
 // The original programs were 32-bit, so on 64-bit Windows their values live in the
@@ -10,10 +11,16 @@
 
 #include <string>
 
+#include "common/cp1251.h"
 #include "registry_backend.h"
 
 namespace orv::registry::detail {
 namespace {
+
+std::wstring wide(std::string_view name) {
+    const std::u16string utf16 = cp1251::toUtf16(name);
+    return std::wstring(utf16.begin(), utf16.end());
+}
 
 constexpr REGSAM kView = KEY_WOW64_32KEY;
 constexpr REGSAM kFullAccess = KEY_ALL_ACCESS | kView;
@@ -25,15 +32,15 @@ public:
     ~Win32Backend() override { closeKey(); }
 
     bool openKey(std::string_view subKey, bool fromOpenKey, bool canCreate) override {
-        const std::string name(subKey);
+        const std::wstring name = wide(subKey);
         HKEY key = nullptr;
         LONG result;
         // An empty path names the base key itself, which is opened rather than created.
         if (!canCreate || name.empty()) {
-            result = ::RegOpenKeyExA(base(fromOpenKey), name.c_str(), 0, kFullAccess, &key);
+            result = ::RegOpenKeyExW(base(fromOpenKey), name.c_str(), 0, kFullAccess, &key);
         } else {
             DWORD disposition = 0;
-            result = ::RegCreateKeyExA(base(fromOpenKey), name.c_str(), 0, nullptr,
+            result = ::RegCreateKeyExW(base(fromOpenKey), name.c_str(), 0, nullptr,
                                        REG_OPTION_NON_VOLATILE, kFullAccess, nullptr, &key,
                                        &disposition);
         }
@@ -45,9 +52,9 @@ public:
     }
 
     bool keyExists(std::string_view subKey, bool fromOpenKey) override {
-        const std::string name(subKey);
+        const std::wstring name = wide(subKey);
         HKEY key = nullptr;
-        if (::RegOpenKeyExA(base(fromOpenKey), name.c_str(), 0, kReadAccess, &key) !=
+        if (::RegOpenKeyExW(base(fromOpenKey), name.c_str(), 0, kReadAccess, &key) !=
             ERROR_SUCCESS) {
             return false;
         }
@@ -67,21 +74,21 @@ public:
     bool valueExists(std::string_view name) override {
         if (current_ == nullptr)
             return false;
-        const std::string value(name);
-        return ::RegQueryValueExA(current_, value.c_str(), nullptr, nullptr, nullptr, nullptr) ==
+        const std::wstring value = wide(name);
+        return ::RegQueryValueExW(current_, value.c_str(), nullptr, nullptr, nullptr, nullptr) ==
                ERROR_SUCCESS;
     }
 
     QueryStatus queryValue(std::string_view name, std::size_t capacity, RawValue& value) override {
         if (current_ == nullptr)
             return QueryStatus::Failed;
-        const std::string valueName(name);
+        const std::wstring valueName = wide(name);
         // At least one byte, so a zero capacity still tells an empty value from a longer one.
         std::vector<std::uint8_t> buffer(capacity == 0 ? 1 : capacity);
         DWORD type = REG_NONE;
         DWORD size = static_cast<DWORD>(capacity);
         const LONG result =
-            ::RegQueryValueExA(current_, valueName.c_str(), nullptr, &type, buffer.data(), &size);
+            ::RegQueryValueExW(current_, valueName.c_str(), nullptr, &type, buffer.data(), &size);
         if (result == ERROR_MORE_DATA)
             return QueryStatus::MoreData;
         if (result != ERROR_SUCCESS)
@@ -96,8 +103,8 @@ public:
                   const std::vector<std::uint8_t>& bytes) override {
         if (current_ == nullptr)
             return false;
-        const std::string valueName(name);
-        return ::RegSetValueExA(current_, valueName.c_str(), 0, type, bytes.data(),
+        const std::wstring valueName = wide(name);
+        return ::RegSetValueExW(current_, valueName.c_str(), 0, type, bytes.data(),
                                 static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
     }
 

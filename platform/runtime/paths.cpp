@@ -1,11 +1,18 @@
 // What both backends share: the program folder a test sets, folder creation and the
-// file test on mapped paths.
+// file test on mapped paths, and the class names of errors (both systems build with GCC,
+// whose names demangle alike).
 
 #include "paths.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdlib>
+#include <memory>
 #include <system_error>
+#include <typeinfo>
 
 #include "common/cp1251.h"
 
@@ -29,6 +36,32 @@ ProgramFolderOverride::ProgramFolderOverride(const std::filesystem::path& folder
 
 ProgramFolderOverride::~ProgramFolderOverride() {
     folderOverride = previous_;
+}
+
+std::filesystem::path machinePath(const std::filesystem::path& machine, std::string_view dosPath) {
+    std::string path = cp1251::toUtf8(dosPath);
+    std::string prefix;
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+        const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
+        std::string root = machine.string();
+        if (root.empty() || (root.back() != '/' && root.back() != '\\'))
+            root += '/';
+        prefix = root + "drive_" + letter;
+        path.erase(0, 2);
+        if (path.empty() || (path[0] != '\\' && path[0] != '/'))
+            path.insert(0, "/");
+    }
+    std::string mapped = prefix;
+    for (char c : path) {
+        if (c == '\\')
+            c = '/';
+        if (c == '/' && !mapped.empty() && mapped.back() == '/')
+            continue;
+        mapped += c;
+    }
+    // Built as UTF-8 (what string() gives on both systems), read back as UTF-8.
+    return std::filesystem::path(
+        std::u8string_view(reinterpret_cast<const char8_t*>(mapped.data()), mapped.size()));
 }
 
 std::string windowsFileName(std::string_view name) {
@@ -64,6 +97,16 @@ bool forceDirectories(std::string_view dosPath) {
 bool fileExists(std::string_view dosPath) {
     std::error_code ec;
     return std::filesystem::is_regular_file(hostPath(dosPath), ec);
+}
+
+std::string exceptionClassName(const std::exception& error) {
+    const char* mangled = typeid(error).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string full = status == 0 && name ? name.get() : mangled;
+    const std::size_t colon = full.rfind("::");
+    return colon == std::string::npos ? full : full.substr(colon + 2);
 }
 
 }  // namespace orv::runtime

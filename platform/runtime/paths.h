@@ -7,7 +7,9 @@
 // drive_<letter>); relative paths keep their place with "/" for "\"; doubled
 // separators collapse; names are UTF-8 on disk. The machine folder is
 // $ORVENDA_MACHINE_DIR, or ${XDG_DATA_HOME:-$HOME/.local/share}/orvenda/machine.
-// Windows: paths are used as they are.
+// Windows: paths are used as they are, unless ORVENDA_MACHINE_DIR is set (tests): then
+// paths on drive c: map into that folder as on POSIX, so a test has a drive c: of its
+// own (the programs name no other drive).
 
 #include <exception>
 #include <filesystem>
@@ -43,6 +45,9 @@ private:
 std::filesystem::path machineFolder();
 
 std::filesystem::path hostPath(std::string_view dosPath);
+
+// The machine folder's mapping of `dosPath` into `machine` (both systems).
+std::filesystem::path machinePath(const std::filesystem::path& machine, std::string_view dosPath);
 
 // One part of a path (a folder or a file name with its extension, Windows-1251, free of
 // the characters no file name may hold) as this platform's file system keeps it as

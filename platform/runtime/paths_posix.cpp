@@ -1,11 +1,8 @@
-#include <cxxabi.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
-#include <memory>
 #include <system_error>
-#include <typeinfo>
 
 #include "common/cp1251.h"
 #include "paths.h"
@@ -83,16 +80,6 @@ std::filesystem::path hostPath(std::string_view dosPath) {
 // POSIX file systems keep every name that reaches here as it is given.
 std::string fileNameForPlatform(std::string_view name) {
     return std::string(name);
-}
-
-std::string exceptionClassName(const std::exception& error) {
-    const char* mangled = typeid(error).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    std::string full = status == 0 && name ? name.get() : mangled;
-    const std::size_t colon = full.rfind("::");
-    return colon == std::string::npos ? full : full.substr(colon + 2);
 }
 
 }  // namespace orv::runtime

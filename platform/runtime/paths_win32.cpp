@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include <system_error>
-#include <typeinfo>
 
 #include "common/cp1251.h"
 #include "paths.h"
@@ -19,26 +18,24 @@ std::string programFileFolder() {
     return path.substr(0, path.find_last_of('\\') + 1);
 }
 
+// The root of drive c:, or the folder ORVENDA_MACHINE_DIR names (tests).
 std::filesystem::path machineFolder() {
-    return "C:\\";
+    const wchar_t* dir = ::_wgetenv(L"ORVENDA_MACHINE_DIR");
+    return dir != nullptr && *dir != L'\0' ? std::filesystem::path(dir)
+                                           : std::filesystem::path(L"C:\\");
 }
 
 std::filesystem::path hostPath(std::string_view dosPath) {
-    const std::u16string wide = cp1251::toUtf16(dosPath);
-    return std::filesystem::path(std::wstring(wide.begin(), wide.end()));
+    const wchar_t* dir = ::_wgetenv(L"ORVENDA_MACHINE_DIR");
+    const bool onDriveC =
+        dosPath.size() >= 2 && (dosPath[0] == 'c' || dosPath[0] == 'C') && dosPath[1] == ':';
+    if (dir != nullptr && *dir != L'\0' && onDriveC)
+        return machinePath(dir, dosPath);
+    return std::filesystem::path(cp1251::toUtf16(dosPath));
 }
 
 std::string fileNameForPlatform(std::string_view name) {
     return windowsFileName(name);
-}
-
-std::string exceptionClassName(const std::exception& error) {
-    std::string full = typeid(error).name();  // "class orv::IoError"
-    const std::size_t colon = full.rfind("::");
-    if (colon != std::string::npos)
-        return full.substr(colon + 2);
-    const std::size_t space = full.rfind(' ');
-    return space == std::string::npos ? full : full.substr(space + 1);
 }
 
 }  // namespace orv::runtime

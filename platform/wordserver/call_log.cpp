@@ -1,14 +1,12 @@
 #include "call_log.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
 #include <variant>
 
 #include "common/cp1251.h"
+#include "host_file.h"
 
 namespace orv::word {
 namespace {
@@ -90,27 +88,24 @@ std::string callLine(std::string_view on, CallKind kind, std::string_view member
     return line;
 }
 
+// UTF-8 on both systems.
 std::string callLogFile() {
-    const char* file = std::getenv("ORVENDA_WORD_LOG");
-    return file != nullptr ? file : "";
+    return environmentPath("ORVENDA_WORD_LOG").string();
 }
 
 void logCall(const std::string& file, std::string_view on, CallKind kind, std::string_view member,
              std::span<const ole::Arg> args) {
     if (file.empty())
         return;
-    const std::string line = callLine(on, kind, member, args);
-    // One write per line on an O_APPEND descriptor keeps lines whole.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    // One write per line keeps lines whole.
+    const std::filesystem::path path(
+        std::u8string_view(reinterpret_cast<const char8_t*>(file.data()), file.size()));
+    if (!appendToFile(path, callLine(on, kind, member, args))) {
         static bool reported = false;
         if (!reported)
             std::fprintf(stderr, "orvenda: cannot write the call log %s\n", file.c_str());
         reported = true;
-        return;
     }
-    [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
-    ::close(fd);
 }
 
 }  // namespace orv::word

@@ -207,7 +207,8 @@ void Document::saveAs(std::string_view fileName) {
 std::filesystem::path Document::fileToShow() {
     if (!savedFile_.empty() && !changed_)
         return savedFile_;
-    const std::filesystem::path copy = viewingFolder() / (cp1251::toUtf8(name_) + ".docx");
+    const std::filesystem::path copy =
+        viewingFolder() / std::filesystem::path(cp1251::toUtf16(name_) + u".docx");
     writeFileAtomically(copy, packageBytes());
     return copy;
 }

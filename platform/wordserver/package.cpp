@@ -1,8 +1,5 @@
 #include "package.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -12,10 +9,12 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 
 #include "blank_parts.h"
+#include "host_file.h"
 #include "story.h"
 
 namespace orv::word {
@@ -107,32 +106,12 @@ XmlShape shapeOf(std::string_view xml) {
     return shape;
 }
 
-std::string readWholeFile(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw PackageError(std::string("it cannot be read (") + std::strerror(errno) + ")");
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        if (bytes.size() > kFileLimit) {
-            ::close(fd);
-            throw PackageError("it is too large for a template (more than " +
-                               mebibytes(kFileLimit) + ")");
-        }
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw PackageError(std::string("it cannot be read (") + std::strerror(error) + ")");
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+std::string readPackageFile(const fs::path& file) {
+    try {
+        return readWholeFile(file);
+    } catch (const std::system_error& error) {
+        throw PackageError("it cannot be read (" + error.code().message() + ")");
     }
-    ::close(fd);
-    return bytes;
 }
 
 bool sameNameNoCase(std::string_view a, std::string_view b) {
@@ -143,8 +122,7 @@ bool sameNameNoCase(std::string_view a, std::string_view b) {
 }
 
 struct Cached {
-    timespec modified{};
-    off_t size = 0;
+    FileStamp stamp;
     std::shared_ptr<const Package> package;
 };
 
@@ -170,17 +148,17 @@ std::string serializePart(const pugi::xml_document& document) {
 }
 
 std::shared_ptr<const Package> Package::open(const fs::path& file) {
-    struct stat status {};
-    if (::stat(file.c_str(), &status) != 0)
+    const FileStamp stamp = stampOf(file);
+    if (stamp.kind == FileStamp::Kind::Missing)
         throw PackageError("the file does not exist");
-    if (S_ISDIR(status.st_mode))
+    if (stamp.kind == FileStamp::Kind::Folder)
         throw PackageError("it is a folder, not a file");
-    if (!S_ISREG(status.st_mode)) {
+    if (stamp.kind != FileStamp::Kind::Regular) {
         throw PackageError("it cannot be read (" +
                            std::make_error_code(std::errc::not_supported).message() + ")");
     }
-    if (static_cast<std::uint64_t>(status.st_size) > kFileLimit) {
-        throw PackageError("it is too large for a template (" + mebibytes(status.st_size) +
+    if (static_cast<std::uint64_t>(stamp.size) > kFileLimit) {
+        throw PackageError("it is too large for a template (" + mebibytes(stamp.size) +
                            "; at most " + mebibytes(kFileLimit) + ")");
     }
 
@@ -188,14 +166,12 @@ std::shared_ptr<const Package> Package::open(const fs::path& file) {
     std::error_code ec;
     const std::string key = file.is_absolute() ? file.string() : fs::absolute(file, ec).string();
     const auto found = cache().find(key);
-    if (found != cache().end() && found->second.size == status.st_size &&
-        found->second.modified.tv_sec == status.st_mtim.tv_sec &&
-        found->second.modified.tv_nsec == status.st_mtim.tv_nsec) {
+    if (found != cache().end() && found->second.stamp == stamp) {
         return found->second.package;
     }
     std::shared_ptr<Package> package(new Package());
-    package->load(readWholeFile(file));
-    cache()[key] = Cached{status.st_mtim, status.st_size, package};
+    package->load(readPackageFile(file));
+    cache()[key] = Cached{stamp, package};
     return package;
 }
 

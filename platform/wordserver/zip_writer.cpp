@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "host_file.h"
+
 namespace orv::word {
 namespace {
 
@@ -42,7 +44,7 @@ bool isAscii(std::string_view text) {
 
 DosTime dosTime(std::time_t moment) {
     std::tm local{};
-    if (localtime_r(&moment, &local) == nullptr || local.tm_year < 80)
+    if (!localTime(moment, local) || local.tm_year < 80)
         return DosTime{};
     return DosTime{static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
                                               (local.tm_sec / 2)),

@@ -30,8 +30,8 @@ using ::orv::test::cp;
 class DocumentsWithServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        program.put("_Задание/Орвенда 2006_1.DOc", ORVENDA_TEMPLATE_1);
-        program.put("_Задание/Орвенда 2006_2.DOc", ORVENDA_TEMPLATE_2);
+        program.put(u8"_Задание/Орвенда 2006_1.DOc", test::utf8Path(ORVENDA_TEMPLATE_1));
+        program.put(u8"_Задание/Орвенда 2006_2.DOc", test::utf8Path(ORVENDA_TEMPLATE_2));
         ole::installPlatformAutomation();
         cursanto_::StartBuiltIn();
         cursanto_::Roster[4].nazv.assign(cp("ВИ-51"));
@@ -42,8 +42,8 @@ protected:
     void TearDown() override {
         individual_assignment::ReleaseWord();
         common_assignment::ReleaseWord();
-        ::unsetenv("ORVENDA_WORD");
-        ::setenv("ORVENDA_VIEWER", "", 1);
+        orv::test::unsetEnv("ORVENDA_WORD");
+        orv::test::setEnv("ORVENDA_VIEWER", "");
     }
 
     static void pick(int group, int place) {
@@ -51,8 +51,8 @@ protected:
         individual_assignment::MakeIndividualAssignment();
         common_assignment::MakeCommonAssignment();
     }
-    fs::path groupFolder(const std::string& name) const {
-        return workspace.machine() / "drive_c" / "Орвенда5-2006" / name;
+    fs::path groupFolder(const fs::path& name) const {
+        return workspace.machine() / "drive_c" / u8"Орвенда5-2006" / name;
     }
 
     test::TempWorkspace workspace;
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(DocumentsWithServer, TheCadetsSheetHoldsHisTextsAtTheBookmarks) {
     pick(5, 3);
-    const auto text = test::paragraphs(groupFolder("ВИ-51") / "Петров П.П..doc");
+    const auto text = test::paragraphs(groupFolder(u8"ВИ-51") / u8"Петров П.П..doc");
     for (const char* line : {
              "Курсант: Петров П.П.",
              "Группа: ВИ-51\tВариант № 3",
@@ -78,7 +78,7 @@ TEST_F(DocumentsWithServer, TheCadetsSheetHoldsHisTextsAtTheBookmarks) {
 
 TEST_F(DocumentsWithServer, TheCommonDocumentIsSavedOnceAndNeverReplaced) {
     pick(5, 3);
-    const fs::path common = groupFolder("ВИ-51") / "Общее Задание.doc";
+    const fs::path common = groupFolder(u8"ВИ-51") / u8"Общее Задание.doc";
     const auto text = test::paragraphs(common);
     EXPECT_NE(std::find(text.begin(), text.end(), "ОБЩЕЕ ЗАДАНИЕ"), text.end());
     const std::string first = test::readFile(common);
@@ -87,7 +87,7 @@ TEST_F(DocumentsWithServer, TheCommonDocumentIsSavedOnceAndNeverReplaced) {
     pick(5, 4);
     EXPECT_EQ(test::readFile(common), first);
     EXPECT_EQ(fs::last_write_time(common), written);
-    EXPECT_TRUE(fs::is_regular_file(groupFolder("ВИ-51") / "Сидоров С.С..doc"));
+    EXPECT_TRUE(fs::is_regular_file(groupFolder(u8"ВИ-51") / u8"Сидоров С.С..doc"));
     fs::remove(common);
     pick(5, 4);
     EXPECT_TRUE(fs::is_regular_file(common));
@@ -99,7 +99,7 @@ TEST_F(DocumentsWithServer, ShownDocumentsReachTheViewer) {
     const fs::path viewer = workspace.root() / "viewer.sh";
     test::writeFile(viewer, "#!/bin/sh\ncp \"$1\" \"" + shown.string() + "/$$.docx\"\n");
     fs::permissions(viewer, fs::perms::owner_all);
-    ::setenv("ORVENDA_VIEWER", viewer.c_str(), 1);
+    orv::test::setEnv("ORVENDA_VIEWER", viewer.string());
 
     pick(1, 1);
     // The viewer runs detached: wait for both documents to arrive.
@@ -110,7 +110,7 @@ TEST_F(DocumentsWithServer, ShownDocumentsReachTheViewer) {
 }
 
 TEST_F(DocumentsWithServer, WithoutTheWordProcessorNothingIsMade) {
-    ::setenv("ORVENDA_WORD", "absent", 1);
+    orv::test::setEnv("ORVENDA_WORD", "absent");
     ole::installPlatformAutomation();
     numbering::SetCadetNumber(1);
     EXPECT_THROW(individual_assignment::MakeIndividualAssignment(), ole::OleError);

@@ -59,7 +59,7 @@ protected:
     static void setGroupName(int group, std::string_view utf8) {
         cursanto_::Roster[group - 1].nazv.assign(cp(utf8));
     }
-    fs::path outputFolder() const { return workspace.machine() / "drive_c" / "Орвенда5-2006"; }
+    fs::path outputFolder() const { return workspace.machine() / "drive_c" / u8"Орвенда5-2006"; }
 
     static std::string templatePath(int n) {
         return cp1251::toUtf8(runtime::programFolder()) + "\\_Задание\\Орвенда 2006_" +
@@ -114,7 +114,7 @@ TEST_F(Documents, IndividualAssignmentFillsTheSevenBookmarksAndSaves) {
     EXPECT_EQ(numbering::SelectedGroup, 5);
     EXPECT_EQ(numbering::SelectedPlace, 3);
     EXPECT_EQ(word.instancesStarted, 1);
-    EXPECT_EQ(test::readFile(outputFolder() / "ВИ-51" / "Петров П.П..doc"), "document 1");
+    EXPECT_EQ(test::readFile(outputFolder() / u8"ВИ-51" / u8"Петров П.П..doc"), "document 1");
 }
 
 TEST_F(Documents, RegulatorTextKeepsTheBlankAndNeverShortens) {
@@ -148,7 +148,7 @@ TEST_F(Documents, PickingTheSameCadetAgainMakesAndSavesANewDocument) {
 
     EXPECT_EQ(word.calls, first);
     EXPECT_EQ(word.instancesStarted, 1);  // the running instance gets the second one
-    EXPECT_EQ(test::readFile(outputFolder() / "ВИ-21" / "Курсант 2-30.doc"), "document 2");
+    EXPECT_EQ(test::readFile(outputFolder() / u8"ВИ-21" / u8"Курсант 2-30.doc"), "document 2");
 }
 
 TEST_F(Documents, AFailingStepEndsTheIndividualAssignmentThere) {
@@ -162,7 +162,7 @@ TEST_F(Documents, AFailingStepEndsTheIndividualAssignmentThere) {
 
     test::expectEachCallToFailInTurn(all, individual_assignment::MakeIndividualAssignment,
                                      [&](int failing, const test::FakeWord& failingWord) {
-                                         EXPECT_EQ(fs::exists(outputFolder() / "ВИ-41"),
+                                         EXPECT_EQ(fs::exists(outputFolder() / u8"ВИ-41"),
                                                    failing > visible);
                                          EXPECT_EQ(failingWord.filesSaved, 0);
                                          individual_assignment::ReleaseWord();
@@ -181,12 +181,12 @@ TEST_F(Documents, WithoutTheWordProcessorNothingIsCalled) {
 
 TEST_F(Documents, AGroupFolderThatCannotBeMadeFailsAtTheSave) {
     fs::create_directories(outputFolder());
-    test::writeFile(outputFolder() / "ВИ-31", "a file where the folder belongs");
+    test::writeFile(outputFolder() / u8"ВИ-31", "a file where the folder belongs");
     pick(3, 2);
     EXPECT_THROW(individual_assignment::MakeIndividualAssignment(), ole::OleError);
     ASSERT_FALSE(word.calls.empty());
     EXPECT_EQ(word.calls.back().member, "saveas");
-    EXPECT_EQ(test::readFile(outputFolder() / "ВИ-31"), "a file where the folder belongs");
+    EXPECT_EQ(test::readFile(outputFolder() / u8"ВИ-31"), "a file where the folder belongs");
 }
 
 TEST_F(Documents, NamesAreMadeSafeForFileNames) {
@@ -221,8 +221,8 @@ TEST_F(Documents, UnsafeNamesStayInTheGroupFolderAndAreInsertedUnchanged) {
     individual_assignment::MakeIndividualAssignment();
     common_assignment::MakeCommonAssignment();
 
-    EXPECT_TRUE(fs::is_regular_file(outputFolder() / "__" / ".._.._Иванов.doc"));
-    EXPECT_TRUE(fs::is_regular_file(outputFolder() / "__" / "Общее Задание.doc"));
+    EXPECT_TRUE(fs::is_regular_file(outputFolder() / "__" / u8".._.._Иванов.doc"));
+    EXPECT_TRUE(fs::is_regular_file(outputFolder() / "__" / u8"Общее Задание.doc"));
     EXPECT_EQ(word.calls[7], Call("range", "insertafter", {"../../Иванов"}));
     EXPECT_EQ(word.calls[10], Call("range", "insertafter", {".."}));
     EXPECT_EQ(word.calls.back(),
@@ -237,7 +237,7 @@ TEST_F(Documents, CommonAssignmentIsSavedOncePerGroupFolder) {
     std::vector<WordCall> saved = shown;
     saved.push_back(Get("application", "activeDocument"));
     saved.push_back(Call("document", "saveas", {"c:\\Орвенда5-2006\\ВИ-61\\Общее Задание.doc"}));
-    const fs::path common = outputFolder() / "ВИ-61" / "Общее Задание.doc";
+    const fs::path common = outputFolder() / u8"ВИ-61" / u8"Общее Задание.doc";
 
     numbering::SelectedGroup = 6;  // as the individual assignment left it
     common_assignment::MakeCommonAssignment();
@@ -285,7 +285,7 @@ TEST_F(Documents, TheBatchFillsAsAPickButShowsNothingAndCloses) {
     word.calls.clear();
     EXPECT_FALSE(common_assignment::MakeUnseen(4));
     EXPECT_TRUE(word.calls.empty());
-    EXPECT_EQ(test::readFile(outputFolder() / "ВИ-41" / "Общее Задание.doc"), "document 2");
+    EXPECT_EQ(test::readFile(outputFolder() / u8"ВИ-41" / u8"Общее Задание.doc"), "document 2");
 }
 
 TEST_F(Documents, ABatchDocumentThatFailsIsClosedUnsaved) {
@@ -293,16 +293,16 @@ TEST_F(Documents, ABatchDocumentThatFailsIsClosedUnsaved) {
     word.failAt = 5 + 3 * 3 + 2;
     EXPECT_THROW(individual_assignment::MakeUnseen(2, 3), ole::OleError);
     EXPECT_EQ(word.calls.back(), Call("document", "Close", {0}));
-    EXPECT_FALSE(fs::exists(outputFolder() / "ВИ-21"));
+    EXPECT_FALSE(fs::exists(outputFolder() / u8"ВИ-21"));
 }
 
 TEST_F(Documents, ACommonDocumentPutThereByOtherMeansIsKept) {
-    fs::create_directories(outputFolder() / "ВИ-11");
-    test::writeFile(outputFolder() / "ВИ-11" / "Общее Задание.doc", "the department's own");
+    fs::create_directories(outputFolder() / u8"ВИ-11");
+    test::writeFile(outputFolder() / u8"ВИ-11" / u8"Общее Задание.doc", "the department's own");
     numbering::SelectedGroup = 1;
     common_assignment::MakeCommonAssignment();
     EXPECT_EQ(word.calls.back(), Put("application", "Visible", true));
-    EXPECT_EQ(test::readFile(outputFolder() / "ВИ-11" / "Общее Задание.doc"),
+    EXPECT_EQ(test::readFile(outputFolder() / u8"ВИ-11" / u8"Общее Задание.doc"),
               "the department's own");
 }
 
@@ -311,8 +311,8 @@ TEST_F(Documents, CommonAssignmentUsesTheGroupTheIndividualOneLeft) {
     individual_assignment::MakeIndividualAssignment();
     numbering::SelectedCadetNumber = 1;  // not looked at again
     common_assignment::MakeCommonAssignment();
-    EXPECT_TRUE(fs::is_regular_file(outputFolder() / "ВИ-31" / "Общее Задание.doc"));
-    EXPECT_FALSE(fs::exists(outputFolder() / "ВИ-11"));
+    EXPECT_TRUE(fs::is_regular_file(outputFolder() / u8"ВИ-31" / u8"Общее Задание.doc"));
+    EXPECT_FALSE(fs::exists(outputFolder() / u8"ВИ-11"));
 }
 
 TEST_F(Documents, AFailingStepEndsTheCommonAssignmentThere) {

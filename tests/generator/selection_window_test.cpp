@@ -19,6 +19,7 @@
 #include "platform/automation/platform_automation.h"
 #include "table_editor/tapes.h"
 #include "tests/support/docx_text.h"
+#include "tests/support/test_support.h"
 #include "tests/support/variant_table.h"
 #include "windows_fixture.h"
 
@@ -40,8 +41,8 @@ protected:
     ~SelectionWindowTest() override {
         individual_assignment::ReleaseWord();
         common_assignment::ReleaseWord();
-        ::unsetenv("ORVENDA_WORD");
-        ::unsetenv("ORVENDA_WORD_LOG");
+        orv::test::unsetEnv("ORVENDA_WORD");
+        orv::test::unsetEnv("ORVENDA_WORD_LOG");
     }
 
     static void freePlace(int g, int p) {
@@ -218,7 +219,7 @@ std::vector<std::string> callsOf(const std::string& log, const std::string& memb
 TEST_F(SelectionWindowTest, APickMakesBothDocumentsAndShowsTheWindowAgain) {
     orv::test::loadTable(orv::test::numberedVariants());
     const fs::path log = workspace.root() / "word.log";
-    ::setenv("ORVENDA_WORD_LOG", log.c_str(), 1);
+    orv::test::setEnv("ORVENDA_WORD_LOG", log);
     cursanto_::Roster[1].nazv.assign(cp("ВИ-52"));
     cursanto_::Roster[1].fam[4].assign(cp("Петров П.П."));
     cursanto_::Roster[1].fam[5].assign(cp("Сидоров С.С."));
@@ -260,7 +261,7 @@ TEST_F(SelectionWindowTest, APickMakesBothDocumentsAndShowsTheWindowAgain) {
 }
 
 TEST_F(SelectionWindowTest, AFailedPickIsReportedWithTheWindowShownAgain) {
-    ::setenv("ORVENDA_WORD", "absent", 1);
+    orv::test::setEnv("ORVENDA_WORD", "absent");
     auto* window = create();
     window->Show();
     clickGroup(window, 2);

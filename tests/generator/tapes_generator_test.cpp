@@ -18,7 +18,7 @@ using test::writeFile;
 TEST(GeneratorTable, LivesInTheTaskFolderBelowTheCurrentDirectory) {
     EXPECT_EQ(cp1251::toUtf8(TableFileName), "_Задание\\zadan3.txt");
     test::TempWorkspace ws;
-    const std::filesystem::path folder = ws.cwd() / "_Задание";
+    const std::filesystem::path folder = ws.cwd() / u8"_Задание";
     std::filesystem::create_directories(folder);
 
     // No file: the start fails and the save at the end leaves thirty empty variants.
@@ -41,7 +41,7 @@ TEST(GeneratorTable, LivesInTheTaskFolderBelowTheCurrentDirectory) {
 // program (the table editor) saved meanwhile, it would undo that save.
 TEST(GeneratorTable, ExitKeepsATableChangedByAnotherProgram) {
     test::TempWorkspace ws;
-    const std::filesystem::path folder = ws.cwd() / "_Задание";
+    const std::filesystem::path folder = ws.cwd() / u8"_Задание";
     std::filesystem::create_directories(folder);
     const std::filesystem::path table = folder / "zadan3.txt";
     std::string read(9090, '\0');

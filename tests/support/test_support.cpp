@@ -1,8 +1,5 @@
 #include "test_support.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -17,8 +14,8 @@ namespace orv::test {
 
 TempWorkspace::TempWorkspace() {
     std::random_device random;
-    root_ = std::filesystem::temp_directory_path() /
-            ("orvenda-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+    root_ = scratchFolder() /
+            ("orvenda-test-" + std::to_string(processId()) + "-" + std::to_string(random()));
     std::filesystem::create_directories(machine());
     std::filesystem::create_directories(cwd());
     using std::filesystem::perms;
@@ -29,18 +26,19 @@ TempWorkspace::TempWorkspace() {
         hadMachine_ = true;
         previousMachine_ = old;
     }
-    ::setenv("ORVENDA_MACHINE_DIR", machine().c_str(), 1);
+    setEnv("ORVENDA_MACHINE_DIR", machine().string());
     previousCwd_ = std::filesystem::current_path();
     std::filesystem::current_path(cwd());
 }
 
 TempWorkspace::~TempWorkspace() {
+    releaseReadOnlyFiles();
     std::error_code ec;
     std::filesystem::current_path(previousCwd_, ec);
     if (hadMachine_) {
-        ::setenv("ORVENDA_MACHINE_DIR", previousMachine_.c_str(), 1);
+        setEnv("ORVENDA_MACHINE_DIR", previousMachine_);
     } else {
-        ::unsetenv("ORVENDA_MACHINE_DIR");
+        unsetEnv("ORVENDA_MACHINE_DIR");
     }
     std::filesystem::remove_all(root_, ec);
 }
@@ -68,6 +66,18 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
+}
+
+std::filesystem::path utf8Path(std::string_view utf8) {
+    return std::filesystem::path(
+        std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::string readFile(const char* utf8) {
+    return readFile(utf8Path(utf8));
+}
+void writeFile(const char* utf8, const std::string& bytes) {
+    writeFile(utf8Path(utf8), bytes);
 }
 
 std::string cp(std::string_view utf8) {
@@ -100,44 +110,6 @@ std::size_t FailingWrites::write(const void* buffer, std::size_t size, std::FILE
         return 0;
     }
     return FileApi::write(buffer, size, file);
-}
-
-int runProgram(const std::filesystem::path& program, const std::filesystem::path& errors) {
-    // Double quotes: both the POSIX shell and cmd.exe take them.
-    const std::string command = "\"" + program.string() + "\" 2> \"" + errors.string() + "\"";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int runUnprivileged(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child < 0)
-        throw std::runtime_error("fork failed");
-    if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        // Already unprivileged (a developer's run): nothing to drop.
-        if (::getuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(120);
-        int code = 121;
-        try {
-            code = body();
-        } catch (...) {
-            code = 122;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 123;
-}
-
-void makeReadOnly(const std::filesystem::path& path) {
-    using std::filesystem::perms;
-    const bool dir = std::filesystem::is_directory(path);
-    std::filesystem::permissions(
-        path, dir ? perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
-                        perms::others_read | perms::others_exec
-                  : perms::owner_read | perms::group_read | perms::others_read);
 }
 
 }  // namespace orv::test

@@ -51,6 +51,11 @@ private:
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
+// A UTF-8 path: on Windows a narrow string would be read in another code page.
+std::filesystem::path utf8Path(std::string_view utf8);
+// Literal paths in the tests are UTF-8.
+std::string readFile(const char* utf8);
+void writeFile(const char* utf8, const std::string& bytes);
 
 // A UTF-8 literal as the Windows-1251 text the programs hold.
 std::string cp(std::string_view utf8);
@@ -76,11 +81,34 @@ private:
 // `errors`. The exit code, or -1 when it did not exit.
 int runProgram(const std::filesystem::path& program, const std::filesystem::path& errors);
 
-// Runs `body` in a child process as user and group "nobody" and returns its exit code
-// (a gtest failure inside should be turned into a non-zero return by the body).
+// --- What each system does its own way (test_support_posix.cpp, test_support_win32.cpp) ---
+
+int processId();
+
+// Where workspaces are made: the system's temporary folder, or ORVENDA_TEST_TEMP (set for
+// the Windows build's tests, so a workspace is never on the drive c: a test maps).
+std::filesystem::path scratchFolder();
+
+// True in the Windows build, where a few results differ by design (drive mapping).
+extern const bool kWindows;
+
+// Sets or removes an environment variable for this process and the programs it starts
+// (UTF-8 values). On Windows an empty value is kept where the system keeps one.
+void setEnv(const char* name, const std::string& value);
+void unsetEnv(const char* name);
+
+// Runs `body` without the rights that would let it past a read-only file and returns
+// its code (a gtest failure inside should be turned into a non-zero return by the body).
+// POSIX: in a child process as user and group "nobody" (CI runs as root, which ignores
+// file permissions). Windows: in this process, where read-only holds for everyone.
 int runUnprivileged(const std::function<int()>& body);
 
-// Makes a file or folder read-only / without write rights for everyone.
+// Makes a file or folder read-only: without write rights for everyone (POSIX), or with
+// the read-only attribute (Windows, where only a file's attribute refuses writes).
+// Windows also holds a read-only file open without write or delete sharing (Wine run by
+// root ignores the attribute, as root ignores rights), until releaseReadOnlyFiles() or
+// the end of the workspace.
 void makeReadOnly(const std::filesystem::path& path);
+void releaseReadOnlyFiles();
 
 }  // namespace orv::test

@@ -13,7 +13,7 @@ namespace orv::test {
 ZipEntries readZip(const std::filesystem::path& archive) {
     int error = 0;
     const std::unique_ptr<zip_t, decltype(&zip_discard)> zip(
-        zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error), zip_discard);
+        zip_open(archive.string().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error), zip_discard);
     if (zip == nullptr)
         throw std::runtime_error(archive.string() + " is no zip archive (libzip error " +
                                  std::to_string(error) + ")");
@@ -48,7 +48,7 @@ std::string zipPart(const std::filesystem::path& archive, const std::string& nam
 
 void writeZip(const std::filesystem::path& archive, const ZipEntries& entries) {
     int error = 0;
-    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* zip = zip_open(archive.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(zip, nullptr) << archive;
     for (const auto& [name, data] : entries) {
         zip_source_t* source = zip_source_buffer(zip, data.data(), data.size(), 0);
@@ -60,7 +60,7 @@ void writeZip(const std::filesystem::path& archive, const ZipEntries& entries) {
 void replaceZipEntry(const std::filesystem::path& archive, const std::string& name,
                      const std::string& bytes) {
     int error = 0;
-    zip_t* zip = zip_open(archive.c_str(), 0, &error);
+    zip_t* zip = zip_open(archive.string().c_str(), 0, &error);
     ASSERT_NE(zip, nullptr) << archive;
     zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
     ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8), 0);

@@ -12,6 +12,7 @@
 #include "table_editor/PRINT_BIG.h"
 #include "tests/support/boxes.h"
 #include "tests/support/same_bytes.h"
+#include "tests/support/test_support.h"
 
 namespace orv::Pelvora2006main::test {
 namespace {
@@ -28,13 +29,13 @@ std::vector<QJsonArray> insertedLines(const std::string& log) {
 
 TEST_F(EditorTest, PrintShowsTheStoredTableNotTheEditedGrid) {
     const std::string log = (ws.root() / "word.log").string();
-    setenv("ORVENDA_WORD_LOG", log.c_str(), 1);
+    orv::test::setEnv("ORVENDA_WORD_LOG", log);
     ole::installPlatformAutomation();
     form->Show();
     typeInto(1, 1, "edited");
     StringGrid()->SetCells(3, 2, "also edited");
     choose(openContextMenu(StringGrid()->viewport(), QPoint(40, 40)), form->N7);
-    setenv("ORVENDA_WORD_LOG", "", 1);
+    orv::test::setEnv("ORVENDA_WORD_LOG", "");
     PRINT_BIG::ReleaseWord();
 
     const std::vector<QJsonArray> lines = insertedLines(readFile(log));
@@ -51,14 +52,14 @@ TEST_F(EditorTest, PrintShowsTheStoredTableNotTheEditedGrid) {
 }
 
 TEST_F(EditorTest, WordErrorIsShownAndTheWindowStays) {
-    setenv("ORVENDA_WORD", "absent", 1);
+    orv::test::setEnv("ORVENDA_WORD", "absent");
     ole::installPlatformAutomation();
     form->Show();
     StringGrid()->SetCells(1, 1, "unstored");
     QMenu* menu = openContextMenu(StringGrid()->viewport(), QPoint(40, 40));
     runtime::BoxRecorder boxes;
     choose(menu, form->N7);
-    unsetenv("ORVENDA_WORD");
+    orv::test::unsetEnv("ORVENDA_WORD");
     ole::installPlatformAutomation();
     EXPECT_EQ(boxes.boxes(), (std::vector<runtime::ShownBox>{
                                  {app->Title(), "Invalid class string.", runtime::BoxIcon::Stop}}));

@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override {
         PRINT_BIG::ReleaseWord();
-        ::unsetenv("ORVENDA_WORD");
+        orv::test::unsetEnv("ORVENDA_WORD");
     }
 
     // The print-out is never saved by the program: save it here to look inside.
@@ -70,7 +70,7 @@ TEST_F(PrintBigWithServer, ACommaInAVariantAddsACell) {
 }
 
 TEST_F(PrintBigWithServer, WithoutTheWordProcessorItFailsAtOnce) {
-    ::setenv("ORVENDA_WORD", "absent", 1);
+    orv::test::setEnv("ORVENDA_WORD", "absent");
     ole::installPlatformAutomation();
     EXPECT_THROW(PRINT_BIG::PrintTable(), ole::OleError);
 }

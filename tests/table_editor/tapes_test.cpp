@@ -189,54 +189,64 @@ TEST_F(TapesTest, SaveFailingHalfWayLeavesTheEarlierFile) {
         test::SameBytes(readFile("zadan3.txt"), recordBytes(changed) + file.substr(kRecord)));
 }
 
-// A table file on a network drive that goes down at byte `failAt`.
+// A table file on a network drive that goes down at byte `failAt`: reads are served
+// from the file's bytes, and the read that reaches `failAt` yields what it got and fails
+// as a device does (the stream's error indicator set). The stream handed out is opened
+// for writing only, on a scratch file outside the table's folder, so reading it fails.
 class FailingDevice : public FileApi {
 public:
     explicit FailingDevice(std::size_t failAt) : failAt_(failAt) {}
+    ~FailingDevice() override {
+        std::error_code ignored;
+        std::filesystem::remove(scratch_, ignored);
+    }
 
     std::FILE* open(const std::filesystem::path& path, const char* mode) override {
         if (path.filename() != "zadan3.txt" || std::strcmp(mode, "r+b") != 0) {
             return FileApi::open(path, mode);
         }
-        auto* device = new Device{readFile(path), failAt_};
-        const cookie_io_functions_t functions{Device::read, nullptr, Device::seek, Device::close};
-        return fopencookie(device, "r+", functions);
+        bytes_ = readFile(path);
+        pos_ = 0;
+        scratch_ = std::filesystem::temp_directory_path() /
+                   ("orvenda-device-" + std::to_string(test::processId()));
+        device_ = FileApi::open(scratch_, "wb");
+        return device_;
+    }
+    std::size_t read(void* buffer, std::size_t size, std::FILE* file) override {
+        if (file != device_)
+            return FileApi::read(buffer, size, file);
+        const std::size_t n =
+            pos_ >= failAt_
+                ? 0
+                : std::min({size, failAt_ - pos_, bytes_.size() - std::min(pos_, bytes_.size())});
+        std::memcpy(buffer, bytes_.data() + std::min(pos_, bytes_.size()), n);
+        pos_ += n;
+        if (n < size && pos_ >= failAt_) {
+            char probe;
+            [[maybe_unused]] const std::size_t none = std::fread(&probe, 1, 1, file);
+            // Its code, 100, is also the run time's "Read beyond end of file".
+            errno = ENETDOWN;
+        }
+        return n;
+    }
+    int seek(std::FILE* file, long offset) override {
+        if (file != device_)
+            return FileApi::seek(file, offset);
+        pos_ = static_cast<std::size_t>(offset);
+        return 0;
+    }
+    int close(std::FILE* file) override {
+        if (file == device_)
+            device_ = nullptr;
+        return FileApi::close(file);
     }
 
 private:
-    struct Device {
-        std::string bytes;
-        std::size_t failAt;
-        std::size_t pos = 0;
-
-        static ssize_t read(void* cookie, char* buffer, std::size_t size) {
-            auto* d = static_cast<Device*>(cookie);
-            if (d->pos >= d->failAt) {
-                // Its code, 100, is also the run time's "Read beyond end of file".
-                errno = ENETDOWN;
-                return -1;
-            }
-            const std::size_t n = std::min(
-                {size, d->failAt - d->pos, d->bytes.size() - std::min(d->pos, d->bytes.size())});
-            std::memcpy(buffer, d->bytes.data() + d->pos, n);
-            d->pos += n;
-            return static_cast<ssize_t>(n);
-        }
-        static int seek(void* cookie, off64_t* offset, int whence) {
-            auto* d = static_cast<Device*>(cookie);
-            const off64_t base = whence == SEEK_SET   ? 0
-                                 : whence == SEEK_CUR ? static_cast<off64_t>(d->pos)
-                                                      : static_cast<off64_t>(d->bytes.size());
-            d->pos = static_cast<std::size_t>(base + *offset);
-            *offset = static_cast<off64_t>(d->pos);
-            return 0;
-        }
-        static int close(void* cookie) {
-            delete static_cast<Device*>(cookie);
-            return 0;
-        }
-    };
     std::size_t failAt_;
+    std::string bytes_;
+    std::size_t pos_ = 0;
+    std::filesystem::path scratch_;
+    std::FILE* device_ = nullptr;
 };
 
 TEST_F(TapesTest, ReadFaultInTheMiddleIsNotWrittenBackOverTheFile) {

@@ -8,6 +8,7 @@
 #include "common/automation.h"
 #include "platform/automation/automation_builtin.h"
 #include "platform/automation/platform_automation.h"
+#include "tests/support/test_support.h"
 
 namespace orv::ole {
 namespace {
@@ -49,7 +50,7 @@ TEST(BuiltinAutomation, ClassLookup) {
 }
 
 TEST(BuiltinAutomation, WordAbsentFailsAtTheFirstStep) {
-    ::setenv("ORVENDA_WORD", "absent", 1);
+    orv::test::setEnv("ORVENDA_WORD", "absent");
     installPlatformAutomation();
     try {
         ConnectWord();
@@ -58,9 +59,9 @@ TEST(BuiltinAutomation, WordAbsentFailsAtTheFirstStep) {
         EXPECT_STREQ(error.what(), "Invalid class string");
         EXPECT_EQ(error.hresult(), CO_E_CLASSSTRING);
     }
-    ::setenv("ORVENDA_WORD", "present", 1);
+    orv::test::setEnv("ORVENDA_WORD", "present");
     EXPECT_TRUE(ConnectWord());
-    ::unsetenv("ORVENDA_WORD");
+    orv::test::unsetEnv("ORVENDA_WORD");
 }
 
 }  // namespace

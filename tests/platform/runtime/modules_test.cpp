@@ -12,15 +12,25 @@ namespace orv::runtime {
 namespace {
 
 std::string trace;
-void startA() { trace += "+A"; }
-void endA() { trace += "-A"; }
-void startB() { trace += "+B"; }
-void endB() { trace += "-B"; }
+void startA() {
+    trace += "+A";
+}
+void endA() {
+    trace += "-A";
+}
+void startB() {
+    trace += "+B";
+}
+void endB() {
+    trace += "-B";
+}
 void failStart() {
     trace += "+F";
     throw IoError(2, "File not found");
 }
-void endF() { trace += "-F"; }
+void endF() {
+    trace += "-F";
+}
 void failEnd() {
     trace += "-X";
     throw IoError(5, "File access denied");
@@ -62,7 +72,9 @@ TEST(ModuleList, BodyExceptionIsAnApplicationError) {
     EXPECT_EQ(box.caption, "Application Error");
     EXPECT_EQ(box.icon, BoxIcon::Stop);
     EXPECT_TRUE(std::regex_match(
-        box.text, std::regex("Exception IoError in module runtime_tests at [0-9A-F]{8}\\.\n"
+        box.text, std::regex("Exception IoError in module " +
+                             std::regex_replace(programFileName(), std::regex("\\."), "\\.") +
+                             " at [0-9A-F]{8}\\.\n"
                              "Read beyond end of file")))
         << box.text;
 }

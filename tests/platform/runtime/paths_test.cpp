@@ -11,19 +11,25 @@ namespace {
 TEST(HostPath, MapsDosPaths) {
     test::TempWorkspace ws;
     const std::string m = ws.machine().string();
+    // Windows maps only drive c: (into the machine folder a test sets) and keeps other
+    // paths as they are.
     struct Case {
         const char* dos;  // Windows-1251
-        std::string host;
+        std::string posix;
+        std::string windows;
     } cases[] = {
         {"c:\\Program Files\\Microsoft Office\\kelvo4",
+         m + "/drive_c/Program Files/Microsoft Office/kelvo4",
          m + "/drive_c/Program Files/Microsoft Office/kelvo4"},
-        {"C:\\A\\\\B", m + "/drive_c/A/B"},
-        {"d:\\x", m + "/drive_d/x"},
-        {"_\xC7\xE0\xE4\xE0\xED\xE8\xE5\\zadan3.txt", "_Задание/zadan3.txt"},
-        {"zadan3.txt", "zadan3.txt"},
-        {"/opt/gen/\\_x\\y", "/opt/gen/_x/y"},
+        {"C:\\A\\\\B", m + "/drive_c/A/B", m + "/drive_c/A/B"},
+        {"d:\\x", m + "/drive_d/x", "d:\\x"},
+        {"_\xC7\xE0\xE4\xE0\xED\xE8\xE5\\zadan3.txt", "_Задание/zadan3.txt",
+         "_Задание\\zadan3.txt"},
+        {"zadan3.txt", "zadan3.txt", "zadan3.txt"},
+        {"/opt/gen/\\_x\\y", "/opt/gen/_x/y", "/opt/gen/\\_x\\y"},
     };
-    for (const auto& c : cases) EXPECT_EQ(hostPath(c.dos).string(), c.host) << c.dos;
+    for (const auto& c : cases)
+        EXPECT_EQ(hostPath(c.dos).string(), test::kWindows ? c.windows : c.posix) << c.dos;
 }
 
 TEST(HostPath, ForceDirectoriesAndFileExists) {
@@ -31,7 +37,7 @@ TEST(HostPath, ForceDirectoriesAndFileExists) {
     EXPECT_TRUE(
         forceDirectories("c:\\\xCE\xF0\xE2\xE5\xED\xE4\xE0"
                          "5-2006\\251"));
-    EXPECT_TRUE(std::filesystem::is_directory(ws.machine() / "drive_c/Орвенда5-2006/251"));
+    EXPECT_TRUE(std::filesystem::is_directory(ws.machine() / u8"drive_c/Орвенда5-2006/251"));
     EXPECT_FALSE(
         fileExists("c:\\\xCE\xF0\xE2\xE5\xED\xE4\xE0"
                    "5-2006\\251"));
@@ -74,8 +80,11 @@ TEST(FileNames, WindowsKeepsNoDeviceNameAndNoTrailingDotOrBlank) {
 TEST(ProgramFolder, EndsInASeparator) {
     const std::string folder = programFolder();
     ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(folder.back(), '/');
-    EXPECT_TRUE(std::filesystem::exists(hostPath(folder + "runtime_tests")));
+    EXPECT_EQ(folder.back(), static_cast<char>(std::filesystem::path::preferred_separator));
+    const std::string program = programPath();
+    EXPECT_EQ(program.rfind(folder, 0), 0u) << program;
+    EXPECT_EQ(program.find("runtime_tests", folder.size()), folder.size()) << program;
+    EXPECT_TRUE(std::filesystem::exists(test::utf8Path(cp1251::toUtf8(program))));
 }
 
 TEST(ProgramFolder, ATestSetsItsOwnUntilItsOverrideEnds) {

@@ -13,6 +13,7 @@
 #include "platform/runtime/message_box.h"
 #include "platform/ui/buttons.h"
 #include "tests/support/boxes.h"
+#include "tests/support/test_support.h"
 #include "ui_fixture.h"
 
 namespace orv::ui::test {
@@ -95,7 +96,7 @@ TEST_F(ApplicationTest, RunTimeBoxesAreShownAsQtMessageBoxes) {
     // Without the standard-error switch a box is a real window: look at it, answer it.
     const char* set = std::getenv("ORVENDA_MESSAGE_BOXES");
     const std::string previous = set != nullptr ? set : "";
-    unsetenv("ORVENDA_MESSAGE_BOXES");
+    orv::test::unsetEnv("ORVENDA_MESSAGE_BOXES");
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString caption;
     QString text;
@@ -111,7 +112,7 @@ TEST_F(ApplicationTest, RunTimeBoxesAreShownAsQtMessageBoxes) {
     });
     runtime::showMessageBox("ui_tests", cp1251::fromUtf8("Нет файла."), runtime::BoxIcon::Stop);
     if (set != nullptr)
-        setenv("ORVENDA_MESSAGE_BOXES", previous.c_str(), 1);
+        orv::test::setEnv("ORVENDA_MESSAGE_BOXES", previous);
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(caption, "ui_tests");
     EXPECT_EQ(text, QString::fromUtf8("Нет файла."));

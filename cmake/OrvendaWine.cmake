@@ -1,0 +1,34 @@
+# Running the Windows build's tests under Wine, on this machine.
+#
+# Every test runs through `wine` (the targets' CROSSCOMPILING_EMULATOR) in a private
+# prefix inside the build folder, with a privately generated ru_RU.UTF-8 locale so the
+# ANSI code page is 1251 as on a Russian Windows. The prefix is made afresh by the
+# fixture test wine_prefix_setup, which also starts one persistent wineserver for the
+# whole run; wine_prefix_cleanup ends it.
+find_program(ORVENDA_WINE wine REQUIRED)
+set(ORVENDA_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
+set(ORVENDA_WINE_LOCALES ${CMAKE_BINARY_DIR}/locale)
+set(ORVENDA_WINE_ENV
+    --unset=DISPLAY --unset=WAYLAND_DISPLAY
+    WINEPREFIX=${ORVENDA_WINE_PREFIX} WINEARCH=win64 WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml=
+    LOCPATH=${ORVENDA_WINE_LOCALES} LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+    ORVENDA_TEST_TEMP=Z:${CMAKE_BINARY_DIR}/test-temp)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-temp)
+
+# Unix paths the tests are given at build time, as the Windows programs see them
+# (Wine's drive Z: is the Unix root).
+set(ORVENDA_TEST_PATH_PREFIX "Z:")
+
+# The fixture every Windows test requires.
+function(orvenda_add_wine_fixture)
+    set(script ${CMAKE_SOURCE_DIR}/cmake/wine-prefix.sh)
+    add_test(NAME wine_prefix_setup
+        COMMAND ${CMAKE_COMMAND} -E env ${ORVENDA_WINE_ENV}
+                sh ${script} setup ${ORVENDA_WINE_PREFIX} ${ORVENDA_WINE_LOCALES})
+    add_test(NAME wine_prefix_cleanup
+        COMMAND ${CMAKE_COMMAND} -E env ${ORVENDA_WINE_ENV}
+                sh ${script} cleanup ${ORVENDA_WINE_PREFIX})
+    set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+    set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
+endfunction()

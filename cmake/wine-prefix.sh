@@ -1,0 +1,29 @@
+#!/bin/sh
+# The Wine prefix the Windows build's tests run in, made afresh by the test run:
+#   wine-prefix.sh setup PREFIX LOCALE_DIR   generates ru_RU.UTF-8 into LOCALE_DIR (so
+#                                            the ANSI code page is 1251), creates PREFIX
+#                                            and leaves one wineserver running for it;
+#   wine-prefix.sh cleanup PREFIX            ends that wineserver.
+# The caller sets the Wine environment (see cmake/OrvendaWine.cmake).
+set -eu
+action=$1
+export WINEPREFIX=$2
+case $action in
+setup)
+    locales=$3
+    if [ ! -f "$locales/ru_RU.UTF-8/LC_CTYPE" ]; then
+        mkdir -p "$locales"
+        localedef -i ru_RU -f UTF-8 "$locales/ru_RU.UTF-8" || [ -f "$locales/ru_RU.UTF-8/LC_CTYPE" ]
+    fi
+    wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    # Persistent: every test then starts in milliseconds against a running server.
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine wineboot -i </dev/null >/dev/null 2>&1
+    wine cmd /c "echo %COMPUTERNAME%" </dev/null
+    ;;
+cleanup)
+    wineserver -k >/dev/null 2>&1 || true
+    ;;
+esac

@@ -1,0 +1,131 @@
+// Showing documents on Windows: ORVENDA_VIEWER names a program, started with the file as
+// its last argument; unset, each document opens in the program Windows has for it.
+
+#include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
+
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+#include "host_file.h"
+#include "viewer.h"
+
+namespace orv::word {
+namespace {
+
+constexpr std::string_view kRunPrefix = "run-";
+
+bool processAlive(DWORD id) {
+    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process == nullptr)
+        return false;
+    DWORD code = 0;
+    const bool alive = ::GetExitCodeProcess(process, &code) != 0 && code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return alive;
+}
+
+// One argument of a command line, quoted as the C run time reads it back.
+std::wstring quotedArgument(const std::wstring& word) {
+    std::wstring out = L"\"";
+    std::size_t slashes = 0;
+    for (wchar_t c : word) {
+        if (c == L'\\') {
+            ++slashes;
+            continue;
+        }
+        out.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+        slashes = 0;
+        out += c;
+    }
+    out.append(slashes * 2, L'\\');
+    return out + L"\"";
+}
+
+}  // namespace
+
+std::vector<std::string> viewerCommand() {
+    // The system's environment, which keeps an empty value apart from none.
+    std::wstring value(32768, L'\0');
+    ::SetLastError(ERROR_SUCCESS);
+    const DWORD n = ::GetEnvironmentVariableW(L"ORVENDA_VIEWER", value.data(),
+                                              static_cast<DWORD>(value.size()));
+    // One empty word stands for the file's own program.
+    if (n == 0 && ::GetLastError() == ERROR_ENVVAR_NOT_FOUND)
+        return {std::string()};
+    value.resize(n < value.size() ? n : 0);
+    std::vector<std::string> words;
+    std::istringstream split(std::filesystem::path(value).string());
+    for (std::string word; split >> word;) words.push_back(word);
+    return words;
+}
+
+void launchViewer(const std::vector<std::string>& command, const std::filesystem::path& file) {
+    if (command.empty())
+        return;
+    if (command.front().empty()) {
+        ::ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        return;
+    }
+    std::wstring line;
+    for (const std::string& word : command)
+        line += quotedArgument(std::filesystem::path(word).wstring()) + L" ";
+    line += quotedArgument(file.wstring());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    // Detached and never waited for, as on POSIX.
+    if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                         nullptr, &startup, &process) == 0) {
+        std::fprintf(stderr, "orvenda: cannot start the document viewer %s\n", command[0].c_str());
+        return;
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+}
+
+void removeEarlierViewingCopies(const std::filesystem::path& root) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+        // "run-<process id>-<tick>": removed once that run has ended.
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kRunPrefix))
+            continue;
+        DWORD id = 0;
+        const char* digits = name.data() + kRunPrefix.size();
+        const auto [end, error] = std::from_chars(digits, name.data() + name.size(), id);
+        if (error != std::errc() || end == digits || *end != '-' || id == 0)
+            continue;
+        if (id == ::GetCurrentProcessId() || processAlive(id))
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
+std::filesystem::path viewingFolder() {
+    static const std::filesystem::path folder = [] {
+        // One folder per run; those of ended runs go first, so copies do not pile up.
+        const std::filesystem::path root = std::filesystem::temp_directory_path() / "orvenda-view";
+        std::error_code ec;
+        std::filesystem::create_directories(root, ec);
+        removeEarlierViewingCopies(root);
+        for (unsigned attempt = 0;; ++attempt) {
+            const std::filesystem::path candidate =
+                root / (std::string(kRunPrefix) + std::to_string(::GetCurrentProcessId()) + "-" +
+                        std::to_string(::GetTickCount() + attempt));
+            if (::CreateDirectoryW(candidate.c_str(), nullptr) != 0)
+                return candidate;
+            if (::GetLastError() != ERROR_ALREADY_EXISTS)
+                throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
+                                        "viewing folder");
+        }
+    }();
+    return folder;
+}
+
+}  // namespace orv::word

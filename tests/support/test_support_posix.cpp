@@ -1,0 +1,71 @@
+// Test helpers on POSIX: environment, process id, dropping root's rights.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "test_support.h"
+
+namespace orv::test {
+
+const bool kWindows = false;
+
+int processId() {
+    return static_cast<int>(::getpid());
+}
+
+std::filesystem::path scratchFolder() {
+    const char* folder = std::getenv("ORVENDA_TEST_TEMP");
+    return folder != nullptr && *folder != '\0' ? std::filesystem::path(folder)
+                                                : std::filesystem::temp_directory_path();
+}
+
+void setEnv(const char* name, const std::string& value) {
+    ::setenv(name, value.c_str(), 1);
+}
+void unsetEnv(const char* name) {
+    ::unsetenv(name);
+}
+
+int runProgram(const std::filesystem::path& program, const std::filesystem::path& errors) {
+    const std::string command = "\"" + program.string() + "\" 2> \"" + errors.string() + "\"";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runUnprivileged(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        // Already unprivileged (a developer's run): nothing to drop.
+        if (::getuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(120);
+        int code = 121;
+        try {
+            code = body();
+        } catch (...) {
+            code = 122;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 123;
+}
+
+void makeReadOnly(const std::filesystem::path& path) {
+    using std::filesystem::perms;
+    const bool dir = std::filesystem::is_directory(path);
+    std::filesystem::permissions(
+        path, dir ? perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                        perms::others_read | perms::others_exec
+                  : perms::owner_read | perms::group_read | perms::others_read);
+}
+
+void releaseReadOnlyFiles() {}
+
+}  // namespace orv::test

@@ -1,0 +1,83 @@
+// Test helpers on Windows: environment (both the C run time's copy and the system's, so
+// every reader sees a change), process id, read-only files.
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "test_support.h"
+
+namespace orv::test {
+
+const bool kWindows = true;
+
+int processId() {
+    return static_cast<int>(::GetCurrentProcessId());
+}
+
+std::filesystem::path scratchFolder() {
+    const wchar_t* folder = ::_wgetenv(L"ORVENDA_TEST_TEMP");
+    return folder != nullptr && *folder != L'\0' ? std::filesystem::path(folder)
+                                                 : std::filesystem::temp_directory_path();
+}
+
+void setEnv(const char* name, const std::string& value) {
+    const std::wstring wideName = utf8Path(name).wstring();
+    // The run time cannot hold an empty value: it removes the variable, from the system's
+    // environment too, so the system's copy is set after it.
+    ::_wputenv_s(wideName.c_str(), utf8Path(value).wstring().c_str());
+    ::SetEnvironmentVariableW(wideName.c_str(), utf8Path(value).wstring().c_str());
+}
+
+void unsetEnv(const char* name) {
+    const std::wstring wideName = utf8Path(name).wstring();
+    ::SetEnvironmentVariableW(wideName.c_str(), nullptr);
+    ::_wputenv_s(wideName.c_str(), L"");
+}
+
+int runProgram(const std::filesystem::path& program, const std::filesystem::path& errors) {
+    // cmd.exe drops the outer pair of quotes around the whole command.
+    const std::wstring command =
+        L"\"\"" + program.wstring() + L"\" 2> \"" + errors.wstring() + L"\"\"";
+    return ::_wsystem(command.c_str());
+}
+
+int runUnprivileged(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (...) {
+        return 122;
+    }
+}
+
+namespace {
+
+std::vector<HANDLE>& heldFiles() {
+    static std::vector<HANDLE> handles;
+    return handles;
+}
+
+}  // namespace
+
+void makeReadOnly(const std::filesystem::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    ::SetFileAttributesW(path.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return;
+    // Wine run by root writes read-only files all the same, as root does on POSIX. A file
+    // held open without write or delete sharing refuses every writer everywhere.
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE)
+        heldFiles().push_back(handle);
+}
+
+void releaseReadOnlyFiles() {
+    for (HANDLE handle : heldFiles()) ::CloseHandle(handle);
+    heldFiles().clear();
+}
+
+}  // namespace orv::test
