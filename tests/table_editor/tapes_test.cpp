@@ -1,6 +1,8 @@
 #include "table_editor/tapes.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -181,6 +183,51 @@ TEST_F(TapesTest, SaveFailingHalfWayLeavesTheEarlierFile) {
     SaveTable();
     EXPECT_TRUE(
         test::SameBytes(readFile("zadan3.txt"), recordBytes(changed) + file.substr(kRecord)));
+}
+
+// Two programs sharing the table file (the launchers start the generator and the table
+// editor on one), each saving its own table 100 times: every file either finds between
+// saves is one of the two tables whole.
+TEST_F(TapesTest, TwoProgramsSavingAtOnceLeaveOneWholeTable) {
+    const auto table = [](char letter) {
+        variant_ v{};
+        v.objekt.assign(std::string(100, letter));
+        v.regulator.assign(std::string(50, letter));
+        v.velichiny.assign(std::string(1, letter));
+        std::string bytes;
+        for (int k = 0; k < 30; ++k) bytes += recordBytes(v);
+        return std::make_pair(v, bytes);
+    };
+    const auto [a, tableA] = table('A');
+    const auto [b, tableB] = table('B');
+    const auto startSaver = [&](const variant_& mine) {
+        const pid_t child = ::fork();
+        if (child != 0)
+            return child;
+        int code = 0;
+        try {
+            for (std::uint8_t k = 1; k <= 30; ++k) SetVariant(k, mine);
+            for (int round = 0; round < 100 && code == 0; ++round) {
+                SaveTable();
+                const std::string seen = readFile("zadan3.txt");
+                if (seen != tableA && seen != tableB)
+                    code = 1;
+            }
+        } catch (...) {
+            code = 2;
+        }
+        ::_exit(code);
+    };
+    const pid_t savers[] = {startSaver(a), startSaver(b)};
+    for (const pid_t saver : savers) {
+        ASSERT_GT(saver, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const std::string last = readFile("zadan3.txt");
+    EXPECT_TRUE(last == tableA || last == tableB);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
 // A table file on a network drive that goes down at byte `failAt`.
