@@ -29,7 +29,7 @@ build: configure
 	cmake --build --preset default
 
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j2 --timeout 300
+	ctest --preset default
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
