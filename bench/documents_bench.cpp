@@ -10,6 +10,7 @@
 
 #include "bench_environment.h"
 #include "common/cp1251.h"
+#include "generator/assignment_files.h"
 #include "generator/common_assignment.h"
 #include "generator/individual_assignment.h"
 #include "generator/numbering.h"
@@ -42,7 +43,7 @@ void BM_Pick(benchmark::State& state) {
     cursanto_::StartBuiltIn();
     writeTable();
     numbering::SetCadetNumber(2 * 30 + 17);  // group 3, place 17
-    const auto commonFile = runtime::hostPath(individual_assignment::GroupFolder(3) +
+    const auto commonFile = runtime::hostPath(assignment_files::GroupFolder(3) +
                                               cp1251::fromUtf8("\\Общее Задание.doc"));
     // Warm: the word processor started, the templates read once.
     individual_assignment::MakeIndividualAssignment();

@@ -1,8 +1,9 @@
 #include "common_assignment.h"
 
+#include <string>
+
 #include "common/automation.h"
-#include "common/cp1251.h"
-#include "generator/individual_assignment.h"
+#include "generator/assignment_files.h"
 #include "generator/numbering.h"
 #include "platform/runtime/paths.h"
 
@@ -12,23 +13,51 @@ namespace {
 ole::AutoObject Word;
 ole::AutoObject Range;
 
+// A new document from template 2, its selection's font at 12 points: all the filling
+// this document gets. Returns the document the word processor made.
+ole::AutoObject OpenTemplate() {
+    ole::AutoObject document =
+        Word.get("Documents").call("add", {assignment_files::TemplatePath(2)});
+    Range = Word.get("Selection");
+    Range.get("FONT").put("size", 12);
+    return document;
+}
+
+// The group's folder made, with its parents. Returns the document's file name.
+std::string PrepareFile(std::uint8_t group) {
+    runtime::forceDirectories(assignment_files::GroupFolder(group));
+    return assignment_files::CommonFile(group);
+}
+
 }  // namespace
 
 void MakeCommonAssignment() {
     Word = ole::ConnectWord();
-    const std::string templatePath =
-        runtime::programFolder() + cp1251::fromUtf8("\\_Задание\\Орвенда 2006_2.DOc");
-    Word.get("Documents").call("add", {templatePath});
-    Range = Word.get("Selection");
-    Range.get("FONT").put("size", 12);
+    OpenTemplate();
     Word.put("Visible", true);
-
-    const std::string folder = individual_assignment::GroupFolder(numbering::SelectedGroup);
-    runtime::forceDirectories(folder);
-    const std::string fileName = folder + cp1251::fromUtf8("\\Общее Задание.doc");
+    const std::string fileName = PrepareFile(numbering::SelectedGroup);
     // The file on disk is the only record that the group's document was made.
     if (!runtime::fileExists(fileName)) {
         Word.get("activeDocument").call("saveas", {fileName});
+    }
+}
+
+bool MakeUnseen(std::uint8_t g) {
+    if (runtime::fileExists(assignment_files::CommonFile(g)))
+        return false;
+    Word = ole::ConnectWord();
+    const ole::AutoObject document = OpenTemplate();
+    try {
+        document.call("saveas", {PrepareFile(g)});
+        document.call("Close", {0});  // wdDoNotSaveChanges: it was just saved
+        return true;
+    } catch (const ole::OleError&) {
+        try {
+            document.call("Close", {0});
+        } catch (const ole::OleError&) {
+            // The first failure is the one worth reporting.
+        }
+        throw;
     }
 }
 

@@ -1,16 +1,24 @@
 #pragma once
-// The group's common assignment: a new document from template 2, shown in the word
-// processor and saved as c:\Орвенда5-2006\<group>\Общее Задание.doc only while no
-// file of that name exists, so the first one made for a folder is never replaced.
-// The group is the one the individual assignment just left in
-// numbering::SelectedGroup.
+// The group's common assignment: a new document from template 2, saved as
+// c:\Орвенда5-2006\<group>\Общее Задание.doc only while no file of that name exists,
+// so the first one made for a folder is never replaced.
+//
+// A pick (MakeCommonAssignment) shows it in the word processor, for the group the
+// individual assignment just left in numbering::SelectedGroup. The batch
+// (MakeUnseen) makes it only where it is missing, and closes it once saved.
 //
 // The module keeps its own word-processor references from one run to the next;
 // ReleaseWord, its end code, lets them go.
 
+#include <cstdint>
+
 namespace orv::common_assignment {
 
 void MakeCommonAssignment();
+
+// Group g's common document, when its folder lacks one: made, saved, closed, never
+// shown. False when the file was there already (nothing is opened then).
+bool MakeUnseen(std::uint8_t g);
 
 void ReleaseWord();
 

@@ -1,9 +1,8 @@
 #include "individual_assignment.h"
 
-#include <array>
-
 #include "common/automation.h"
-#include "common/cp1251.h"
+#include "generator/assignment_files.h"
+#include "generator/nagruzka.h"
 #include "generator/numbering.h"
 #include "platform/runtime/paths.h"
 #include "roster_editor/cursanto_.h"
@@ -15,33 +14,34 @@ namespace {
 ole::AutoObject Word;
 ole::AutoObject Range;
 
-constexpr std::array<const char*, 6> Loads = {"50", "80", "70", "90", "100", "40"};
+// A new document from template 1, its selection's font at 12 points. Returns the
+// document the word processor made.
+ole::AutoObject OpenTemplate() {
+    ole::AutoObject document =
+        Word.get("Documents").call("add", {assignment_files::TemplatePath(1)});
+    Range = Word.get("Selection");
+    Range.get("FONT").put("size", 12);
+    return document;
+}
 
-bool forbiddenInFileName(unsigned char c) {
-    return c < 0x20 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' || c == '"' ||
-           c == '<' || c == '>' || c == '|';
+void FillBookmarks(std::uint8_t group, std::uint8_t place) {
+    InsertAtBookmark("Familija", cursanto_::Surname(group, place));
+    InsertAtBookmark("grup", cursanto_::GroupName(group));
+    InsertAtBookmark("nomer", std::to_string(place));
+    InsertAtBookmark("objekt", tapes::GetObjekt(place));
+    InsertAtBookmark("nagruzka", nagruzka::GroupLoad(group));
+    InsertAtBookmark("regulator", tapes::GetRegulator(place) + " " + tapes::GetVelichiny(place));
+    InsertAtBookmark("nact_par", std::string(26, '_'));
+}
+
+// The group's folder made, with its parents; one that cannot be made shows up as a
+// failed save. Returns the document's file name.
+std::string PrepareFile(std::uint8_t group, std::uint8_t place) {
+    runtime::forceDirectories(assignment_files::GroupFolder(group));
+    return assignment_files::IndividualFile(group, place);
 }
 
 }  // namespace
-
-std::string GroupLoad(std::uint8_t g) {
-    return Loads[g - 1];
-}
-
-std::string SafeFileName(std::string_view name) {
-    std::string safe(name);
-    // "." and ".." would name the folder itself or its parent.
-    const bool onlyDots = !safe.empty() && safe.find_first_not_of('.') == std::string::npos;
-    for (char& c : safe) {
-        if (forbiddenInFileName(static_cast<unsigned char>(c)) || onlyDots)
-            c = '_';
-    }
-    return safe;
-}
-
-std::string GroupFolder(std::uint8_t g) {
-    return cp1251::fromUtf8("c:\\Орвенда5-2006\\") + SafeFileName(cursanto_::GroupName(g));
-}
 
 void InsertAtBookmark(const std::string& name, const std::string& text) {
     const ole::AutoObject document = Word.get("activedocument");
@@ -51,35 +51,35 @@ void InsertAtBookmark(const std::string& name, const std::string& text) {
 
 void MakeIndividualAssignment() {
     Word = ole::ConnectWord();
-    // programFolder() ends in a separator: the doubled one is passed on as it stands.
-    const std::string templatePath =
-        runtime::programFolder() + cp1251::fromUtf8("\\_Задание\\Орвенда 2006_1.DOc");
-    Word.get("Documents").call("add", {templatePath});
-    Range = Word.get("Selection");
-    Range.get("FONT").put("size", 12);
-
-    const int number = numbering::GetCadetNumber();
-    numbering::SelectedGroup = static_cast<std::uint8_t>((number - 1) / 30 + 1);
-    numbering::SelectedPlace =
-        static_cast<std::uint8_t>(number - (numbering::SelectedGroup - 1) * 30);
-    const std::uint8_t group = numbering::SelectedGroup;
-    const std::uint8_t place = numbering::SelectedPlace;
-
-    InsertAtBookmark("Familija", cursanto_::Surname(group, place));
-    InsertAtBookmark("grup", cursanto_::GroupName(group));
-    InsertAtBookmark("nomer", std::to_string(place));
-    InsertAtBookmark("objekt", tapes::GetObjekt(place));
-    InsertAtBookmark("nagruzka", GroupLoad(group));
-    InsertAtBookmark("regulator", tapes::GetRegulator(place) + " " + tapes::GetVelichiny(place));
-    InsertAtBookmark("nact_par", std::string(26, '_'));
+    OpenTemplate();
+    // Group and place come again from the cadet number; the common assignment that
+    // follows takes its group from here.
+    numbering::DeriveGroupAndPlace();
+    FillBookmarks(numbering::SelectedGroup, numbering::SelectedPlace);
     Word.put("Visible", true);
-
-    const std::string folder = GroupFolder(group);
-    // A folder that cannot be made shows up as a failed save below.
-    runtime::forceDirectories(folder);
-    const std::string fileName =
-        folder + "\\" + SafeFileName(cursanto_::Surname(group, place)) + ".doc";
+    const std::string fileName = PrepareFile(numbering::SelectedGroup, numbering::SelectedPlace);
     Word.get("activeDocument").call("saveas", {fileName});
+}
+
+std::string MakeUnseen(std::uint8_t g, std::uint8_t p) {
+    Word = ole::ConnectWord();
+    // Saved and closed through the reference the word processor gave for it: a
+    // document the user activates in a running word processor meanwhile is not touched.
+    const ole::AutoObject document = OpenTemplate();
+    try {
+        FillBookmarks(g, p);
+        const std::string fileName = PrepareFile(g, p);
+        document.call("saveas", {fileName});
+        document.call("Close", {0});  // wdDoNotSaveChanges: it was just saved
+        return fileName;
+    } catch (const ole::OleError&) {
+        try {
+            document.call("Close", {0});
+        } catch (const ole::OleError&) {
+            // The first failure is the one worth reporting.
+        }
+        throw;
+    }
 }
 
 void ReleaseWord() {

@@ -7,10 +7,10 @@
 namespace orv::numbering {
 namespace {
 
-constexpr int kPlaces = 30;
+using cursanto_::kPlaces;
 
-std::array<std::uint8_t, 6> groupPresent{};
-std::array<std::uint8_t, 6> groupCount{};
+std::array<std::uint8_t, cursanto_::kGroups> groupPresent{};
+std::array<std::uint8_t, cursanto_::kGroups> groupCount{};
 
 }  // namespace
 
@@ -20,8 +20,17 @@ std::uint8_t SelectedPlace = 0;
 
 void SetCadetNumber(std::uint8_t n) {
     SelectedCadetNumber = n;
+    DeriveGroupAndPlace();
+}
+
+void DeriveGroupAndPlace() {
+    const int n = SelectedCadetNumber;
     SelectedGroup = static_cast<std::uint8_t>((n - 1) / kPlaces + 1);
     SelectedPlace = static_cast<std::uint8_t>(n - (SelectedGroup - 1) * kPlaces);
+}
+
+std::uint8_t CadetNumber(std::uint8_t g, std::uint8_t p) {
+    return static_cast<std::uint8_t>((g - 1) * kPlaces + p);
 }
 
 std::uint8_t GetCadetNumber() {

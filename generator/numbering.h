@@ -13,6 +13,11 @@ extern std::uint8_t SelectedPlace;
 
 void SetCadetNumber(std::uint8_t n);  // also derives SelectedGroup and SelectedPlace
 std::uint8_t GetCadetNumber();
+// SelectedGroup and SelectedPlace derived again from SelectedCadetNumber.
+void DeriveGroupAndPlace();
+
+// The number of the cadet at place p of group g.
+std::uint8_t CadetNumber(std::uint8_t g, std::uint8_t p);
 
 // True when the surname differs from the empty-slot marker, byte for byte.
 bool SlotOccupied(std::uint8_t g, std::uint8_t p);

@@ -16,7 +16,6 @@ constexpr int kGroupColWidth = 45;
 constexpr int kCadetColWidth = 225;
 constexpr int kRowHeight = 24;
 constexpr int kGridLine = 1;
-constexpr int kPlaces = 30;
 
 }  // namespace
 
@@ -120,8 +119,8 @@ void TviborForm::StringGrid2Click() {
 void TviborForm::StringGrid1Click() {
     numbering::SelectedPlace =
         static_cast<std::uint8_t>(StringGrid1->Col() + 1 + 3 * StringGrid1->Row());
-    numbering::SetCadetNumber(static_cast<std::uint8_t>((numbering::SelectedGroup - 1) * kPlaces +
-                                                        numbering::SelectedPlace));
+    numbering::SetCadetNumber(
+        numbering::CadetNumber(numbering::SelectedGroup, numbering::SelectedPlace));
     Hide();
     const ShowAgain showSelection(this);
     CadetChosen();

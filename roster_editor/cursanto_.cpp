@@ -8,7 +8,7 @@
 
 namespace orv::cursanto_ {
 
-std::array<grupa_, 6> Roster{};
+std::array<grupa_, kGroups> Roster{};
 
 std::string EmptySlotMarker() {
     static const std::string marker = cp1251::fromUtf8("Пустышкин П.П.");

@@ -18,14 +18,18 @@
 
 namespace orv::cursanto_ {
 
+// Six groups of thirty places: the roster's shape everywhere in the suite.
+inline constexpr int kGroups = 6;
+inline constexpr int kPlaces = 30;
+
 struct grupa_ {
     ShortString<5> nazv;
-    std::array<ShortString<40>, 30> fam;
+    std::array<ShortString<40>, kPlaces> fam;
 };
 static_assert(sizeof(grupa_) == 1236);
 
 // The working roster (module state, all zero until the module start fills it).
-extern std::array<grupa_, 6> Roster;
+extern std::array<grupa_, kGroups> Roster;
 
 // "Пустышкин П.П." (Windows-1251): a place holding exactly this is free.
 std::string EmptySlotMarker();

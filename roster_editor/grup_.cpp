@@ -10,7 +10,7 @@
 namespace orv::grup_ {
 namespace {
 
-constexpr int kPlaces = 30;
+using cursanto_::kPlaces;
 
 // Three texts mix in a Latin letter, as they were typed.
 constexpr char kChangeGroup[] = "Cмена групп принята";

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "common/cp1251.h"
+#include "roster_editor/cursanto_.h"
 
 namespace orv::text_fam_unit {
 namespace {
 
-constexpr int kGroups = 6;
-constexpr int kPlaces = 30;
+using cursanto_::kGroups;
+using cursanto_::kPlaces;
 constexpr int kLines = 195;
 constexpr int kFirstSurnameLine = 7;
 constexpr int kNamesHeadLine = 187;

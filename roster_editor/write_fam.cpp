@@ -15,8 +15,8 @@
 namespace orv::write_fam {
 namespace {
 
-constexpr int kGroups = 6;
-constexpr int kPlaces = 30;
+using cursanto_::kGroups;
+using cursanto_::kPlaces;
 
 // A text file written through FileApi; each failed step throws at once, and whatever
 // was written stays.

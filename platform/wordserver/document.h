@@ -5,8 +5,8 @@
 // insertion moves every position after it, and the range that inserts grows over what
 // it inserted. Texts in and out are Windows-1251; failures are ole::OleError.
 //
-// Documents stay open until the program ends, so the main part is parsed only while it
-// is edited: a new document starts as the template's text, and one saved, shown or no
+// Documents stay open until closed or the program ends, so the main part is parsed only
+// while it is edited: a new document starts as the template's text, and one saved, shown or no
 // longer active is set aside as its XML text, a fraction of the parsed tree's size. The
 // next edit parses it again.
 
@@ -56,6 +56,8 @@ public:
     // The file to show: the saved file while unchanged since, else a fresh viewing copy.
     std::filesystem::path fileToShow();
     bool shown = false;
+    // Closed in the word processor: its objects answer no more calls.
+    bool closed = false;
 
     // The .docx bytes of the document as it stands; sets the document aside.
     std::string packageBytes();

@@ -134,6 +134,15 @@ public:
         return document;
     }
 
+    // Closes the document without saving; the one opened last before it, if any, becomes
+    // active when it was.
+    void close(const std::shared_ptr<Document>& document) {
+        std::erase(documents_, document);
+        document->closed = true;
+        if (active_ == document)
+            active_ = documents_.empty() ? nullptr : documents_.back();
+    }
+
     const std::shared_ptr<Document>& active() const {
         if (!active_) {
             throw failure("This command is not available because no document is open.");
@@ -302,11 +311,23 @@ private:
 
 class DocumentObject : public ServerObject {
 public:
-    explicit DocumentObject(std::shared_ptr<Document> document) : document_(std::move(document)) {}
+    DocumentObject(std::shared_ptr<WordState> word, std::shared_ptr<Document> document)
+        : word_(std::move(word)), document_(std::move(document)) {}
 
 protected:
     const char* on() const override { return "document"; }
     Value read(std::string_view member, std::span<const Arg> args) override {
+        if (document_->closed)
+            throw failure("The object has been deleted.");
+        if (named(member, "Close")) {
+            // Close(SaveChanges, OriginalFormat, RouteDocument). With nobody to ask, only
+            // wdDoNotSaveChanges (0) makes sense; left out, it means the same here.
+            const Params p(args, 3);
+            if (p.given(0) && p.integer(0) != 0)
+                throw failure("Close saves nothing here: pass wdDoNotSaveChanges (0).");
+            word_->close(document_);
+            return {};
+        }
         if (named(member, "GoTo")) {
             // GoTo(What, Which, Count, Name); Which and Count mean nothing for bookmarks.
             const Params p(args, 4);
@@ -327,6 +348,7 @@ protected:
     }
 
 private:
+    std::shared_ptr<WordState> word_;
     std::shared_ptr<Document> document_;
 };
 
@@ -339,7 +361,7 @@ protected:
     Value read(std::string_view member, std::span<const Arg> args) override {
         if (named(member, "Add")) {
             const Params p(args, 1);
-            return std::make_shared<DocumentObject>(word_->add(p.given(0) ? p.text(0) : ""));
+            return std::make_shared<DocumentObject>(word_, word_->add(p.given(0) ? p.text(0) : ""));
         }
         throw ole::unsupportedMember(member);
     }
@@ -365,7 +387,7 @@ protected:
         }
         if (named(member, "ActiveDocument")) {
             const Params p(args, 0);
-            return std::make_shared<DocumentObject>(word_->active());
+            return std::make_shared<DocumentObject>(word_, word_->active());
         }
         throw ole::unsupportedMember(member);
     }

@@ -5,11 +5,12 @@
 // alike, as late binding asks for a method or a property at once):
 //   application  Documents, Selection, ActiveDocument (get); Visible (put)
 //   documents    Add([template path])     selection  Font, Range (get)
-//   font         Size (put)               document   GoTo(-1, _, _, bookmark), SaveAs(file)
+//   font         Size (put)               document   GoTo(-1, _, _, bookmark), SaveAs(file),
+//                                                    Close([0 = without saving])
 //   range        Collapse([0 = to end]), InsertAfter(text), InsertParagraphAfter(),
 //                ConvertToTable(separator)
 // Anything else fails with "Method '%s' not supported by automation object". Documents
-// stay open in the application until it goes. See call_log.h and viewer.h for the
+// stay open in the application until closed or until it goes. See call_log.h and viewer.h for the
 // ORVENDA_WORD_LOG and ORVENDA_VIEWER switches.
 
 #include "common/automation.h"

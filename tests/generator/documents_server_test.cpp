@@ -11,13 +11,13 @@
 
 #include "common/automation.h"
 #include "common/cp1251.h"
-#include "docx_text.h"
 #include "generator/common_assignment.h"
 #include "generator/individual_assignment.h"
 #include "generator/numbering.h"
 #include "platform/automation/platform_automation.h"
 #include "roster_editor/cursanto_.h"
 #include "table_editor/tapes.h"
+#include "tests/support/docx_text.h"
 #include "tests/support/test_support.h"
 
 namespace orv {

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "common/cp1251.h"
-#include "fake_word.h"
+#include "generator/assignment_files.h"
 #include "generator/common_assignment.h"
 #include "generator/individual_assignment.h"
+#include "generator/nagruzka.h"
 #include "generator/numbering.h"
 #include "roster_editor/cursanto_.h"
 #include "table_editor/tapes.h"
+#include "tests/support/fake_word.h"
 #include "tests/support/test_support.h"
 
 namespace orv {
@@ -119,7 +121,7 @@ std::vector<WordCall> individualCalls(const std::string& templ,
 TEST_F(Documents, GroupLoads) {
     const char* loads[6] = {"50", "80", "70", "90", "100", "40"};
     for (int g = 1; g <= 6; ++g) {
-        EXPECT_EQ(individual_assignment::GroupLoad(static_cast<std::uint8_t>(g)), loads[g - 1]);
+        EXPECT_EQ(nagruzka::GroupLoad(static_cast<std::uint8_t>(g)), loads[g - 1]);
     }
 }
 
@@ -236,8 +238,7 @@ TEST_F(Documents, NamesAreMadeSafeForFileNames) {
         {"№ 5 (старший)", "№ 5 (старший)"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(cp1251::toUtf8(individual_assignment::SafeFileName(cp(c.name))), c.safe)
-            << c.name;
+        EXPECT_EQ(cp1251::toUtf8(assignment_files::SafeFileName(cp(c.name))), c.safe) << c.name;
     }
 }
 
@@ -281,6 +282,46 @@ TEST_F(Documents, CommonAssignmentIsSavedOncePerGroupFolder) {
     common_assignment::MakeCommonAssignment();
     EXPECT_EQ(word.calls, saved);
     EXPECT_EQ(test::readFile(common), "document 2");
+}
+
+TEST_F(Documents, TheBatchFillsAsAPickButShowsNothingAndCloses) {
+    // The pick's filling, then saved and closed through the document "add" gave.
+    std::vector<WordCall> individual =
+        individualCalls(templatePath(1),
+                        {"Курсант 4-7", "ВИ-41", "7", "объект 7", "90", "регулятор 7 величины 7",
+                         "__________________________"},
+                        "");
+    individual.resize(individual.size() - 3);  // no Visible, no activeDocument, no saveas
+    individual.push_back(Call("document", "saveas", {"c:\\Орвенда5-2006\\ВИ-41\\Курсант 4-7.doc"}));
+    individual.push_back(Call("document", "Close", {0}));
+    const std::vector<WordCall> common = {
+        Get("application", "Documents"),
+        Call("documents", "add", {templatePath(2)}),
+        Get("application", "Selection"),
+        Get("selection", "FONT"),
+        Put("font", "size", 12),
+        Call("document", "saveas", {"c:\\Орвенда5-2006\\ВИ-41\\Общее Задание.doc"}),
+        Call("document", "Close", {0})};
+
+    EXPECT_EQ(individual_assignment::MakeUnseen(4, 7),
+              cp("c:\\Орвенда5-2006\\ВИ-41\\Курсант 4-7.doc"));
+    EXPECT_EQ(word.calls, individual);
+    word.calls.clear();
+    EXPECT_TRUE(common_assignment::MakeUnseen(4));
+    EXPECT_EQ(word.calls, common);
+    // Once there, the common document is neither opened nor replaced.
+    word.calls.clear();
+    EXPECT_FALSE(common_assignment::MakeUnseen(4));
+    EXPECT_TRUE(word.calls.empty());
+    EXPECT_EQ(test::readFile(outputFolder() / "ВИ-41" / "Общее Задание.doc"), "document 2");
+}
+
+TEST_F(Documents, ABatchDocumentThatFailsIsClosedUnsaved) {
+    // The fourth bookmark's insertion fails: the document is closed, the error goes on.
+    word.failAt = 5 + 3 * 3 + 2;
+    EXPECT_THROW(individual_assignment::MakeUnseen(2, 3), ole::OleError);
+    EXPECT_EQ(word.calls.back(), Call("document", "Close", {0}));
+    EXPECT_FALSE(fs::exists(outputFolder() / "ВИ-21"));
 }
 
 TEST_F(Documents, ACommonDocumentPutThereByOtherMeansIsKept) {

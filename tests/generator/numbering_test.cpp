@@ -31,11 +31,22 @@ TEST(SetCadetNumber, DerivesGroupAndPlace) {
 TEST(SetCadetNumber, GivesBackTheGroupAndPlaceTheNumberWasFormedFrom) {
     for (int g = 1; g <= 6; ++g) {
         for (int p = 1; p <= 30; ++p) {
-            SetCadetNumber(static_cast<std::uint8_t>((g - 1) * 30 + p));
+            const auto n = CadetNumber(static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(p));
+            ASSERT_EQ(n, (g - 1) * 30 + p);
+            SetCadetNumber(n);
             ASSERT_EQ(SelectedGroup, g);
             ASSERT_EQ(SelectedPlace, p);
         }
     }
+}
+
+TEST(DeriveGroupAndPlace, OverwritesWhateverTheSelectionHeld) {
+    SetCadetNumber(75);
+    SelectedGroup = 1;
+    SelectedPlace = 9;
+    DeriveGroupAndPlace();
+    EXPECT_EQ(SelectedGroup, 3);
+    EXPECT_EQ(SelectedPlace, 15);
 }
 
 std::string marker() {

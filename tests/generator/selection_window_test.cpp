@@ -11,7 +11,6 @@
 #include <cstring>
 #include <vector>
 
-#include "docx_text.h"
 #include "generator/R_vib.h"
 #include "generator/common_assignment.h"
 #include "generator/individual_assignment.h"
@@ -20,6 +19,7 @@
 #include "generator/reestr_.h"
 #include "platform/automation/platform_automation.h"
 #include "table_editor/tapes.h"
+#include "tests/support/docx_text.h"
 #include "windows_fixture.h"
 
 namespace orv::generator::test {
@@ -238,8 +238,8 @@ TEST_F(SelectionWindowTest, APickMakesBothDocumentsAndShowsTheWindowAgain) {
     int activations = 0;
     window->OnActivate = [&] { ++activations; };
     clickGroup(window, 1);
-    const std::string boxes = boxesOf([&] { clickCadet(window, 1, 1); });
-    EXPECT_EQ(boxes, "");
+    const Boxes boxes = boxesOf([&] { clickCadet(window, 1, 1); });
+    EXPECT_EQ(boxes, Boxes{});
     EXPECT_EQ(numbering::GetCadetNumber(), 35);
     EXPECT_EQ(activations, 1);  // hidden for the documents, then shown again
     EXPECT_TRUE(window->Visible());
@@ -275,11 +275,11 @@ TEST_F(SelectionWindowTest, AFailedPickIsReportedWithTheWindowShownAgain) {
     window->Show();
     clickGroup(window, 2);
 
-    std::string boxes = boxesOf([&] { clickCadet(window, 2, 4); });
+    Boxes boxes = boxesOf([&] { clickCadet(window, 2, 4); });
     EXPECT_EQ(numbering::SelectedPlace, 15);
     EXPECT_EQ(numbering::GetCadetNumber(), 75);
     EXPECT_EQ(numbering::SelectedGroup, 3);
-    EXPECT_EQ(boxes, errorLine("Invalid class string"));
+    EXPECT_EQ(boxes, Boxes{errorBox("Invalid class string")});
     EXPECT_TRUE(window->Visible());
     EXPECT_EQ(app.ActiveForm(), window);
 
@@ -287,14 +287,14 @@ TEST_F(SelectionWindowTest, AFailedPickIsReportedWithTheWindowShownAgain) {
     boxes = boxesOf([&] { QTest::keyClick(window->StringGrid1, Qt::Key_Down); });
     EXPECT_EQ(numbering::SelectedPlace, 18);
     EXPECT_EQ(numbering::GetCadetNumber(), 78);
-    EXPECT_EQ(boxes, errorLine("Invalid class string"));
+    EXPECT_EQ(boxes, Boxes{errorBox("Invalid class string")});
     EXPECT_TRUE(window->Visible());
 }
 
 TEST_F(SelectionWindowTest, EmblemIsShownWithoutABox) {
     ui::Image* image = nullptr;
-    const std::string boxes = boxesOf([&] { image = create()->Image1; });
-    EXPECT_EQ(boxes, "");
+    const Boxes boxes = boxesOf([&] { image = create()->Image1; });
+    EXPECT_EQ(boxes, Boxes{});
     EXPECT_EQ(image->Picture().size(), QSize(129, 129));
     EXPECT_EQ(image->PictureRect(), QRect(0, 0, 33, 33));
 }
@@ -303,9 +303,10 @@ TEST_F(SelectionWindowTest, MissingEmblemIsReportedAndTheWindowIsSetUpAllTheSame
     emblem.Remove();
     listPlaces(2, 5);
     TR_vibForm* window = nullptr;
-    const std::string boxes = boxesOf([&] { window = create(); });
-    EXPECT_EQ(boxes, errorLine("Cannot open file \"" + cp1251::fromUtf8(emblem.path().string()) +
-                               "\". The system cannot find the file specified"));
+    const Boxes boxes = boxesOf([&] { window = create(); });
+    EXPECT_EQ(boxes,
+              Boxes{errorBox("Cannot open file \"" + cp1251::fromUtf8(emblem.path().string()) +
+                             "\". The system cannot find the file specified")});
     EXPECT_TRUE(window->Image1->Picture().isNull());
     EXPECT_EQ(window->Label1->Caption(), cp("ВЫБОР ГРУППЫ/ФАМИЛИИ ЗАДАНИЯ"));
     EXPECT_EQ(window->StringGrid2->ColCount(), 6);

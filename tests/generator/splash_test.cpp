@@ -56,8 +56,8 @@ TEST_F(SplashTest, LayoutAndTheInstallationsTexts) {
 
 TEST_F(SplashTest, ActivationTitlesTheContinueLabel) {
     auto* splash = app.CreateForm<T_ETICForm>();
-    const std::string boxes = boxesOf([&] { splash->Show(); });
-    EXPECT_EQ(boxes, "");
+    const Boxes boxes = boxesOf([&] { splash->Show(); });
+    EXPECT_EQ(boxes, Boxes{});
     EXPECT_EQ(splash->Label3->Caption(), orv::splash::InstalledSplashTexts("Orvenda_5a").title);
     EXPECT_EQ(splash->Label3->Width(), 460);
     EXPECT_EQ(splash->Label3->Left(), 16);
@@ -74,11 +74,10 @@ TEST_F(SplashTest, WithoutTheEmblemTheLabelReadsDaleeAndStillLeadsOn) {
     emblem.Remove();
     auto* splash = app.CreateForm<T_ETICForm>();
     auto* selection = app.CreateForm<TR_vibForm>();  // its own emblem box goes unseen here
-    const std::string missing =
-        errorLine("Cannot open file \"" + cp1251::fromUtf8(emblem.path().string()) +
-                  "\". The system cannot find the file specified");
+    const Boxes missing{errorBox("Cannot open file \"" + cp1251::fromUtf8(emblem.path().string()) +
+                                 "\". The system cannot find the file specified")};
 
-    std::string boxes = boxesOf([&] { splash->Show(); });
+    Boxes boxes = boxesOf([&] { splash->Show(); });
     EXPECT_EQ(boxes, missing);
     EXPECT_EQ(splash->Label3->Caption(), cp("ДАЛЕЕ"));
     // Wide enough for its text, one line high.

@@ -15,12 +15,15 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/cp1251.h"
 #include "generator/installed_files.h"
+#include "platform/runtime/message_box.h"
 #include "platform/runtime/paths.h"
 #include "platform/ui/application.h"
 #include "roster_editor/cursanto_.h"
+#include "tests/support/boxes.h"
 #include "tests/support/test_support.h"
 
 namespace orv::generator::test {
@@ -81,27 +84,18 @@ protected:
 
     WindowTest() { cursanto_::StartBuiltIn(); }
 
-    // The error boxes raised while `body` runs, as their standard error lines; whatever
-    // else goes there (Qt's notes on the offscreen platform) is left out.
+    using Boxes = std::vector<runtime::ShownBox>;
+
+    // The boxes raised while `body` runs.
     template <typename Body>
-    std::string boxesOf(Body&& body) const {
-        ::testing::internal::CaptureStderr();
+    static Boxes boxesOf(Body&& body) {
+        runtime::BoxRecorder recorder;
         body();
-        const std::string written = ::testing::internal::GetCapturedStderr();
-        const std::string caption = cp1251::toUtf8(app.Title()) + ": ";
-        std::string boxes;
-        for (std::size_t start = 0; start < written.size();) {
-            const std::size_t end = std::min(written.find('\n', start), written.size() - 1);
-            const std::string line = written.substr(start, end - start + 1);
-            if (line.starts_with(caption))
-                boxes += line;
-            start = end + 1;
-        }
-        return boxes;
+        return recorder.take();
     }
-    // The line of an error box for `message`, with the program's name as caption.
-    std::string errorLine(const std::string& message) const {
-        return cp1251::toUtf8(app.Title() + ": " + ui::ExceptionMessageText(message)) + "\n";
+    // The error box for `message`, with the program's name as caption.
+    runtime::ShownBox errorBox(const std::string& message) const {
+        return {app.Title(), ui::ExceptionMessageText(message), runtime::BoxIcon::Stop};
     }
 
     orv::test::TempWorkspace workspace;

@@ -21,6 +21,7 @@
 
 #include "common/cp1251.h"
 #include "installation/splash/splash_texts.h"
+#include "platform/runtime/message_box.h"
 #include "platform/ui/application.h"
 #include "roster_editor/ETICFAM_.h"
 #include "roster_editor/cursanto_.h"
@@ -28,6 +29,7 @@
 #include "roster_editor/grup_nazv.h"
 #include "roster_editor/instal_.h"
 #include "roster_editor/text_fam.h"
+#include "tests/support/boxes.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 
@@ -94,7 +96,8 @@ std::vector<std::string> builtInGroup(int g) {
     return texts;
 }
 
-// The message box lines of standard error ("caption: text"), without Qt's own notes.
+// The message box lines a started program wrote to standard error ("caption: text"),
+// without Qt's own notes.
 std::vector<std::string> boxLines(const std::string& stderrText, const std::string& caption) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -107,7 +110,6 @@ std::vector<std::string> boxLines(const std::string& stderrText, const std::stri
     return lines;
 }
 
-// The boxes shown while `body` runs.
 // The names of the built-in roster ("251".."256" in the department's unit).
 std::vector<std::string> builtInNames() {
     std::vector<std::string> texts;
@@ -115,11 +117,17 @@ std::vector<std::string> builtInNames() {
     return texts;
 }
 
+// The boxes raised while `body` runs.
 template <typename Body>
-std::vector<std::string> boxesShown(Body&& body) {
-    testing::internal::CaptureStderr();
+std::vector<runtime::ShownBox> boxesShown(Body&& body) {
+    runtime::BoxRecorder recorder;
     body();
-    return boxLines(testing::internal::GetCapturedStderr(), "roster_editor_tests");
+    return recorder.take();
+}
+
+// The box of an exception that escaped an event handler.
+runtime::ShownBox errorBox(const char* text) {
+    return {"roster_editor_tests", text, runtime::BoxIcon::Stop};
 }
 
 class RosterWindowsTest : public testing::Test {
@@ -380,7 +388,7 @@ TEST_F(RosterWindowsTest, DamagedWorkingFileIsReportedAtActivationAndNoGridIsFil
     writeWorkFile(builtInFile());
     startProgram();
     writeWorkFile(builtInFile().substr(0, kFileSize - 1));
-    const std::vector<std::string> report = {"roster_editor_tests: Read beyond end of file."};
+    const std::vector<runtime::ShownBox> report = {errorBox("Read beyond end of file.")};
     EXPECT_EQ(boxesShown([] { grupForm->Show(); }), report);
     EXPECT_EQ(boxesShown([] { cursantForm->Show(); }), report);
     EXPECT_EQ(grupForm->StringGrid1->Cells(0, 0), "");
@@ -627,8 +635,8 @@ TEST_F(RosterWindowsTest, ExportRefusedByTheFolderIsReportedAndTheWindowStaysOpe
     std::filesystem::permissions(workFile(), std::filesystem::perms::all);
     test::makeReadOnly(ws.cwd());
     const int code = test::runUnprivileged([] {
-        const std::vector<std::string> shown = boxesShown([] { cursantForm->Button3->click(); });
-        if (shown != std::vector<std::string>{"roster_editor_tests: File access denied."})
+        const auto shown = boxesShown([] { cursantForm->Button3->click(); });
+        if (shown != std::vector<runtime::ShownBox>{errorBox("File access denied.")})
             return 1;
         if (!cursantForm->isVisible())
             return 2;

@@ -10,7 +10,7 @@
 #include "platform/automation/platform_automation.h"
 #include "table_editor/PRINT_BIG.h"
 #include "table_editor/tapes.h"
-#include "tests/generator/docx_text.h"
+#include "tests/support/docx_text.h"
 #include "tests/support/test_support.h"
 
 namespace orv {

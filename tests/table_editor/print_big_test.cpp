@@ -11,7 +11,7 @@
 #include "common/cp1251.h"
 #include "table_editor/PRINT_BIG.h"
 #include "table_editor/tapes.h"
-#include "tests/generator/fake_word.h"
+#include "tests/support/fake_word.h"
 #include "tests/support/test_support.h"
 
 namespace orv {

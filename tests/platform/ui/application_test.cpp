@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <vector>
 
 #include <stdexcept>
 
@@ -10,6 +11,7 @@
 #include "common/io_error.h"
 #include "platform/runtime/message_box.h"
 #include "platform/ui/buttons.h"
+#include "tests/support/boxes.h"
 #include "ui_fixture.h"
 
 namespace orv::ui::test {
@@ -55,20 +57,22 @@ TEST_F(ApplicationTest, ExceptionInAHandlerIsShownAndTheProgramGoesOn) {
         ++finished;  // the rest of the handler is skipped
     };
     form->Show();
-    const std::string shown = capturedStderr([&] {
-        QTest::mouseClick(button, Qt::LeftButton);
-        QTest::mouseClick(button, Qt::LeftButton);
-    });
-    EXPECT_EQ(shown, "ui_tests: File not found.\nui_tests: File not found.\n");
+    runtime::BoxRecorder boxes;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    const runtime::ShownBox shown{"ui_tests", "File not found.", runtime::BoxIcon::Stop};
+    EXPECT_EQ(boxes.boxes(), (std::vector<runtime::ShownBox>{shown, shown}));
     EXPECT_EQ(started, 2);
     EXPECT_EQ(finished, 0);
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(ApplicationTest, WindowsOneTwoFiveOneMessageIsShownInUtf8) {
-    const std::string shown = capturedStderr(
-        [] { CallEvent([] { throw std::runtime_error(cp1251::fromUtf8("Нет файла")); }); });
-    EXPECT_EQ(shown, "ui_tests: Нет файла.\n");
+TEST_F(ApplicationTest, AWindows1251MessageIsShownAsItIs) {
+    runtime::BoxRecorder boxes;
+    CallEvent([] { throw std::runtime_error(cp1251::fromUtf8("Нет файла")); });
+    EXPECT_EQ(boxes.boxes(),
+              (std::vector<runtime::ShownBox>{
+                  {"ui_tests", cp1251::fromUtf8("Нет файла."), runtime::BoxIcon::Stop}}));
 }
 
 TEST_F(ApplicationTest, RunTimeBoxesAreShownAsQtMessageBoxes) {
@@ -124,9 +128,10 @@ TEST_F(ApplicationTest, ExceptionInOnCreateIsShownAndTheFormStillExists) {
             };
         }
     };
-    Failing* form = nullptr;
-    const std::string shown = capturedStderr([&] { form = app.CreateForm<Failing>(); });
-    EXPECT_EQ(shown, "ui_tests: Cannot open file.\n");
+    runtime::BoxRecorder boxes;
+    Failing* form = app.CreateForm<Failing>();
+    EXPECT_EQ(boxes.boxes(), (std::vector<runtime::ShownBox>{
+                                 {"ui_tests", "Cannot open file.", runtime::BoxIcon::Stop}}));
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->rest);
 }

@@ -23,12 +23,4 @@ protected:
     Application app;
 };
 
-// Standard error written while `body` runs.
-template <typename Body>
-std::string capturedStderr(Body&& body) {
-    ::testing::internal::CaptureStderr();
-    body();
-    return ::testing::internal::GetCapturedStderr();
-}
-
 }  // namespace orv::ui::test

@@ -458,6 +458,31 @@ TEST_F(WordServer, ASavedOrSetAsideDocumentIsEditedFurther) {
     EXPECT_EQ(test::paragraphTexts(*other), std::vector<std::string>{"other"});
 }
 
+TEST_F(WordServer, ClosingLeavesTheSavedFileAndTheDocumentBeforeActive) {
+    const AutoObject word = ole::ConnectWord();
+    const AutoObject first = word.get("Documents").call("add");
+    word.get("Selection").get("Range").call("insertafter", {std::string("first")});
+    const AutoObject second = word.get("Documents").call("add", {templatePath(2)});
+    second.call("SaveAs", {std::string("c:\\second.docx")});
+    const std::string saved = test::readFile(ws.machine() / "drive_c/second.docx");
+
+    second.call("Close", {0});
+    // Gone from the application: the first is active again, the file stays as saved.
+    EXPECT_THROW(second.call("SaveAs", {std::string("c:\\again.docx")}), ole::OleError);
+    word.get("ActiveDocument").call("SaveAs", {std::string("c:\\first.docx")});
+    const auto docx = test::readDocx(ws.machine() / "drive_c/first.docx");
+    ASSERT_TRUE(docx);
+    EXPECT_EQ(test::paragraphTexts(*docx), std::vector<std::string>{"first"});
+    EXPECT_EQ(test::readFile(ws.machine() / "drive_c/second.docx"), saved);
+    EXPECT_FALSE(fs::exists(ws.machine() / "drive_c/again.docx"));
+
+    // Asked to save on closing, the server refuses and keeps the document; left out,
+    // the argument means "without saving", and with none open there is no active one.
+    EXPECT_THROW(first.call("Close", {-1}), ole::OleError);
+    first.call("Close");
+    EXPECT_THROW(word.get("ActiveDocument"), ole::OleError);
+}
+
 TEST_F(WordServer, PickingAgainReplacesTheFileAndLeavesNothingBeside) {
     const std::string file = cp("c:\\Орвенда5-2006\\251\\Иванов.doc");
     makeIndividualAssignment(templatePath(1), ivanov(), file);
@@ -546,7 +571,7 @@ TEST_F(WordServer, FailuresNameWhatFailed) {
                   "Method 'Name'" + unsupported);
     expectFailure([&] { range.call("Delete"); }, "Method 'Delete'" + unsupported);
     expectFailure([&] { range.put("Text", std::string("x")); }, "Method 'Text'" + unsupported);
-    expectFailure([&] { document.call("Close"); }, "Method 'Close'" + unsupported);
+    expectFailure([&] { document.call("PrintOut"); }, "Method 'PrintOut'" + unsupported);
     expectFailure(
         [&] {
             document.call("goto", {-1, 0, Omitted{}, std::string("nomer2")});

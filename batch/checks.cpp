@@ -1,0 +1,161 @@
+#include "checks.h"
+
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <system_error>
+
+#include "batch/texts.h"
+#include "common/automation.h"
+#include "common/io_error.h"
+#include "common/record_file.h"
+#include "generator/assignment_files.h"
+#include "platform/runtime/paths.h"
+#include "table_editor/tapes.h"
+
+namespace orv::batch {
+
+const char* const kBookmarks[7] = {"Familija", "grup",      "nomer",   "objekt",
+                                   "nagruzka", "regulator", "nact_par"};
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uintmax_t kTableSize = 30 * sizeof(tapes::variant_);
+
+// A template opened as a new document, closed again when done with.
+class OpenedTemplate {
+public:
+    explicit OpenedTemplate(const std::string& path) {
+        word_ = ole::ConnectWord();
+        document_ = word_.get("Documents").call("add", {path});
+    }
+    ~OpenedTemplate() {
+        try {
+            document_.call("Close", {0});
+        } catch (const ole::OleError&) {
+            // Nothing was changed in it; a word processor that will not close it keeps it.
+        }
+    }
+    OpenedTemplate(const OpenedTemplate&) = delete;
+    OpenedTemplate& operator=(const OpenedTemplate&) = delete;
+
+    bool hasBookmark(const char* name) const {
+        try {
+            document_.call("goto", {-1, 0, ole::Omitted{}, std::string(name)});
+            return true;
+        } catch (const ole::OleError&) {
+            return false;
+        }
+    }
+
+private:
+    ole::AutoObject word_;
+    ole::AutoObject document_;
+};
+
+// Opens template n, runs the check of its opening and, for template 1, that of its
+// bookmarks.
+void checkTemplate(int n, std::vector<CheckResult>& results) {
+    const std::string dosPath = assignment_files::TemplatePath(n);
+    const std::string name =
+        "template " + std::to_string(n) + " (" + shown(runtime::hostPath(dosPath)) + ")";
+    std::optional<OpenedTemplate> opened;
+    if (!runtime::fileExists(dosPath)) {
+        results.push_back({false, name + " is missing"});
+    } else {
+        try {
+            opened.emplace(dosPath);
+            results.push_back({true, name + " opens as a document"});
+        } catch (const ole::OleError& error) {
+            results.push_back({false, name + " does not open: " + utf8(error.what())});
+        }
+    }
+    if (n != 1)
+        return;
+    if (!opened) {
+        results.push_back({false, "template 1's bookmarks cannot be checked"});
+        return;
+    }
+    std::string missing;
+    for (const char* bookmark : kBookmarks) {
+        if (!opened->hasBookmark(bookmark))
+            missing += (missing.empty() ? "" : ", ") + std::string(bookmark);
+    }
+    if (missing.empty()) {
+        results.push_back({true, "template 1 holds the seven bookmarks"});
+    } else {
+        results.push_back({false, "template 1 lacks the bookmarks " + missing});
+    }
+}
+
+CheckResult checkTable() {
+    const fs::path path = runtime::hostPath(tapes::TableFileName);
+    std::error_code ec;
+    const std::string name = "table file (" + shown(fs::absolute(path, ec)) + ")";
+    if (!fs::is_regular_file(path, ec))
+        return {false, name + " is missing"};
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        return {false, name + " cannot be read: " + ec.message()};
+    const std::string records = "holds " + std::to_string(size) + " bytes, " +
+                                std::to_string(kTableSize) + " expected (30 records of 303)";
+    if (size < kTableSize)
+        return {false, name + " is short: " + records};
+    if (size > kTableSize)
+        return {false, name + " is long: " + records};
+    // Read as the generator reads it, which also opens it for writing.
+    try {
+        tapes::LoadTable();
+    } catch (const IoError& error) {
+        return {false, name + " cannot be read as the generator reads it: " + utf8(error.what())};
+    }
+    return {true, name + " holds 30 records"};
+}
+
+// Whether a file can be made in `folder`: a probe file is made and removed again.
+bool canWriteIn(const fs::path& folder) {
+    std::random_device random;
+    const fs::path probe = folder / (".orvenda-batch-probe-" + std::to_string(random()));
+    std::FILE* file = FileApi::current().open(probe, "wb");
+    if (file == nullptr)
+        return false;
+    FileApi::current().close(file);
+    std::error_code ec;
+    fs::remove(probe, ec);
+    return true;
+}
+
+CheckResult checkOutputRoot() {
+    const fs::path root = runtime::hostPath(assignment_files::OutputRoot());
+    const std::string name = "output folder (" + shown(root) + ")";
+    std::error_code ec;
+    if (fs::exists(root, ec)) {
+        if (!fs::is_directory(root, ec))
+            return {false, name + " is not a folder"};
+        if (!canWriteIn(root))
+            return {false, name + " cannot be written"};
+        return {true, name + " can be written"};
+    }
+    // It is made when the first document is saved, in the nearest folder that exists.
+    fs::path parent = root.parent_path();
+    while (!parent.empty() && !fs::exists(parent, ec) && parent != parent.parent_path())
+        parent = parent.parent_path();
+    if (!fs::is_directory(parent, ec) || !canWriteIn(parent))
+        return {false, name + " is missing and cannot be made in " + shown(parent)};
+    return {true, name + " is missing and can be made"};
+}
+
+}  // namespace
+
+std::vector<CheckResult> RunChecks() {
+    std::vector<CheckResult> results;
+    checkTemplate(1, results);
+    checkTemplate(2, results);
+    results.push_back(checkTable());
+    results.push_back(checkOutputRoot());
+    return results;
+}
+
+}  // namespace orv::batch

@@ -1,0 +1,20 @@
+// orvenda-batch: the assignment generator's documents for whole groups from the
+// command line. It links the generator's own modules and opens no window.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "batch/batch.h"
+#include "platform/automation/platform_automation.h"
+#include "platform/runtime/process.h"
+#include "roster_editor/cursanto_.h"
+
+int main(int argc, char** argv) {
+    using namespace orv;
+    ole::installPlatformAutomation();
+    // The generator's roster module start: the built-in roster.
+    cursanto_::StartBuiltIn();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return batch::Run(args, stdout, stderr, runtime::isTerminal(stderr));
+}

@@ -1,0 +1,82 @@
+#include "progress.h"
+
+namespace orv::batch {
+namespace {
+
+constexpr std::size_t kBarWidth = 20;
+
+// Characters, not bytes, of a UTF-8 text: how wide the terminal draws it.
+std::size_t widthOf(const std::string& text) {
+    std::size_t width = 0;
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++width;
+    }
+    return width;
+}
+
+}  // namespace
+
+std::string Duration(double seconds) {
+    char text[32];
+    if (seconds < 60) {
+        std::snprintf(text, sizeof text, "%.2f s", seconds);
+    } else {
+        const long whole = static_cast<long>(seconds);
+        std::snprintf(text, sizeof text, "%ld min %02ld s", whole / 60, whole % 60);
+    }
+    return text;
+}
+
+Progress::Progress(std::FILE* stream, bool terminal, std::size_t total)
+    : stream_(stream),
+      terminal_(terminal),
+      total_(total),
+      start_(std::chrono::steady_clock::now()) {}
+
+double Progress::Elapsed() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void Progress::Step(std::size_t k, const std::string& group, const std::string& surname) {
+    const std::string count = std::to_string(k) + "/" + std::to_string(total_);
+    if (!terminal_) {
+        std::fprintf(stream_, "%s %s %s\n", count.c_str(), group.c_str(), surname.c_str());
+        return;
+    }
+    const std::size_t done = total_ == 0 ? kBarWidth : (k - 1) * kBarWidth / total_;
+    const long seconds = static_cast<long>(Elapsed());
+    char elapsed[48];
+    std::snprintf(elapsed, sizeof elapsed, "%ld:%02ld", seconds / 60, seconds % 60);
+    std::string line = "[" + std::string(done, '#') + std::string(kBarWidth - done, '.') + "] " +
+                       count + "  " + group + "  " + surname + "  " + elapsed;
+    clearLine();
+    std::fputs(line.c_str(), stream_);
+    std::fflush(stream_);
+    line_ = std::move(line);
+}
+
+void Progress::Note(const std::string& line) {
+    const std::string shown = line_;
+    clearLine();
+    std::fprintf(stream_, "%s\n", line.c_str());
+    if (!shown.empty()) {
+        std::fputs(shown.c_str(), stream_);
+        line_ = shown;
+    }
+    std::fflush(stream_);
+}
+
+void Progress::Finish() {
+    clearLine();
+    std::fflush(stream_);
+}
+
+void Progress::clearLine() {
+    if (!terminal_ || line_.empty())
+        return;
+    std::fprintf(stream_, "\r%s\r", std::string(widthOf(line_), ' ').c_str());
+    line_.clear();
+}
+
+}  // namespace orv::batch

@@ -1,0 +1,49 @@
+#include "assignment_files.h"
+
+#include "common/cp1251.h"
+#include "platform/runtime/paths.h"
+#include "roster_editor/cursanto_.h"
+
+namespace orv::assignment_files {
+namespace {
+
+bool forbiddenInFileName(unsigned char c) {
+    return c < 0x20 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' || c == '"' ||
+           c == '<' || c == '>' || c == '|';
+}
+
+}  // namespace
+
+std::string TemplatePath(int n) {
+    return runtime::programFolder() + cp1251::fromUtf8("\\_Задание\\Орвенда 2006_") +
+           std::to_string(n) + ".DOc";
+}
+
+std::string OutputRoot() {
+    return cp1251::fromUtf8("c:\\Орвенда5-2006");
+}
+
+std::string SafeFileName(std::string_view name) {
+    std::string safe(name);
+    // "." and ".." would name the folder itself or its parent.
+    const bool onlyDots = !safe.empty() && safe.find_first_not_of('.') == std::string::npos;
+    for (char& c : safe) {
+        if (forbiddenInFileName(static_cast<unsigned char>(c)) || onlyDots)
+            c = '_';
+    }
+    return safe;
+}
+
+std::string GroupFolder(std::uint8_t g) {
+    return OutputRoot() + "\\" + SafeFileName(cursanto_::GroupName(g));
+}
+
+std::string IndividualFile(std::uint8_t g, std::uint8_t p) {
+    return GroupFolder(g) + "\\" + SafeFileName(cursanto_::Surname(g, p)) + ".doc";
+}
+
+std::string CommonFile(std::uint8_t g) {
+    return GroupFolder(g) + cp1251::fromUtf8("\\Общее Задание.doc");
+}
+
+}  // namespace orv::assignment_files

@@ -1,0 +1,26 @@
+#pragma once
+// Other programs, and the terminal this one writes to: what the batch needs to hand
+// its documents to a converter and to draw its progress.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv::runtime {
+
+// The program `name` as the shell would find it in the folders of PATH (on Windows
+// with ".exe" added); empty when it is nowhere.
+std::filesystem::path findProgram(std::string_view name);
+
+// Runs `program` with `args` (UTF-8) in the folder `cwd`, with no input and its output
+// and errors written to the file `log`, and waits for it. Returns its exit code (128 +
+// the signal when a signal ended it); throws std::system_error when it cannot start.
+int runAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
+               const std::filesystem::path& cwd, const std::filesystem::path& log);
+
+// Whether `stream` is a terminal, which can take a progress line redrawn in place.
+bool isTerminal(std::FILE* stream);
+
+}  // namespace orv::runtime

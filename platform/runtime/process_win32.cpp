@@ -1,0 +1,99 @@
+#include <io.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "process.h"
+
+namespace orv::runtime {
+namespace {
+
+std::wstring wide(const std::string& utf8) {
+    const std::filesystem::path path = std::filesystem::u8path(utf8);
+    return path.wstring();
+}
+
+// One argument quoted as CommandLineToArgvW reads it back.
+std::wstring quoted(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return arg;
+    std::wstring result = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        result.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        result += c;
+    }
+    result.append(backslashes * 2, L'\\');
+    return result + L"\"";
+}
+
+}  // namespace
+
+std::filesystem::path findProgram(std::string_view name) {
+    const wchar_t* path = _wgetenv(L"PATH");
+    const std::wstring folders = path != nullptr ? path : L"";
+    const std::wstring file = wide(std::string(name)) + L".exe";
+    std::size_t begin = 0;
+    while (begin < folders.size()) {
+        std::size_t end = folders.find(L';', begin);
+        if (end == std::wstring::npos)
+            end = folders.size();
+        if (end > begin) {
+            const std::filesystem::path candidate =
+                std::filesystem::path(folders.substr(begin, end - begin)) / file;
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(candidate, ec))
+                return candidate;
+        }
+        begin = end + 1;
+    }
+    return {};
+}
+
+int runAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
+               const std::filesystem::path& cwd, const std::filesystem::path& log) {
+    std::wstring commandLine = quoted(program.wstring());
+    for (const std::string& arg : args) commandLine += L" " + quoted(wide(arg));
+
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const HANDLE output = CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE)
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                                log.string());
+    const HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW, nullptr, cwd.c_str(), &startup, &process);
+    const DWORD error = GetLastError();
+    CloseHandle(output);
+    if (input != INVALID_HANDLE_VALUE)
+        CloseHandle(input);
+    if (!started)
+        throw std::system_error(static_cast<int>(error), std::system_category(), program.string());
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(code);
+}
+
+bool isTerminal(std::FILE* stream) {
+    return _isatty(_fileno(stream)) != 0;
+}
+
+}  // namespace orv::runtime

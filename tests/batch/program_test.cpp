@@ -1,0 +1,371 @@
+// orvenda-batch as an installation runs it: the program and both templates in a
+// program folder of the test's own (each case damages its own copy), the table file in
+// the working folder, documents in the machine folder.
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+
+#include "batch/pdf_export.h"
+#include "batch/roll.h"
+#include "common/cp1251.h"
+#include "csv_reader.h"
+#include "generator/assignment_files.h"
+#include "generator/common_assignment.h"
+#include "generator/individual_assignment.h"
+#include "generator/nagruzka.h"
+#include "generator/numbering.h"
+#include "platform/automation/platform_automation.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/process.h"
+#include "roster_editor/cursanto_.h"
+#include "table_editor/tapes.h"
+#include "tests/support/docx_text.h"
+#include "tests/support/test_support.h"
+
+namespace orv::batch {
+namespace {
+
+namespace fs = std::filesystem;
+using test::cp;
+
+struct Result {
+    int code;
+    std::string output;  // standard output and error together
+};
+
+// Every file below `root` but the run's output log, with its size and a hash of its
+// bytes (what a difference prints stays short).
+std::map<fs::path, std::string> snapshot(const fs::path& root) {
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().filename() == "output.log")
+            continue;
+        if (!entry.is_regular_file()) {
+            files[entry.path()] = "folder";
+            continue;
+        }
+        const std::string bytes = test::readFile(entry.path());
+        files[entry.path()] = std::to_string(bytes.size()) + " bytes, hash " +
+                              std::to_string(std::hash<std::string>()(bytes));
+    }
+    return files;
+}
+
+// Replaces one part of a zip package.
+void replacePart(const fs::path& package, const std::string& name, const std::string& bytes) {
+    int error = 0;
+    zip_t* archive = zip_open(package.c_str(), 0, &error);
+    ASSERT_NE(archive, nullptr);
+    zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+    ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+class BatchProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(program().parent_path() / "_Задание");
+        fs::copy_file(ORVENDA_BATCH_PROGRAM, program());
+        for (int n : {1, 2}) fs::copy_file(builtTemplate(n), templateFile(n));
+        fs::create_directories(ws.cwd() / "_Задание");
+        fs::copy_file(ORVENDA_SAMPLE_TABLE, table());
+        // The roster and table the program works from, for what the tests expect.
+        cursanto_::StartBuiltIn();
+        numbering::ScanOccupancy();
+        tapes::LoadTable();
+    }
+    void TearDown() override {
+        individual_assignment::ReleaseWord();
+        common_assignment::ReleaseWord();
+    }
+
+    fs::path program() const { return ws.root() / "program" / "orvenda-batch"; }
+    fs::path templateFile(int n) const {
+        return ws.root() / "program" / "_Задание" / ("Орвенда 2006_" + std::to_string(n) + ".DOc");
+    }
+    static fs::path builtTemplate(int n) {
+        return fs::path(cp1251::toUtf8(runtime::programFolder())) / "_Задание" /
+               ("Орвенда 2006_" + std::to_string(n) + ".DOc");
+    }
+    fs::path table() const { return ws.cwd() / "_Задание" / "zadan3.txt"; }
+    fs::path outputRoot() const { return ws.machine() / "drive_c" / "Орвенда5-2006"; }
+    static fs::path host(const std::string& dosPath) { return runtime::hostPath(dosPath); }
+
+    Result run(const std::vector<std::string>& args) const {
+        const fs::path log = ws.root() / "output.log";
+        const int code = runtime::runAndWait(program(), args, ws.cwd(), log);
+        return {code, test::readFile(log)};
+    }
+
+    static std::string groupName(std::uint8_t g) { return cp1251::toUtf8(numbering::GroupName(g)); }
+
+    test::TempWorkspace ws;
+};
+
+TEST_F(BatchProgram, CheckPassesOnAFreshInstallAndChangesNothing) {
+    const auto before = snapshot(ws.root());
+    const Result result = run({"check"});
+    EXPECT_EQ(result.code, 0) << result.output;
+    EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 5) << result.output;
+    EXPECT_EQ(result.output.find("FAIL"), std::string::npos) << result.output;
+    EXPECT_EQ(snapshot(ws.root()), before);
+}
+
+TEST_F(BatchProgram, CheckReportsEachDamageAndChangesNothing) {
+    struct Case {
+        const char* damage;
+        std::vector<const char*> says;
+    };
+    const Case cases[] = {
+        {"template 1 missing",
+         {"FAIL template 1 (", ") is missing", "FAIL template 1's bookmarks"}},
+        {"a bookmark deleted", {"FAIL template 1 lacks the bookmarks nagruzka, nact_par"}},
+        {"template 2 not a document", {"FAIL template 2 (", ") does not open: "}},
+        {"table short", {"FAIL table file (", ") is short: holds 9089 bytes, 9090 expected"}},
+        {"table long", {") is long: holds 9091 bytes"}},
+        {"table missing", {"FAIL table file (", ") is missing"}},
+        {"root unwritable", {"FAIL output folder (", ") cannot be written"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        const std::string damage = c.damage;
+        const std::string sample = test::readFile(ORVENDA_SAMPLE_TABLE);
+        const std::string template1 = test::readFile(builtTemplate(1));
+        if (damage == "template 1 missing") {
+            fs::remove(templateFile(1));
+        } else if (damage == "a bookmark deleted") {
+            std::string xml = test::zipPart(templateFile(1), "word/document.xml");
+            for (const char* name : {"nagruzka", "nact_par"}) {
+                const std::string mark = "w:name=\"" + std::string(name) + "\"";
+                ASSERT_NE(xml.find(mark), std::string::npos);
+                xml.replace(xml.find(mark), mark.size(), "w:name=\"gone\"");
+            }
+            replacePart(templateFile(1), "word/document.xml", xml);
+        } else if (damage == "template 2 not a document") {
+            test::writeFile(templateFile(2), "plain text");
+        } else if (damage == "table short") {
+            test::writeFile(table(), sample.substr(0, 9089));
+        } else if (damage == "table long") {
+            test::writeFile(table(), sample + "x");
+        } else if (damage == "table missing") {
+            fs::remove(table());
+        } else if (damage == "root unwritable") {
+            fs::create_directories(outputRoot());
+            test::makeReadOnly(outputRoot());
+        }
+        const auto before = snapshot(ws.root());
+        Result result{};
+        if (damage == "root unwritable") {
+            fs::permissions(table(), fs::perms::all);  // the generator opens it for writing
+            // Root writes anywhere: the program runs as an ordinary user.
+            const fs::path log = ws.root() / "output.log";
+            test::writeFile(log, "");
+            fs::permissions(log, fs::perms::all);
+            result.code = test::runUnprivileged(
+                [&] { return runtime::runAndWait(program(), {"check"}, ws.cwd(), log); });
+            result.output = test::readFile(log);
+        } else {
+            result = run({"check"});
+        }
+        EXPECT_EQ(result.code, 1) << result.output;
+        for (const char* line : c.says)
+            EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n" << result.output;
+        EXPECT_EQ(snapshot(ws.root()), before);
+        // Repaired for the next case.
+        if (fs::exists(outputRoot()))
+            fs::permissions(outputRoot(), fs::perms::all, fs::perm_options::replace);
+        fs::remove_all(ws.machine() / "drive_c");
+        test::writeFile(table(), sample);
+        fs::remove(templateFile(1));
+        fs::remove(templateFile(2));
+        for (int n : {1, 2}) fs::copy_file(builtTemplate(n), templateFile(n));
+        ASSERT_EQ(test::readFile(templateFile(1)), template1);
+    }
+}
+
+TEST_F(BatchProgram, MakeWritesNothingWhenAGroupIsNotOfferedOrAChecksFails) {
+    Result result = run({"make", "--group", groupName(2), "--group", "ВИ-99"});
+    EXPECT_EQ(result.code, 1) << result.output;
+    EXPECT_NE(result.output.find("the generator offers no group 'ВИ-99'"), std::string::npos)
+        << result.output;
+    EXPECT_FALSE(fs::exists(ws.machine() / "drive_c"));
+
+    fs::remove(templateFile(2));
+    result = run({"make"});
+    EXPECT_EQ(result.code, 1) << result.output;
+    EXPECT_NE(result.output.find(") is missing"), std::string::npos) << result.output;
+    EXPECT_FALSE(fs::exists(ws.machine() / "drive_c"));
+}
+
+TEST_F(BatchProgram, DryRunListsAndWritesNothing) {
+    // A manifest named on the command line is found where the user started (the
+    // launcher says where), not in the working folder.
+    ::setenv("ORVENDA_START_DIR", ws.root().c_str(), 1);
+    const Result result =
+        run({"make", "--group", groupName(3), "--dry-run", "--manifest", "list.csv"});
+    ::unsetenv("ORVENDA_START_DIR");
+    EXPECT_EQ(result.code, 0) << result.output;
+    EXPECT_NE(result.output.find((ws.root() / "list.csv").string() + "\n"), std::string::npos)
+        << result.output;
+    EXPECT_FALSE(fs::exists(ws.root() / "list.csv"));
+    const std::vector<Cadet> cadets = CadetsOf(3);
+    for (const Cadet& cadet : cadets) {
+        const fs::path file = host(assignment_files::IndividualFile(3, cadet.place));
+        EXPECT_NE(result.output.find(file.string() + "\n"), std::string::npos) << file;
+    }
+    EXPECT_NE(result.output.find(host(assignment_files::CommonFile(3)).string()),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(ws.machine() / "drive_c"));
+}
+
+TEST_F(BatchProgram, DocumentsAreThePicksAndTheManifestSaysWhoGotWhat) {
+    // A pick of the last cadet of group 1 in this process, for comparison.
+    ole::installPlatformAutomation();
+    const std::vector<Cadet> cadets = CadetsOf(1);
+    const Cadet& last = cadets.back();
+    numbering::SetCadetNumber(numbering::CadetNumber(1, last.place));
+    individual_assignment::MakeIndividualAssignment();
+    common_assignment::MakeCommonAssignment();
+    const fs::path document = host(assignment_files::IndividualFile(1, last.place));
+    const fs::path common = host(assignment_files::CommonFile(1));
+    const std::string picked = test::zipPart(document, "word/document.xml");
+    const std::string pickedCommon = test::zipPart(common, "word/document.xml");
+    fs::remove_all(outputRoot());
+
+    const Result result = run({"make", "--group", groupName(1)});
+    ASSERT_EQ(result.code, 0) << result.output;
+    EXPECT_EQ(test::zipPart(document, "word/document.xml"), picked);
+    EXPECT_EQ(test::zipPart(common, "word/document.xml"), pickedCommon);
+    EXPECT_NE(result.output.find("Documents made: " + std::to_string(cadets.size()) + " of " +
+                                 std::to_string(cadets.size())),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("Common documents: 1 made, 0 kept"), std::string::npos);
+
+    const std::string bytes = test::readFile(outputRoot() / "manifest.csv");
+    ASSERT_TRUE(bytes.starts_with("\xEF\xBB\xBF"));
+    const auto rows = test::readCsv(bytes.substr(3), ';');
+    ASSERT_EQ(rows.size(), cadets.size() + 1);
+    const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)");
+    for (std::size_t k = 0; k < cadets.size(); ++k) {
+        const Cadet& cadet = cadets[k];
+        const std::vector<std::string>& row = rows[k + 1];
+        ASSERT_EQ(row.size(), 9u);
+        const std::string relative =
+            cp1251::toUtf8(assignment_files::IndividualFile(1, cadet.place))
+                .substr(cp1251::toUtf8(assignment_files::OutputRoot()).size() + 1);
+        EXPECT_EQ(std::vector<std::string>(row.begin(), row.end() - 1),
+                  (std::vector<std::string>{groupName(1), std::to_string(cadet.place),
+                                            cp1251::toUtf8(cadet.surname),
+                                            cp1251::toUtf8(tapes::GetObjekt(cadet.place)),
+                                            cp1251::toUtf8(tapes::GetRegulator(cadet.place)),
+                                            cp1251::toUtf8(tapes::GetVelichiny(cadet.place)),
+                                            nagruzka::GroupLoad(1), relative}));
+        EXPECT_TRUE(std::regex_match(row.back(), iso)) << row.back();
+    }
+
+    // Run again: the common document is kept, byte for byte.
+    const std::string commonBytes = test::readFile(common);
+    const Result again = run({"make", "--group", groupName(1)});
+    EXPECT_EQ(again.code, 0) << again.output;
+    EXPECT_NE(again.output.find("Common documents: 0 made, 1 kept"), std::string::npos)
+        << again.output;
+    EXPECT_EQ(test::readFile(common), commonBytes);
+}
+
+TEST_F(BatchProgram, ARefusedSaveFailsThatCadetAlone) {
+    const std::vector<Cadet> cadets = CadetsOf(2);
+    const Cadet& refused = cadets[1];
+    // A folder in the way of his document.
+    fs::create_directories(host(assignment_files::IndividualFile(2, refused.place)));
+
+    const Result result = run({"make", "--group", groupName(2)});
+    EXPECT_EQ(result.code, 2) << result.output;
+    const std::string who = "FAILED " + groupName(2) + ", place " + std::to_string(refused.place) +
+                            ", " + cp1251::toUtf8(refused.surname) +
+                            ": Cannot save the document as";
+    EXPECT_NE(result.output.find(who), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("Failures: 1"), std::string::npos) << result.output;
+    for (const Cadet& cadet : cadets) {
+        if (&cadet != &refused) {
+            EXPECT_TRUE(
+                fs::is_regular_file(host(assignment_files::IndividualFile(2, cadet.place))));
+        }
+    }
+    EXPECT_TRUE(fs::is_regular_file(host(assignment_files::CommonFile(2))));
+    const auto rows = test::readCsv(test::readFile(outputRoot() / "manifest.csv").substr(3), ';');
+    EXPECT_EQ(rows.size(), cadets.size());  // the header, and everyone but him
+}
+
+TEST_F(BatchProgram, PdfsComeFromOneLibreOfficeProcess) {
+    const fs::path libreOffice = FindLibreOffice();
+    ASSERT_FALSE(libreOffice.empty()) << "LibreOffice (libreoffice-writer-nogui) is not installed";
+    const std::string path = std::getenv("PATH");
+    const std::vector<std::string> make = {"make", "--group", groupName(3), "--pdf"};
+
+    ::setenv("PATH", (ws.root() / "nowhere").c_str(), 1);
+    Result result = run(make);
+    EXPECT_EQ(result.code, 1) << result.output;
+    EXPECT_NE(result.output.find("--pdf needs LibreOffice"), std::string::npos) << result.output;
+    EXPECT_FALSE(fs::exists(ws.machine() / "drive_c"));
+
+    // A LibreOffice that counts its starts before it hands over to the real one.
+    const fs::path bin = ws.root() / "bin";
+    const fs::path starts = ws.root() / "starts";
+    fs::create_directories(bin);
+    test::writeFile(bin / "soffice", "#!/bin/sh\necho started >> '" + starts.string() +
+                                         "'\nexec '" + libreOffice.string() + "' \"$@\"\n");
+    fs::permissions(bin / "soffice", fs::perms::owner_all);
+    ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    result = run(make);
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_EQ(result.code, 0) << result.output;
+    EXPECT_EQ(test::readFile(starts), "started\n");
+
+    const std::vector<Cadet> cadets = CadetsOf(3);
+    for (const Cadet& cadet : cadets) {
+        EXPECT_TRUE(
+            fs::is_regular_file(PdfBeside(host(assignment_files::IndividualFile(3, cadet.place)))))
+            << cp1251::toUtf8(cadet.surname);
+    }
+    EXPECT_TRUE(fs::is_regular_file(PdfBeside(host(assignment_files::CommonFile(3)))));
+    const fs::path pdf = PdfBeside(host(assignment_files::IndividualFile(3, cadets[0].place)));
+    EXPECT_EQ(pdf.filename().string(),
+              cp1251::toUtf8(assignment_files::SafeFileName(cadets[0].surname)) + ".pdf");
+    const fs::path text = ws.root() / "text.txt";
+    ASSERT_EQ(runtime::runAndWait(runtime::findProgram("pdftotext"), {pdf.string(), text.string()},
+                                  ws.root(), ws.root() / "pdftotext.log"),
+              0);
+    std::string surname = cp1251::toUtf8(cadets[0].surname);
+    surname.erase(surname.find_last_not_of(' ') + 1);
+    EXPECT_NE(test::readFile(text).find(surname), std::string::npos) << test::readFile(text);
+}
+
+TEST_F(BatchProgram, CommandLineAnswers) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: orvenda-batch check"},
+        {{"--version"}, 0, "orvenda-batch (Orvenda) "},
+        {{"make", "--colour"}, 64, "unknown option '--colour'"},
+        {{}, 64, "Try 'orvenda-batch --help'."},
+    };
+    for (const Case& c : cases) {
+        const Result result = run(c.args);
+        EXPECT_EQ(result.code, c.code) << result.output;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+    }
+    EXPECT_FALSE(fs::exists(ws.machine() / "drive_c"));
+}
+
+}  // namespace
+}  // namespace orv::batch
