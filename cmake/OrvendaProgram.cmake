@@ -3,7 +3,8 @@
 # Builds a program into its program folder inside the build tree
 # (${ORVENDA_STAGE_DIR}/FOLDER), where the installation data lies beside it just as
 # in an installed tree, and installs that folder to lib/orvenda/FOLDER (once, however
-# many programs share it). CONSOLE: a command-line program, not a windowed one.
+# many programs share it). CONSOLE: a command-line program, not a windowed one; a
+# windowed program is built on the form layer and reuses its precompiled Qt headers.
 function(orvenda_add_program target folder)
     cmake_parse_arguments(P "CONSOLE" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${target} ${P_SOURCES})
@@ -16,6 +17,9 @@ function(orvenda_add_program target folder)
     set_target_properties(${target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${ORVENDA_STAGE_DIR}/${folder}
         WIN32_EXECUTABLE ${windowed})
+    if(windowed)
+        orvenda_qt_code(${target})
+    endif()
     get_property(installed GLOBAL PROPERTY ORVENDA_INSTALLED_FOLDERS)
     if(NOT folder IN_LIST installed)
         set_property(GLOBAL APPEND PROPERTY ORVENDA_INSTALLED_FOLDERS ${folder})
@@ -23,4 +27,29 @@ function(orvenda_add_program target folder)
             DESTINATION ${ORVENDA_INSTALL_LIBDIR}/${folder}
             USE_SOURCE_PERMISSIONS)
     endif()
+endfunction()
+
+# orvenda_qt_code(TARGET): the target's sources reuse one precompiled set of the Qt
+# headers the form layer's own headers show them (orv_qt_headers, built with the
+# product's flags), instead of each parsing them again. For the form layer and what
+# links it: a precompiled header serves only compilations with the same macros and
+# flags, which linking Qt6::Widgets gives. Nothing where the form layer is not Qt.
+set(ORVENDA_QT_HEADERS
+    <functional> <memory> <string> <vector>
+    <QAbstractScrollArea> <QAbstractSpinBox> <QAction> <QApplication> <QIcon> <QImage>
+    <QLineEdit> <QMenu> <QMouseEvent> <QPainter> <QPointer> <QPushButton> <QStyle>
+    <QToolButton> <QWidget>)
+
+function(orvenda_qt_code target)
+    if(NOT TARGET Qt6::Widgets)
+        return()
+    endif()
+    if(NOT TARGET orv_qt_headers)
+        set(source ${CMAKE_BINARY_DIR}/qt_headers.cpp)
+        file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled Qt headers' own unit.\n")
+        add_library(orv_qt_headers OBJECT ${source})
+        target_link_libraries(orv_qt_headers PRIVATE Qt6::Widgets)
+        target_precompile_headers(orv_qt_headers PRIVATE ${ORVENDA_QT_HEADERS})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM orv_qt_headers)
 endfunction()

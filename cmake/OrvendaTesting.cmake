@@ -19,10 +19,8 @@ set(ORVENDA_TEST_HEADERS
     <algorithm> <filesystem> <functional> <map> <memory> <optional> <set> <string>
     <string_view> <vector>
     <gtest/gtest.h>)
-set(ORVENDA_TEST_HEADERS_QT ${ORVENDA_TEST_HEADERS}
-    <QApplication> <QImage> <QKeyEvent> <QLineEdit> <QMenu> <QPainter> <QScrollBar>
-    <QTimer> <QWidget>
-    <QTest>)
+# With the form layer's Qt headers (ORVENDA_QT_HEADERS) and what the tests add.
+set(ORVENDA_TEST_HEADERS_QT <QKeyEvent> <QScrollBar> <QTimer> <QTest>)
 
 # Test code's flags, after the configuration's own.
 function(orvenda_test_code target)
@@ -53,7 +51,8 @@ function(orvenda_add_test_headers)
 
     add_library(orv_test_headers_qt OBJECT ${source})
     target_link_libraries(orv_test_headers_qt PRIVATE GTest::gtest orv_qt_test Qt6::Widgets)
-    target_precompile_headers(orv_test_headers_qt PRIVATE ${ORVENDA_TEST_HEADERS_QT})
+    target_precompile_headers(orv_test_headers_qt PRIVATE
+        ${ORVENDA_TEST_HEADERS} ${ORVENDA_QT_HEADERS} ${ORVENDA_TEST_HEADERS_QT})
     orvenda_test_code(orv_test_headers_qt)
 endfunction()
 
