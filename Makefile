@@ -4,17 +4,29 @@
 BUILD_DIR := build
 PACKAGES := g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev libpugixml-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xdg-utils \
-            libreoffice-writer-nogui poppler-utils
+            libreoffice-writer-nogui poppler-utils libxcb1-dev xvfb xauth
+# `make fuzz` builds with clang and libFuzzer in a build folder of its own.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+FUZZ_DIR := build-fuzz
+FUZZ_SECONDS ?= 120
+FUZZ_TARGETS := regedit_fuzz template_fuzz record_files_fuzz roster_unit_fuzz splash_fuzz
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PREFIX ?= $(CURDIR)/$(BUILD_DIR)/install
 
-.PHONY: all deps configure build test run run-table-editor run-roster-editor install bench clean
+.PHONY: all deps fuzz-deps install-packages configure build test run run-table-editor \
+        run-roster-editor install bench bench-startup fuzz clean
 
 all: build
 
 deps:
+	@$(MAKE) --no-print-directory install-packages LIST="$(PACKAGES)"
+
+fuzz-deps: deps
+	@$(MAKE) --no-print-directory install-packages LIST="$(FUZZ_PACKAGES)"
+
+install-packages:
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(LIST); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -35,6 +47,10 @@ test: build
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
 
+# Start-up of the three programs beside a minimal Qt program, on a virtual display.
+bench-startup: build
+	sh bench/startup.sh $(BUILD_DIR)
+
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
@@ -50,5 +66,20 @@ run-roster-editor: install
 	@if [ -x $(PREFIX)/bin/orvenda-roster-editor ]; then $(PREFIX)/bin/orvenda-roster-editor; \
 	 else echo "The roster editor is not built yet: nothing to start."; fi
 
+# Each fuzz target for FUZZ_SECONDS, from its seeds and the corpus earlier runs grew; a
+# finding is left as $(FUZZ_DIR)/fuzz/<target>-crash-… and stops the run.
+fuzz: fuzz-deps
+	@[ -f $(FUZZ_DIR)/build.ninja ] || CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVENDA_FUZZ=ON -DORVENDA_TESTS=OFF
+	ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_DIR) --target fuzz_targets
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  [ -x $(FUZZ_DIR)/fuzz/$$t ] || continue; \
+	  mkdir -p $(FUZZ_DIR)/fuzz/corpus/$$t; \
+	  echo "== $$t for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_DIR)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/fuzz/$$t- \
+	    $(FUZZ_DIR)/fuzz/corpus/$$t $(FUZZ_DIR)/fuzz/seeds/$$t; \
+	done
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR)

@@ -2,9 +2,10 @@
 #
 # Builds a program into its program folder inside the build tree
 # (${ORVENDA_STAGE_DIR}/FOLDER), where the installation data lies beside it just as
-# in an installed tree, and installs that folder to lib/orvenda/FOLDER (once, however
-# many programs share it). CONSOLE: a command-line program, not a windowed one; a
-# windowed program is built on the form layer and reuses its precompiled Qt headers.
+# in an installed tree, with the windows' font configuration (fonts.conf, see
+# platform/ui/private_fonts.h), and installs that folder to lib/orvenda/FOLDER (once,
+# however many programs share it). CONSOLE: a command-line program, not a windowed one;
+# a windowed program is built on the form layer and reuses its precompiled Qt headers.
 function(orvenda_add_program target folder)
     cmake_parse_arguments(P "CONSOLE" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${target} ${P_SOURCES})
@@ -19,6 +20,9 @@ function(orvenda_add_program target folder)
         WIN32_EXECUTABLE ${windowed})
     if(windowed)
         orvenda_qt_code(${target})
+    endif()
+    if(ORVENDA_FONTS_CONF)
+        file(COPY ${ORVENDA_FONTS_CONF} DESTINATION ${ORVENDA_STAGE_DIR}/${folder})
     endif()
     get_property(installed GLOBAL PROPERTY ORVENDA_INSTALLED_FOLDERS)
     if(NOT folder IN_LIST installed)

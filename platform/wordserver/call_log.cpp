@@ -90,18 +90,22 @@ std::string callLine(std::string_view on, CallKind kind, std::string_view member
     return line;
 }
 
-void logCall(std::string_view on, CallKind kind, std::string_view member,
-             std::span<const ole::Arg> args) {
+std::string callLogFile() {
     const char* file = std::getenv("ORVENDA_WORD_LOG");
-    if (file == nullptr || *file == '\0')
+    return file != nullptr ? file : "";
+}
+
+void logCall(const std::string& file, std::string_view on, CallKind kind, std::string_view member,
+             std::span<const ole::Arg> args) {
+    if (file.empty())
         return;
     const std::string line = callLine(on, kind, member, args);
     // One write per line on an O_APPEND descriptor keeps lines whole.
-    const int fd = ::open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         static bool reported = false;
         if (!reported)
-            std::fprintf(stderr, "orvenda: cannot write the call log %s\n", file);
+            std::fprintf(stderr, "orvenda: cannot write the call log %s\n", file.c_str());
         reported = true;
         return;
     }

@@ -14,7 +14,8 @@ TEST(HostPath, MapsDosPaths) {
         const char* dos;  // Windows-1251
         std::string host;
     } cases[] = {
-        {"c:\\Program Files\\Microsoft Office\\kelvo4", m + "/drive_c/Program Files/Microsoft Office/kelvo4"},
+        {"c:\\Program Files\\Microsoft Office\\kelvo4",
+         m + "/drive_c/Program Files/Microsoft Office/kelvo4"},
         {"C:\\A\\\\B", m + "/drive_c/A/B"},
         {"d:\\x", m + "/drive_d/x"},
         {"_\xC7\xE0\xE4\xE0\xED\xE8\xE5\\zadan3.txt", "_Задание/zadan3.txt"},
@@ -26,11 +27,47 @@ TEST(HostPath, MapsDosPaths) {
 
 TEST(HostPath, ForceDirectoriesAndFileExists) {
     test::TempWorkspace ws;
-    EXPECT_TRUE(forceDirectories("c:\\\xCE\xF0\xE2\xE5\xED\xE4\xE0" "5-2006\\251"));
+    EXPECT_TRUE(
+        forceDirectories("c:\\\xCE\xF0\xE2\xE5\xED\xE4\xE0"
+                         "5-2006\\251"));
     EXPECT_TRUE(std::filesystem::is_directory(ws.machine() / "drive_c/Орвенда5-2006/251"));
-    EXPECT_FALSE(fileExists("c:\\\xCE\xF0\xE2\xE5\xED\xE4\xE0" "5-2006\\251"));
+    EXPECT_FALSE(
+        fileExists("c:\\\xCE\xF0\xE2\xE5\xED\xE4\xE0"
+                   "5-2006\\251"));
     test::writeFile(ws.machine() / "drive_c/f.txt", "x");
     EXPECT_TRUE(fileExists("c:\\f.txt"));
+}
+
+TEST(FileNames, WindowsKeepsNoDeviceNameAndNoTrailingDotOrBlank) {
+    struct Case {
+        const char* name;
+        const char* fit;
+    };
+    const Case cases[] = {
+        {"CON", "CON_"},
+        {"con.doc", "con_.doc"},
+        {"Nul.Ivanov.doc", "Nul_.Ivanov.doc"},
+        {"NUL .txt", "NUL_ .txt"},
+        {"prn", "prn_"},
+        {"AuX.a.b", "AuX_.a.b"},
+        {"COM1.doc", "COM1_.doc"},
+        {"lpt9", "lpt9_"},
+        {"COM0.doc", "COM0.doc"},
+        {"COM10.doc", "COM10.doc"},
+        {"CONSOLE.doc", "CONSOLE.doc"},
+        {"ACON.doc", "ACON.doc"},
+        {"251.", "251_"},
+        {"251 ", "251_"},
+        {"a. .", "a___"},
+        {"CON.", "CON_"},
+        {"Ivanov I.I..doc", "Ivanov I.I..doc"},
+        {"", ""},
+        {"\xCF\xF3\xF1\xF2\xFB\xF8\xEA\xE8\xED", "\xCF\xF3\xF1\xF2\xFB\xF8\xEA\xE8\xED"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(windowsFileName(c.name), c.fit) << c.name;
+    // The rule is Windows's; POSIX file systems keep every name as it is.
+    const bool windows = std::filesystem::path::preferred_separator == '\\';
+    EXPECT_EQ(fileNameForPlatform("CON."), windows ? "CON_" : "CON.");
 }
 
 TEST(ProgramFolder, EndsInASeparator) {

@@ -1,23 +1,29 @@
 // The built-in "Word.Application", driven through ConnectWord and AutoObject calls in
 // the order the generator and the table editor make them.
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "common/automation.h"
 #include "common/cp1251.h"
 #include "docx_fixture.h"
 #include "platform/automation/platform_automation.h"
 #include "platform/runtime/paths.h"
+#include "platform/wordserver/blank_parts.h"
 #include "platform/wordserver/call_log.h"
 #include "platform/wordserver/viewer.h"
 #include "tests/support/test_support.h"
@@ -182,7 +188,7 @@ protected:
     // As the generator builds it: its folder (ending in "/"), then "\_Задание\…".
     std::string templatePath(int n) const {
         return cp(programFolder().string() + "/\\_Задание\\Орвенда 2006_" + std::to_string(n) +
-                     ".DOc");
+                  ".DOc");
     }
     fs::path output(const char* name) const {
         return ws.machine() / "drive_c/Орвенда5-2006/251" / name;
@@ -192,8 +198,7 @@ protected:
 };
 
 TEST_F(WordServer, IndividualAssignmentFillsTheSevenBookmarks) {
-    makeIndividualAssignment(templatePath(1), ivanov(),
-                             cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
+    makeIndividualAssignment(templatePath(1), ivanov(), cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
 
     const auto docx = test::readDocx(output("Иванов.doc"));
     ASSERT_TRUE(docx);
@@ -234,8 +239,7 @@ TEST_F(WordServer, TextsArriveAsWindows1251AndAreWrittenAsUtf8) {
     pick.surname = cp("Ёлкин А.Б.");
     pick.regulator = " ";  // both fields empty: one space
     pick.objekt = cp("№5 <печь> & \"котёл\"\tвторой");
-    makeIndividualAssignment(templatePath(1), pick,
-                             cp("c:\\Орвенда5-2006\\251\\Ёлкин А.Б..doc"));
+    makeIndividualAssignment(templatePath(1), pick, cp("c:\\Орвенда5-2006\\251\\Ёлкин А.Б..doc"));
 
     const auto docx = test::readDocx(output("Ёлкин А.Б..doc"));
     ASSERT_TRUE(docx);
@@ -433,6 +437,36 @@ TEST_F(WordServer, RangesFollowATableMadeOfTheirText) {
     }
 }
 
+// Bookmarks follow the edits; a bookmark a table conversion moved into a cell is found
+// in its cell.
+TEST_F(WordServer, BookmarksAreFoundWhereTheEditsMovedThem) {
+    test::writeDocx(programFolder() / "moved.docx",
+                    "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"first\"/><w:bookmarkEnd "
+                    "w:id=\"0\"/><w:r><w:t>a,</w:t></w:r><w:bookmarkStart w:id=\"1\" "
+                    "w:name=\"inner\"/><w:bookmarkEnd w:id=\"1\"/><w:r><w:t>b</w:t></w:r></w:p>"
+                    "<w:p><w:bookmarkStart w:id=\"2\" w:name=\"after\"/><w:bookmarkEnd "
+                    "w:id=\"2\"/><w:r><w:t>tail</w:t></w:r></w:p>");
+    const AutoObject word = ole::ConnectWord();
+    word.get("Documents").call("add", {cp((programFolder() / "moved.docx").string())});
+    const AutoObject document = word.get("ActiveDocument");
+    const auto at = [&](const char* name) {
+        return document.call("goto", {-1, 0, Omitted{}, std::string(name)});
+    };
+    const AutoObject stretch = at("first");
+    stretch.call("insertafter", {std::string("x,y\r\nz,")});
+    at("Inner").call("insertafter", {std::string("+")});
+    stretch.call("converttotable", {std::string(",")});
+    at("inner").call("insertafter", {std::string("!")});
+    at("after").call("insertafter", {std::string("#")});
+
+    const auto docx = saveActive(ws.machine(), "moved.docx");
+    ASSERT_TRUE(docx);
+    test::expectValidPackage(*docx);
+    EXPECT_EQ(test::tableCells(*docx),
+              (std::vector<std::vector<std::string>>{{"x", "y", ""}, {"z", "a", "!+b"}}));
+    EXPECT_EQ(test::paragraphTexts(*docx), std::vector<std::string>{"#tail"});
+}
+
 TEST_F(WordServer, ASavedOrSetAsideDocumentIsEditedFurther) {
     const AutoObject word = ole::ConnectWord();
     const AutoObject first = word.get("Documents").call("add");
@@ -595,6 +629,52 @@ TEST_F(WordServer, FailuresNameWhatFailed) {
     EXPECT_FALSE(fs::exists(ws.machine() / "drive_c/нет"));
 }
 
+// Damaged templates found by fuzzing: each ends the pick with one text naming the
+// template, without touching the memory its directory claims or overflowing the stack.
+// Run in a child, whose peak memory is its own to measure.
+TEST_F(WordServer, DamagedTemplatesFailWithOneTextAndLittleMemory) {
+    struct Case {
+        const char* file;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"part_claims_4gb.docx",
+         "its part word/document.xml is too large (4096 MiB; at most 8 MiB)"},
+        {"zip64_size_2e63.docx",
+         "its part word/document.xml is too large (8796093022208 MiB; at most 8 MiB)"},
+        {"nested_300000.docx",
+         "its part word/document.xml nests elements too deep (more than 256 levels)"},
+    };
+    for (const Case& c : cases) {
+        const fs::path copy = programFolder() / "_Задание" / c.file;
+        fs::copy_file(fs::path(ORVENDA_WORDSERVER_FIXTURES) / c.file, copy);
+        const std::string path = cp(copy.string());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int status = 1;
+            try {
+                ole::ConnectWord().get("Documents").call("add", {path});
+            } catch (const OleError& error) {
+                const std::string expected =
+                    "Cannot open the template \"" + path + "\": " + c.reason;
+                const std::string what = error.what();
+                status = what.starts_with(expected) && what.ends_with(".") ? 0 : 2;
+                if (status != 0)
+                    std::fprintf(stderr, "%s\n", cp1251::toUtf8(what).c_str());
+            }
+            std::_Exit(status);
+        }
+        int status = 0;
+        rusage usage{};
+        ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.file << " " << status;
+        rusage self{};
+        ::getrusage(RUSAGE_SELF, &self);
+        EXPECT_LT(usage.ru_maxrss, self.ru_maxrss + 64 * 1024) << c.file;  // kilobytes
+    }
+}
+
 TEST_F(WordServer, SavesAreNewFilesThatReplaceOldOnesWhole) {
     struct Umask {
         mode_t previous = ::umask(027);
@@ -689,7 +769,8 @@ std::vector<std::string> readLines(const fs::path& file) {
     std::vector<std::string> lines;
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
-        if (!in.eof()) lines.push_back(line);
+        if (!in.eof())
+            lines.push_back(line);
     }
     return lines;
 }
@@ -743,6 +824,26 @@ TEST_F(WordServer, CallLogHasOneJsonLinePerCall) {
     EXPECT_EQ(readLines(log), expected);
 }
 
+// The blank document's parts, embedded from their XML sources: well-formed, written
+// compact after the declaration, in the order of the archive.
+TEST(BlankDocument, PartsAreCompactXmlInArchiveOrder) {
+    constexpr std::string_view kDeclaration =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<";
+    std::vector<std::string_view> names;
+    for (const BlankPart& part : blankParts()) {
+        names.push_back(part.name);
+        pugi::xml_document xml;
+        EXPECT_TRUE(xml.load_buffer(part.text.data(), part.text.size())) << part.name;
+        EXPECT_TRUE(part.text.starts_with(kDeclaration)) << part.name;
+        EXPECT_EQ(part.text.find_first_of("\r\n", kDeclaration.size()), std::string_view::npos)
+            << part.name;
+        EXPECT_EQ(part.text.find("> <"), std::string_view::npos) << part.name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string_view>{
+                         "[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels",
+                         "word/document.xml", "word/styles.xml", "word/settings.xml"}));
+}
+
 TEST(CallLog, EscapesControlCharacters) {
     const ole::Arg args[] = {std::string("a\nb\x01"), -7, false};
     EXPECT_EQ(callLine("range", CallKind::Call, "insertafter", args),
@@ -758,8 +859,7 @@ TEST_F(WordServer, ViewerGetsEachDocumentOnce) {
     const ScopedEnv viewer("ORVENDA_VIEWER", script.c_str());
 
     // Shown when made visible, before the save: a viewing copy of the filled document.
-    makeIndividualAssignment(templatePath(1), ivanov(),
-                             cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
+    makeIndividualAssignment(templatePath(1), ivanov(), cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
     const AutoObject word = ole::ConnectWord();
     word.put("Visible", true);
     // Saved before it is shown: the saved file itself.
@@ -781,6 +881,28 @@ TEST_F(WordServer, ViewerGetsEachDocumentOnce) {
     EXPECT_EQ(test::paragraphTexts(*copy)[0], "Курсант: Иванов");
     EXPECT_NE(fs::path(shown[0]).parent_path(), output(""));
     fs::remove_all(fs::path(shown[0]).parent_path());
+}
+
+// Each run shows its copies from a folder of its own; the next run's start removes those
+// of runs that have ended, never those of a run still going.
+TEST(Viewer, FoldersOfEndedRunsAreRemovedThoseOfLiveRunsKept) {
+    test::TempWorkspace ws;
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        std::_Exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const fs::path root = ws.root() / "view";
+    const std::string self = std::to_string(::getpid());
+    const std::string folders[] = {"run-" + std::to_string(ended) + "-a1", "run-" + self + "-b2",
+                                   "run-1-c3", "run-x-d4", "other"};
+    for (const std::string& folder : folders) {
+        fs::create_directories(root / folder);
+        test::writeFile(root / folder / "Документ1.docx", "copy");
+    }
+    removeEarlierViewingCopies(root);
+    EXPECT_FALSE(fs::exists(root / folders[0]));
+    for (int i = 1; i < 5; ++i) EXPECT_TRUE(fs::exists(root / folders[i] / "Документ1.docx")) << i;
 }
 
 TEST(Viewer, CommandFollowsTheEnvironment) {
