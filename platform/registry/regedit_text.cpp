@@ -95,13 +95,13 @@ std::string nameKey(std::string_view name) {
     std::string key;
     key.reserve(name.size() * 4);
     for (std::size_t pos = 0; pos < name.size();) {
-        const std::size_t start = pos;
-        const auto c = decodeUtf8(name, pos);
-        if (!c) {
-            (key += '\xFF') += name.substr(start);
+        const utf8::Decoded c = utf8::decode(name, pos);
+        if (!c.valid) {
+            (key += '\xFF') += name.substr(pos);
             break;
         }
-        const char32_t f = folded(*c);
+        pos += c.length;
+        const char32_t f = folded(c.code);
         for (int shift = 24; shift >= 0; shift -= 8) key += static_cast<char>(f >> shift & 0xFF);
     }
     return key;
