@@ -1,4 +1,5 @@
-// What both backends share: folder creation and the file test on mapped paths.
+// What both backends share: the program folder a test sets, folder creation and the
+// file test on mapped paths.
 
 #include "paths.h"
 
@@ -6,7 +7,29 @@
 #include <array>
 #include <system_error>
 
+#include "common/cp1251.h"
+
 namespace orv::runtime {
+namespace {
+
+const std::string* folderOverride = nullptr;
+
+}  // namespace
+
+std::string programFolder() {
+    return folderOverride != nullptr ? *folderOverride : programFileFolder();
+}
+
+ProgramFolderOverride::ProgramFolderOverride(const std::filesystem::path& folder)
+    : previous_(folderOverride) {
+    const std::u8string utf8 = (folder / "").u8string();
+    folder_ = cp1251::fromUtf8(std::string(utf8.begin(), utf8.end()));
+    folderOverride = &folder_;
+}
+
+ProgramFolderOverride::~ProgramFolderOverride() {
+    folderOverride = previous_;
+}
 
 std::string windowsFileName(std::string_view name) {
     std::string fit(name);

@@ -45,16 +45,29 @@ TempWorkspace::~TempWorkspace() {
     std::filesystem::remove_all(root_, ec);
 }
 
+ProgramFolder::ProgramFolder(const std::filesystem::path& path) : path_(path), override_(path) {
+    std::filesystem::create_directories(path_);
+}
+
+void ProgramFolder::put(const std::filesystem::path& relative,
+                        const std::filesystem::path& source) const {
+    const std::filesystem::path target = path_ / relative;
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
+}
+
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string());
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
 }
 
 std::string cp(std::string_view utf8) {
@@ -74,7 +87,8 @@ std::string crlf(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
     for (char c : text) {
-        if (c == '\n') out += '\r';
+        if (c == '\n')
+            out += '\r';
         out += c;
     }
     return out;
@@ -89,13 +103,22 @@ std::size_t FailingWrites::write(const void* buffer, std::size_t size, std::FILE
     return FileApi::write(buffer, size, file);
 }
 
+int runProgram(const std::filesystem::path& program, const std::filesystem::path& errors) {
+    // Double quotes: both the POSIX shell and cmd.exe take them.
+    const std::string command = "\"" + program.string() + "\" 2> \"" + errors.string() + "\"";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int runUnprivileged(const std::function<int()>& body) {
     const pid_t child = ::fork();
-    if (child < 0) throw std::runtime_error("fork failed");
+    if (child < 0)
+        throw std::runtime_error("fork failed");
     if (child == 0) {
         constexpr uid_t kNobody = 65534;
         // Already unprivileged (a developer's run): nothing to drop.
-        if (::getuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(120);
+        if (::getuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(120);
         int code = 121;
         try {
             code = body();
@@ -112,11 +135,10 @@ int runUnprivileged(const std::function<int()>& body) {
 void makeReadOnly(const std::filesystem::path& path) {
     using std::filesystem::perms;
     const bool dir = std::filesystem::is_directory(path);
-    std::filesystem::permissions(path, dir ? perms::owner_read | perms::owner_exec |
-                                                 perms::group_read | perms::group_exec |
-                                                 perms::others_read | perms::others_exec
-                                           : perms::owner_read | perms::group_read |
-                                                 perms::others_read);
+    std::filesystem::permissions(
+        path, dir ? perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                        perms::others_read | perms::others_exec
+                  : perms::owner_read | perms::group_read | perms::others_read);
 }
 
 }  // namespace orv::test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/cp1251.h"
 #include "tests/support/test_support.h"
 
 namespace orv::runtime {
@@ -75,6 +76,21 @@ TEST(ProgramFolder, EndsInASeparator) {
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), '/');
     EXPECT_TRUE(std::filesystem::exists(hostPath(folder + "runtime_tests")));
+}
+
+TEST(ProgramFolder, ATestSetsItsOwnUntilItsOverrideEnds) {
+    const std::string own = programFolder();
+    {
+        ProgramFolderOverride program("/tmp/Орвенда/gen");
+        EXPECT_EQ(programFolder(), cp1251::fromUtf8("/tmp/Орвенда/gen/"));
+        EXPECT_EQ(programFileFolder(), own);
+        {
+            ProgramFolderOverride inner("/opt/x/");
+            EXPECT_EQ(programFolder(), "/opt/x/");
+        }
+        EXPECT_EQ(programFolder(), cp1251::fromUtf8("/tmp/Орвенда/gen/"));
+    }
+    EXPECT_EQ(programFolder(), own);
 }
 
 }  // namespace
