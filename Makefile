@@ -55,7 +55,7 @@ build: configure
 test: test-linux test-windows
 
 test-linux: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j2 --timeout 300
+	ctest --preset default
 	$(MAKE) --no-print-directory package-test
 
 build-windows: windows-deps

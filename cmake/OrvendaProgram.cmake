@@ -6,7 +6,8 @@
 # platform/ui/private_fonts.h). Installs the program to lib/orvenda/FOLDER as a target,
 # so that an install with stripping (the package) strips it, and the rest of the folder
 # beside it once every program is known (a folder may hold more than one). CONSOLE: a
-# command-line program, not a windowed one.
+# command-line program, not a windowed one; a windowed program is built on the form
+# layer and reuses its precompiled Qt headers.
 function(orvenda_add_program target folder)
     cmake_parse_arguments(P "CONSOLE" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${target} ${P_SOURCES})
@@ -19,6 +20,9 @@ function(orvenda_add_program target folder)
     set_target_properties(${target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${ORVENDA_STAGE_DIR}/${folder}
         WIN32_EXECUTABLE ${windowed})
+    if(windowed)
+        orvenda_qt_code(${target})
+    endif()
     if(ORVENDA_FONTS_CONF)
         file(COPY ${ORVENDA_FONTS_CONF} DESTINATION ${ORVENDA_STAGE_DIR}/${folder})
     endif()
@@ -44,4 +48,29 @@ function(orvenda_install_program_folders)
             USE_SOURCE_PERMISSIONS
             REGEX "/(${names})(\\.exe)?$" EXCLUDE)
     endforeach()
+endfunction()
+
+# orvenda_qt_code(TARGET): the target's sources reuse one precompiled set of the Qt
+# headers the form layer's own headers show them (orv_qt_headers, built with the
+# product's flags), instead of each parsing them again. For the form layer and what
+# links it: a precompiled header serves only compilations with the same macros and
+# flags, which linking Qt6::Widgets gives. Nothing where the form layer is not Qt.
+set(ORVENDA_QT_HEADERS
+    <functional> <memory> <string> <vector>
+    <QAbstractScrollArea> <QAbstractSpinBox> <QAction> <QApplication> <QIcon> <QImage>
+    <QLineEdit> <QMenu> <QMouseEvent> <QPainter> <QPointer> <QPushButton> <QStyle>
+    <QToolButton> <QWidget>)
+
+function(orvenda_qt_code target)
+    if(NOT TARGET Qt6::Widgets)
+        return()
+    endif()
+    if(NOT TARGET orv_qt_headers)
+        set(source ${CMAKE_BINARY_DIR}/qt_headers.cpp)
+        file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled Qt headers' own unit.\n")
+        add_library(orv_qt_headers OBJECT ${source})
+        target_link_libraries(orv_qt_headers PRIVATE Qt6::Widgets)
+        target_precompile_headers(orv_qt_headers PRIVATE ${ORVENDA_QT_HEADERS})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM orv_qt_headers)
 endfunction()

@@ -9,6 +9,15 @@
 # the same time. The Windows build's cases run under Wine (cmake/OrvendaWine.cmake);
 # NOT_UNDER_WINE names cases Wine cannot stage (each says why where it is listed): they
 # are registered disabled there, so every run lists them.
+#
+# Test code is built for compile speed, the product's code it links keeps its flags:
+# no optimisation, and the heavy headers precompiled once in two shared sets, googletest
+# alone (orv_test_headers) and googletest with Qt Widgets and QtTest
+# (orv_test_headers_qt), which a test listing Qt6::Test gets. A precompiled header
+# serves only compilations with the same flags and macros, so every test is built
+# position-independent as Qt wants, and QtTest comes without the macros naming each
+# test's folder (QT_TESTCASE_SOURCEDIR and _BUILDDIR, for QTEST_MAIN and QFINDTESTDATA,
+# which these programs do not use).
 include(GoogleTest)
 if(CMAKE_CROSSCOMPILING AND WIN32)
     include(${CMAKE_CURRENT_LIST_DIR}/OrvendaWine.cmake)
@@ -16,13 +25,64 @@ else()
     set(ORVENDA_TEST_PATH_PREFIX "")
 endif()
 
+set(ORVENDA_TEST_HEADERS
+    <algorithm> <filesystem> <functional> <map> <memory> <optional> <set> <string>
+    <string_view> <vector>
+    <gtest/gtest.h>)
+# With the form layer's Qt headers (ORVENDA_QT_HEADERS) and what the tests add.
+set(ORVENDA_TEST_HEADERS_QT <QKeyEvent> <QScrollBar> <QTimer> <QTest>)
+
+# Test code's flags, after the configuration's own.
+function(orvenda_test_code target)
+    if(NOT MSVC)
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
+    if(NOT WIN32)
+        target_compile_options(${target} PRIVATE -fPIC)
+    endif()
+endfunction()
+
+# The two sets of precompiled headers; called once, before the tests.
+function(orvenda_add_test_headers)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/test_headers.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled test headers' own unit.\n")
+
+    add_library(orv_test_headers OBJECT ${source})
+    target_link_libraries(orv_test_headers PRIVATE GTest::gtest)
+    target_precompile_headers(orv_test_headers PRIVATE ${ORVENDA_TEST_HEADERS})
+    orvenda_test_code(orv_test_headers)
+
+    if(NOT ORVENDA_QT)
+        return()
+    endif()
+    find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
+    add_library(orv_qt_test INTERFACE)
+    target_link_libraries(orv_qt_test INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Core)
+    target_include_directories(orv_qt_test SYSTEM INTERFACE
+        $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(orv_qt_test INTERFACE QT_TESTLIB_LIB)
+
+    add_library(orv_test_headers_qt OBJECT ${source})
+    target_link_libraries(orv_test_headers_qt PRIVATE GTest::gtest orv_qt_test Qt6::Widgets)
+    target_precompile_headers(orv_test_headers_qt PRIVATE
+        ${ORVENDA_TEST_HEADERS} ${ORVENDA_QT_HEADERS} ${ORVENDA_TEST_HEADERS_QT})
+    orvenda_test_code(orv_test_headers_qt)
+endfunction()
+
 function(orvenda_add_test name)
     cmake_parse_arguments(T "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;NOT_UNDER_WINE" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
+    set(headers orv_test_headers)
+    if("Qt6::Test" IN_LIST T_LIBS)
+        list(TRANSFORM T_LIBS REPLACE "^Qt6::Test$" orv_qt_test)
+        set(headers orv_test_headers_qt)
+    endif()
     add_executable(${name} ${T_SOURCES})
-    target_link_libraries(${name} PRIVATE ${T_LIBS} orv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} orv_test_support GTest::gtest GTest::gtest_main)
+    orvenda_test_code(${name})
+    target_precompile_headers(${name} REUSE_FROM ${headers})
     set(machine ${CMAKE_CURRENT_BINARY_DIR}/${name}.machine)
     # The environment goes in as a launcher: gtest_discover_tests splits a list-valued
     # ENVIRONMENT property into separate properties, so only its first entry would stay.
@@ -50,4 +110,12 @@ function(orvenda_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ${properties})
+endfunction()
+
+# orvenda_test_starts(TEST PROGRAMS...): the test starts these programs (or build tools),
+# so they are linked before it; its sources compile without waiting for them.
+function(orvenda_test_starts test)
+    foreach(program ${ARGN})
+        set_property(TARGET ${test} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${program}>)
+    endforeach()
 endfunction()

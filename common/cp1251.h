@@ -2,7 +2,7 @@
 // Windows-1251 text at the edges. Core texts are Windows-1251 bytes exactly as stored;
 // these conversions serve windows, file names and automation. A character without a
 // Windows-1251 form becomes "?", as the Windows ANSI conversion does; a malformed
-// UTF-8 sequence likewise.
+// UTF-8 sequence likewise (utf8.h says what is malformed).
 
 #include <string>
 #include <string_view>

@@ -1,38 +1,74 @@
-// FileApi on POSIX: the C library on the path's bytes (UTF-8 names).
+// FileApi on POSIX: the C library, plus the system calls it lacks (exclusive creation,
+// fsync, swapping two names, asking after a process).
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <system_error>
 
-#include "record_file.h"
+#include "file_api.h"
 
 namespace orv {
 
 std::FILE* FileApi::open(const std::filesystem::path& path, const char* mode) {
     return std::fopen(path.c_str(), mode);
 }
+
+std::FILE* FileApi::createNew(const std::filesystem::path& path) {
+    // Made as any new file is: 0666 less the umask.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "w+b");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        errno = error;
+    }
+    return file;
+}
+
 std::size_t FileApi::read(void* buffer, std::size_t size, std::FILE* file) {
     return std::fread(buffer, 1, size, file);
 }
+
 std::size_t FileApi::write(const void* buffer, std::size_t size, std::FILE* file) {
     return std::fwrite(buffer, 1, size, file);
 }
+
 int FileApi::seek(std::FILE* file, long offset) {
     return std::fseek(file, offset, SEEK_SET);
 }
+
 int FileApi::flush(std::FILE* file) {
     return std::fflush(file);
 }
+
+int FileApi::sync(std::FILE* file) {
+    if (std::fflush(file) != 0)
+        return -1;
+    return ::fsync(::fileno(file));
+}
+
 int FileApi::close(std::FILE* file) {
     return std::fclose(file);
 }
+
 int FileApi::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::error_code ec;
-    std::filesystem::rename(from, to, ec);
-    if (ec)
-        errno = ec.value();
-    return ec ? -1 : 0;
+    return ::rename(from.c_str(), to.c_str());
 }
+
+int FileApi::exchange(const std::filesystem::path& a, const std::filesystem::path& b) {
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+}
+
+int FileApi::remove(const std::filesystem::path& path) {
+    return ::unlink(path.c_str());
+}
+
 bool FileApi::writable(const std::filesystem::path& path) {
     // Opening an existing file for update changes nothing and asks for write access.
     std::FILE* probe = std::fopen(path.c_str(), "r+b");
@@ -40,6 +76,16 @@ bool FileApi::writable(const std::filesystem::path& path) {
         return errno == ENOENT;
     std::fclose(probe);
     return true;
+}
+
+long FileApi::processId() {
+    return static_cast<long>(::getpid());
+}
+
+bool FileApi::processRunning(long id) {
+    if (id <= 0)
+        return true;  // names no single process: never taken for gone
+    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
 }
 
 }  // namespace orv

@@ -1,7 +1,6 @@
 #include "record_file.h"
 
 #include <cerrno>
-#include <system_error>
 #include <utility>
 
 #include "io_error.h"
@@ -9,45 +8,33 @@
 namespace orv {
 namespace {
 
-FileApi defaultApi;
-FileApi* currentApi = &defaultApi;
-
 [[noreturn]] void throwErrno(int err) {
     throw ioErrorFromErrno(err == 0 ? EIO : err);
 }
 
+[[noreturn]] void throwNotOpen() {
+    throw IoError(ioerr::FileNotOpen, ioErrorText(ioerr::FileNotOpen));
+}
+
 }  // namespace
 
-FileApi& FileApi::current() {
-    return *currentApi;
-}
-FileApi::Override::Override(FileApi& api) : previous_(currentApi) {
-    currentApi = &api;
-}
-FileApi::Override::~Override() {
-    currentApi = previous_;
-}
+RecordFile::RecordFile(std::FILE* file, std::size_t recordSize)
+    : file_(file), recordSize_(recordSize) {}
 
-RecordFile::RecordFile(std::FILE* file, std::size_t recordSize, std::filesystem::path target,
-                       std::filesystem::path temporary)
-    : file_(file),
-      recordSize_(recordSize),
-      target_(std::move(target)),
-      temporary_(std::move(temporary)) {}
+RecordFile::RecordFile(FileReplacement replacement, std::size_t recordSize)
+    : file_(replacement.file()), recordSize_(recordSize), replacement_(std::move(replacement)) {}
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : file_(std::exchange(other.file_, nullptr)),
       recordSize_(other.recordSize_),
-      target_(std::move(other.target_)),
-      temporary_(std::move(other.temporary_)) {}
+      replacement_(std::exchange(other.replacement_, std::nullopt)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     if (this != &other) {
         release();
         file_ = std::exchange(other.file_, nullptr);
         recordSize_ = other.recordSize_;
-        target_ = std::move(other.target_);
-        temporary_ = std::move(other.temporary_);
+        replacement_ = std::exchange(other.replacement_, std::nullopt);
     }
     return *this;
 }
@@ -57,14 +44,12 @@ RecordFile::~RecordFile() {
 }
 
 void RecordFile::release() noexcept {
-    if (file_ == nullptr)
-        return;
-    FileApi::current().close(file_);
-    file_ = nullptr;
-    if (!temporary_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
+    if (replacement_) {
+        replacement_.reset();  // dropped unless committed
+    } else if (file_ != nullptr) {
+        FileApi::current().close(file_);
     }
+    file_ = nullptr;
 }
 
 RecordFile RecordFile::openExisting(const std::filesystem::path& path, std::size_t recordSize) {
@@ -72,7 +57,7 @@ RecordFile RecordFile::openExisting(const std::filesystem::path& path, std::size
     std::FILE* file = FileApi::current().open(path, "r+b");
     if (file == nullptr)
         throwErrno(errno);
-    return RecordFile(file, recordSize, path, {});
+    return RecordFile(file, recordSize);
 }
 
 RecordFile RecordFile::create(const std::filesystem::path& path, std::size_t recordSize) {
@@ -80,52 +65,24 @@ RecordFile RecordFile::create(const std::filesystem::path& path, std::size_t rec
     std::FILE* file = FileApi::current().open(path, "w+b");
     if (file == nullptr)
         throwErrno(errno);
-    return RecordFile(file, recordSize, path, {});
+    return RecordFile(file, recordSize);
 }
 
 RecordFile RecordFile::createReplacing(const std::filesystem::path& path, std::size_t recordSize) {
-    // A file the user may not write stays refused, as a plain create would refuse it.
-    errno = 0;
-    if (!FileApi::current().writable(path))
-        throwErrno(errno == 0 ? EACCES : errno);
-    // A link stays a link: the file it leads to is the one replaced.
-    std::error_code ec;
-    std::filesystem::path target = path;
-    if (std::filesystem::is_symlink(path, ec)) {
-        const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
-        if (!ec)
-            target = resolved;
-    }
-    const std::filesystem::file_status old = std::filesystem::status(target, ec);
-    std::filesystem::path temporary = target;
-    temporary += ".~new";
-    errno = 0;
-    std::FILE* file = FileApi::current().open(temporary, "w+b");
-    if (file == nullptr) {
-        // A folder the user may not write still lets him rewrite the file in place.
-        if (errno == EACCES || errno == EPERM)
-            return create(path, recordSize);
-        throwErrno(errno);
-    }
-    // The new file keeps the rights the old one had.
-    if (std::filesystem::is_regular_file(old)) {
-        std::filesystem::permissions(temporary, old.permissions(), ec);
-    }
-    return RecordFile(file, recordSize, target, std::move(temporary));
+    return RecordFile(FileReplacement::begin(path), recordSize);
 }
 
 void RecordFile::seek(std::size_t index) {
     if (file_ == nullptr)
-        throw IoError(ioerr::FileNotOpen, ioErrorText(ioerr::FileNotOpen));
+        throwNotOpen();
     errno = 0;
-    if (FileApi::current().seek(file_, static_cast<long>(index * recordSize_)) != 0) {
+    if (FileApi::current().seek(file_, static_cast<long>(index * recordSize_)) != 0)
         throwErrno(errno);
-    }
 }
 
 void RecordFile::read(void* record) {
     if (file_ == nullptr)
-        throw IoError(ioerr::FileNotOpen, ioErrorText(ioerr::FileNotOpen));
+        throwNotOpen();
     errno = 0;
     const std::size_t got = FileApi::current().read(record, recordSize_, file_);
     if (got == recordSize_)
@@ -139,7 +96,7 @@ void RecordFile::read(void* record) {
 
 void RecordFile::write(const void* record) {
     if (file_ == nullptr)
-        throw IoError(ioerr::FileNotOpen, ioErrorText(ioerr::FileNotOpen));
+        throwNotOpen();
     errno = 0;
     if (FileApi::current().write(record, recordSize_, file_) != recordSize_)
         throwErrno(errno);
@@ -147,37 +104,24 @@ void RecordFile::write(const void* record) {
 
 void RecordFile::close() {
     if (file_ == nullptr)
-        throw IoError(ioerr::FileNotOpen, ioErrorText(ioerr::FileNotOpen));
-    FileApi& api = FileApi::current();
-    errno = 0;
-    const bool flushed = api.flush(file_) == 0;
-    const int flushErr = errno;
+        throwNotOpen();
     std::FILE* file = std::exchange(file_, nullptr);
-    errno = 0;
-    const bool closed = api.close(file) == 0;
-    const int closeErr = errno;
-    if (temporary_.empty()) {
-        if (!flushed)
-            throwErrno(flushErr);
-        if (!closed)
-            throwErrno(closeErr);
+    if (replacement_) {
+        FileReplacement replacement = std::move(*replacement_);
+        replacement_.reset();
+        replacement.commit();
         return;
     }
-    const std::filesystem::path temporary = std::exchange(temporary_, {});
+    FileApi& api = FileApi::current();
     errno = 0;
-    if (!flushed || !closed || api.rename(temporary, target_) != 0) {
-        const int err = !flushed ? flushErr : !closed ? closeErr : errno;
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throwErrno(err);
-    }
-}
-
-void replaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
-    RecordFile file = RecordFile::createReplacing(path, bytes.size());
-    if (!bytes.empty())
-        file.write(bytes.data());
-    file.close();
+    const bool flushed = api.flush(file) == 0;
+    const int flushErr = errno;
+    errno = 0;
+    const bool closed = api.close(file) == 0;
+    if (!flushed)
+        throwErrno(flushErr);
+    if (!closed)
+        throwErrno(errno);
 }
 
 }  // namespace orv

@@ -5,54 +5,22 @@
 // writing it. Every failure throws IoError with the run time's code and text.
 //
 // Opening an existing file opens it for reading and writing, so a read-only file
-// cannot be opened. Creating truncates; `createReplacing` instead writes a new file
-// beside the target and renames it over the target when closed, so a save that fails
+// cannot be opened. Creating truncates; `createReplacing` instead writes a
+// FileReplacement that takes the target's place when closed, so a save that fails
 // half-way leaves the earlier file intact (in a folder the user may not write, the
-// file is rewritten in place instead). The new file keeps the old one's rights, and a
-// symbolic link stays a link: the file it leads to is the one replaced.
+// file is rewritten in place instead).
 //
 // All file access goes through FileApi, so tests can make any call fail.
 
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
-#include <string_view>
+#include <optional>
+
+#include "file_api.h"
+#include "file_replacement.h"
 
 namespace orv {
-
-// The C library calls the record files make; replaceable in tests.
-class FileApi {
-public:
-    virtual ~FileApi() = default;
-    virtual std::FILE* open(const std::filesystem::path& path, const char* mode);
-    virtual std::size_t read(void* buffer, std::size_t size, std::FILE* file);
-    virtual std::size_t write(const void* buffer, std::size_t size, std::FILE* file);
-    virtual int seek(std::FILE* file, long offset);
-    virtual int flush(std::FILE* file);
-    virtual int close(std::FILE* file);
-    virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to);
-    virtual bool writable(const std::filesystem::path& path);
-
-    static FileApi& current();
-    // Installs `api` until the returned guard is destroyed (tests only).
-    class Override;
-};
-
-class FileApi::Override {
-public:
-    explicit Override(FileApi& api);
-    ~Override();
-    Override(const Override&) = delete;
-    Override& operator=(const Override&) = delete;
-
-private:
-    FileApi* previous_;
-};
-
-// Writes `bytes` as the whole content of `path`, beside it first and then renamed over
-// it, so a failed write leaves no half file. Throws IoError.
-void replaceFileContents(const std::filesystem::path& path, std::string_view bytes);
 
 class RecordFile {
 public:
@@ -75,14 +43,13 @@ public:
     bool isOpen() const { return file_ != nullptr; }
 
 private:
-    RecordFile(std::FILE* file, std::size_t recordSize, std::filesystem::path target,
-               std::filesystem::path temporary);
+    RecordFile(std::FILE* file, std::size_t recordSize);
+    explicit RecordFile(FileReplacement replacement, std::size_t recordSize);
     void release() noexcept;
 
-    std::FILE* file_ = nullptr;
+    std::FILE* file_ = nullptr;  // owned by replacement_ when there is one
     std::size_t recordSize_ = 0;
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;  // empty unless writing a replacement
+    std::optional<FileReplacement> replacement_;
 };
 
 }  // namespace orv

@@ -5,6 +5,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "common/utf8.h"
+
 namespace orv::registry::regedit {
 namespace {
 
@@ -62,39 +64,6 @@ std::optional<std::uint32_t> parseHex(std::string_view digits, std::size_t maxDi
     return value;
 }
 
-// Decodes one UTF-8 sequence at `pos`; nullopt when malformed.
-std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(pos);
-    std::size_t length = lead < 0x80                   ? 1
-                         : lead >= 0xC2 && lead < 0xE0 ? 2
-                         : lead >= 0xE0 && lead < 0xF0 ? 3
-                         : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                       : 0;
-    if (length == 0 || pos + length > text.size())
-        return std::nullopt;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80)
-            return std::nullopt;
-        code = code << 6 | (byte(pos + i) & 0x3F);
-    }
-    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return std::nullopt;
-    }
-    pos += length;
-    return code;
-}
-
-bool validUtf8(std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (!decodeUtf8(text, pos))
-            return false;
-    }
-    return true;
-}
-
 char32_t folded(char32_t c) {
     if (c >= U'A' && c <= U'Z')
         return c + 0x20;
@@ -126,13 +95,13 @@ std::string nameKey(std::string_view name) {
     std::string key;
     key.reserve(name.size() * 4);
     for (std::size_t pos = 0; pos < name.size();) {
-        const std::size_t start = pos;
-        const auto c = decodeUtf8(name, pos);
-        if (!c) {
-            (key += '\xFF') += name.substr(start);
+        const utf8::Decoded c = utf8::decode(name, pos);
+        if (!c.valid) {
+            (key += '\xFF') += name.substr(pos);
             break;
         }
-        const char32_t f = folded(*c);
+        pos += c.length;
+        const char32_t f = folded(c.code);
         for (int shift = 24; shift >= 0; shift -= 8) key += static_cast<char>(f >> shift & 0xFF);
     }
     return key;
@@ -205,13 +174,13 @@ private:
 
     Document parseLines() {
         lineNo_ = 1;
-        if (!validUtf8(lines_[0]))
+        if (!utf8::valid(lines_[0]))
             fail("not UTF-8 text");
         if (trimmed(lines_[0]) != kHeader)
             fail("the first line is not \"REGEDIT4\"");
         for (index_ = 1; index_ < lines_.size(); ++index_) {
             lineNo_ = static_cast<int>(index_ + 1);
-            if (!validUtf8(lines_[index_]))
+            if (!utf8::valid(lines_[index_]))
                 fail("not UTF-8 text");
             const std::string_view line = trimmed(lines_[index_]);
             if (line.empty())
@@ -335,7 +304,7 @@ private:
                 fail("the byte list goes on past the end of the file");
             ++index_;
             lineNo_ = static_cast<int>(index_ + 1);
-            if (!validUtf8(lines_[index_]))
+            if (!utf8::valid(lines_[index_]))
                 fail("not UTF-8 text");
             list += trimmed(lines_[index_]);
         }
@@ -385,7 +354,7 @@ bool plainText(const std::vector<std::uint8_t>& data) {
     if (data.empty() || data.back() != 0)
         return false;
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size() - 1);
-    return validUtf8(text) &&
+    return utf8::valid(text) &&
            text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
 }
 
@@ -440,20 +409,20 @@ bool sameName(std::string_view a, std::string_view b) {
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
-        const std::size_t si = i;
-        const std::size_t sj = j;
-        const auto ca = decodeUtf8(a, i);
-        const auto cb = decodeUtf8(b, j);
-        if (!ca || !cb)
-            return a.substr(si) == b.substr(sj);  // not text: bytes decide
-        if (folded(*ca) != folded(*cb))
+        const utf8::Decoded ca = utf8::decode(a, i);
+        const utf8::Decoded cb = utf8::decode(b, j);
+        if (!ca.valid || !cb.valid)
+            return a.substr(i) == b.substr(j);  // not text: bytes decide
+        if (folded(ca.code) != folded(cb.code))
             return false;
+        i += ca.length;
+        j += cb.length;
     }
     return i == a.size() && j == b.size();
 }
 
 bool storableValueName(std::string_view name) {
-    return validUtf8(name) && std::none_of(name.begin(), name.end(), [](char c) {
+    return utf8::valid(name) && std::none_of(name.begin(), name.end(), [](char c) {
                return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
            });
 }

@@ -1,11 +1,10 @@
 // POSIX registry backend: HKEY_LOCAL_MACHINE kept as REGEDIT4 text in the file
 // HKLM.reg of the machine folder. Every operation sees the file as it is now (parsed
-// again whenever it changed); a write
-// renders the whole file beside it and renames it over it, so readers never see half
-// a file. Write rights on the file (on the folder before the file exists) decide
-// whether keys open with full access. A file that cannot be read or does not parse is
-// never written: the registry is then unavailable and one line on standard error
-// names the file and line.
+// again whenever it changed); a write replaces the whole file
+// (common/file_replacement.h), so readers never see half a file. Write rights on the
+// file (on the folder before the file exists) decide whether keys open with full
+// access. A file that cannot be read or does not parse is never written: the registry
+// is then unavailable and one line on standard error names the file and line.
 //
 // Text values report their size in UTF-8 bytes (the Windows registry's ANSI calls
 // would count Windows-1251 bytes); the values this suite reads are numbers.
@@ -26,6 +25,7 @@
 #include <string>
 
 #include "common/cp1251.h"
+#include "common/file_replacement.h"
 #include "platform/runtime/paths.h"
 #include "regedit_text.h"
 #include "registry_backend.h"
@@ -99,29 +99,14 @@ public:
     bool save(const regedit::Document& document) const {
         std::error_code ec;
         fs::create_directories(file_.parent_path(), ec);
-        struct stat old {};
-        const bool existed = ::stat(file_.c_str(), &old) == 0;
-        const fs::path temporary =
-            file_.parent_path() / (".HKLM.reg." + std::to_string(::getpid()) + ".tmp");
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0)
+        try {
+            // Never rewritten in place: a reader would find half a registry.
+            replaceFileContents(file_, regedit::render(document),
+                                {.durable = true, .rewriteInPlaceInLockedFolder = false});
+            return true;
+        } catch (const ReplaceError&) {
             return false;
-        bool ok = !existed || ::fchmod(fd, old.st_mode & 07777) == 0;
-        const std::string text = regedit::render(document);
-        for (std::size_t done = 0; ok && done < text.size();) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n > 0;
-            if (ok)
-                done += static_cast<std::size_t>(n);
         }
-        ok = ok && ::fsync(fd) == 0;
-        ok = ::close(fd) == 0 && ok;
-        ok = ok && ::rename(temporary.c_str(), file_.c_str()) == 0;
-        if (!ok)
-            ::unlink(temporary.c_str());
-        return ok;
     }
 
 private:

@@ -1,8 +1,7 @@
 #pragma once
-// Whole-file writes that readers never see half done: the bytes go to a temporary file
-// beside the target, which takes the target's name once complete (an old file is swapped
-// out and removed); on failure the temporary file is removed and the target is left as
-// it was. New files get the usual rights, 0666 less the umask.
+// Document saves: a whole-file replacement (common/file_replacement.h) with the word
+// processor's reasons for a refusal. New files get the usual rights, 0666 less the
+// umask; a replaced file keeps its own.
 
 #include <filesystem>
 #include <stdexcept>

@@ -253,10 +253,10 @@ class CountingFailingWrites : public test::FailingWrites {
 public:
     using FailingWrites::FailingWrites;
     std::FILE* open(const std::filesystem::path& path, const char* mode) override {
-        std::FILE* file = FileApi::open(path, mode);
-        if (file != nullptr)
-            ++opened;
-        return file;
+        return counted(FileApi::open(path, mode));
+    }
+    std::FILE* createNew(const std::filesystem::path& path) override {
+        return counted(FileApi::createNew(path));
     }
     int close(std::FILE* file) override {
         ++closed;
@@ -264,6 +264,13 @@ public:
     }
     int opened = 0;
     int closed = 0;
+
+private:
+    std::FILE* counted(std::FILE* file) {
+        if (file != nullptr)
+            ++opened;
+        return file;
+    }
 };
 
 TEST_F(RosterTest, FailedSaveKeepsTheFileAndReleasesItForTheNextSave) {

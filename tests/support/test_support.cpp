@@ -106,8 +106,9 @@ std::string crlf(std::string_view text) {
 
 std::size_t FailingWrites::write(const void* buffer, std::size_t size, std::FILE* file) {
     if (++writes_ == failOn_) {
+        const std::size_t written = halfWay_ ? FileApi::write(buffer, size / 2, file) : 0;
         errno = ENOSPC;
-        return 0;
+        return written;
     }
     return FileApi::write(buffer, size, file);
 }

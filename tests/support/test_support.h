@@ -66,14 +66,16 @@ int ioErrorCode(const std::function<void()>& action);
 // `text` with every "\n" turned into "\r\n".
 std::string crlf(std::string_view text);
 
-// File access whose n-th write fails with "disk full" (install with FileApi::Override).
+// File access whose n-th write fails with "disk full" (install with FileApi::Override),
+// after writing half its bytes when `halfWay`.
 class FailingWrites : public FileApi {
 public:
-    explicit FailingWrites(int failOn) : failOn_(failOn) {}
+    explicit FailingWrites(int failOn, bool halfWay = false) : failOn_(failOn), halfWay_(halfWay) {}
     std::size_t write(const void* buffer, std::size_t size, std::FILE* file) override;
 
 private:
     int failOn_;
+    bool halfWay_;
     int writes_ = 0;
 };
 

@@ -171,6 +171,7 @@ TEST(RegeditText, DamagedTextNamesTheLine) {
         {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=hex(2)00\n", 3, "expected \":\" after hex"},
         {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=sz:abc\n", 3, "unknown kind of value"},
         {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"\xC8\xCC\xDF\"=hex:00\n", 3, "not UTF-8 text"},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"a\300\257b\"=hex:00\n", 3, "not UTF-8 text"},
         {"\xFF\xFER\0E\0", 1, "not UTF-8 text"},  // a UTF-16 export
     };
     for (const Case& c : cases) {

@@ -340,5 +340,27 @@ TEST_F(RegistryTest, ARewriteKeepsTheFilesMode) {
               1);
 }
 
+TEST_F(RegistryTest, AWriteFailingHalfWayLeavesTheEarlierFile) {
+    storeValue("\"zadan\"=dword:00000002");
+    const std::string before = stored();
+    Registry registry;
+    ASSERT_TRUE(registry.OpenKey("\\SOFTWARE\\orvenda5\\INF", false));
+    {
+        test::FailingWrites api(1, true);
+        FileApi::Override guard(api);
+        try {
+            registry.WriteInteger("zadan", 7);
+            ADD_FAILURE() << "the failed write went unnoticed";
+        } catch (const RegistryError& error) {
+            EXPECT_STREQ(error.what(), "Failed to set data for 'zadan'");
+        }
+    }
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(workspace_.machine()), fs::directory_iterator()),
+              1);
+    registry.WriteInteger("zadan", 7);
+    EXPECT_EQ(registry.ReadInteger("zadan"), 7);
+}
+
 }  // namespace
 }  // namespace orv::registry

@@ -657,6 +657,31 @@ TEST_F(WordServer, SavesAreNewFilesThatReplaceOldOnesWhole) {
     }
 }
 
+TEST_F(WordServer, ASaveFailingHalfWayLeavesTheEarlierFile) {
+    const AutoObject word = ole::ConnectWord();
+    const AutoObject document = word.get("Documents").call("add");
+    const AutoObject range = word.get("Selection").get("Range");
+    range.call("insertafter", {std::string("one")});
+    document.call("SaveAs", {std::string("c:\\saved.doc")});
+    const fs::path file = ws.machine() / "drive_c/saved.doc";
+    const std::string before = test::readFile(file);
+    range.call("insertafter", {std::string(" two")});
+    {
+        test::FailingWrites api(1, true);
+        FileApi::Override guard(api);
+        try {
+            document.call("SaveAs", {std::string("c:\\saved.doc")});
+            ADD_FAILURE() << "the failed write went unnoticed";
+        } catch (const OleError& error) {
+            EXPECT_EQ(std::string(error.what()), "Cannot save the document as \"" + file.string() +
+                                                     "\": No space left on device.");
+        }
+    }
+    EXPECT_EQ(test::readFile(file), before);
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "left beside: " << entry;
+}
+
 TEST_F(WordServer, AFolderWithoutWriteRightsRefusesTheSave) {
     const fs::path locked = ws.machine() / "drive_c/locked";
     fs::create_directories(locked);

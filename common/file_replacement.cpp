@@ -1,0 +1,197 @@
+#include "file_replacement.h"
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kMark = ".~";  // between the target's name and the process id
+constexpr std::string_view kSuffix = ".tmp";
+
+// The file a chain of symbolic links leads to (which need not exist yet).
+fs::path linkedFile(fs::path path) {
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec)
+            break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
+fs::path temporaryName(const fs::path& target, long process, unsigned serial) {
+    return target.parent_path() /
+           ("." + target.filename().string() + std::string(kMark) + std::to_string(process) + "." +
+            std::to_string(serial) + std::string(kSuffix));
+}
+
+// The process that made a temporary file of ours, or 0 for any other name.
+long temporaryOwner(const std::string& name) {
+    if (name.size() < 2 || name.front() != '.' || !name.ends_with(kSuffix))
+        return 0;
+    const std::size_t mark = name.rfind(kMark);
+    if (mark == 0 || mark == std::string::npos)
+        return 0;
+    const char* first = name.data() + mark + kMark.size();
+    const char* last = name.data() + name.size() - kSuffix.size();
+    long process = 0;
+    unsigned serial = 0;
+    auto [dot, error] = std::from_chars(first, last, process);
+    if (error != std::errc() || dot == first || dot == last || *dot != '.')
+        return 0;
+    auto [end, serialError] = std::from_chars(dot + 1, last, serial);
+    if (serialError != std::errc() || end != last || end == dot + 1)
+        return 0;
+    return process;
+}
+
+// Removes what saves into `folder` left behind when their process died. A name of this
+// process is never touched: another thread may be writing it.
+void removeLeftovers(const fs::path& folder, FileApi& api) {
+    std::error_code ec;
+    const long self = api.processId();
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const long owner = temporaryOwner(it->path().filename().string());
+        if (owner > 0 && owner != self && !api.processRunning(owner))
+            api.remove(it->path());
+    }
+}
+
+}  // namespace
+
+ReplaceError::ReplaceError(int error, Refusal refusal)
+    : IoError(ioErrorFromErrno(error == 0 ? EIO : error)),
+      error_(error == 0 ? EIO : error),
+      refusal_(refusal) {}
+
+FileReplacement::FileReplacement(std::FILE* file, fs::path target, fs::path temporary, bool durable)
+    : file_(file),
+      target_(std::move(target)),
+      temporary_(std::move(temporary)),
+      durable_(durable) {}
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept
+    : file_(std::exchange(other.file_, nullptr)),
+      target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      durable_(other.durable_) {}
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
+    if (this != &other) {
+        drop();
+        file_ = std::exchange(other.file_, nullptr);
+        target_ = std::move(other.target_);
+        temporary_ = std::move(other.temporary_);
+        durable_ = other.durable_;
+    }
+    return *this;
+}
+
+FileReplacement::~FileReplacement() {
+    drop();
+}
+
+void FileReplacement::drop() noexcept {
+    if (file_ == nullptr)
+        return;
+    FileApi& api = FileApi::current();
+    api.close(std::exchange(file_, nullptr));
+    if (!temporary_.empty())
+        api.remove(temporary_);
+}
+
+FileReplacement FileReplacement::begin(const fs::path& path, ReplaceOptions options) {
+    FileApi& api = FileApi::current();
+    const fs::path target = linkedFile(path);
+    std::error_code ec;
+    const fs::file_status old = fs::status(target, ec);
+    if (fs::is_directory(old))
+        throw ReplaceError(EISDIR, ReplaceError::Refusal::TargetIsFolder);
+    errno = 0;
+    if (!api.writable(target))
+        throw ReplaceError(errno == 0 ? EACCES : errno, ReplaceError::Refusal::TargetReadOnly);
+
+    removeLeftovers(target.parent_path(), api);
+    static std::atomic<unsigned> serial{0};
+    fs::path temporary;
+    std::FILE* file = nullptr;
+    int error = 0;
+    do {
+        temporary = temporaryName(target, api.processId(), ++serial);
+        errno = 0;
+        file = api.createNew(temporary);
+        error = errno;
+    } while (file == nullptr && error == EEXIST);
+    if (file == nullptr) {
+        const bool folderLocked = error == EACCES || error == EPERM;
+        if (!folderLocked || !options.rewriteInPlaceInLockedFolder)
+            throw ReplaceError(error);
+        errno = 0;
+        file = api.open(target, "w+b");
+        if (file == nullptr)
+            throw ReplaceError(errno);
+        return FileReplacement(file, target, {}, options.durable);
+    }
+    if (fs::is_regular_file(old))
+        fs::permissions(temporary, old.permissions(), ec);
+    return FileReplacement(file, target, std::move(temporary), options.durable);
+}
+
+void FileReplacement::write(std::string_view bytes) {
+    if (file_ == nullptr)
+        throw ReplaceError(EBADF);
+    errno = 0;
+    if (FileApi::current().write(bytes.data(), bytes.size(), file_) != bytes.size())
+        throw ReplaceError(errno);
+}
+
+void FileReplacement::commit() {
+    if (file_ == nullptr)
+        throw ReplaceError(EBADF);
+    FileApi& api = FileApi::current();
+    errno = 0;
+    const bool flushed = (durable_ ? api.sync(file_) : api.flush(file_)) == 0;
+    int error = errno;
+    errno = 0;
+    const bool closed = api.close(std::exchange(file_, nullptr)) == 0;
+    if (flushed)
+        error = errno;
+    if (temporary_.empty()) {
+        if (!flushed || !closed)
+            throw ReplaceError(error);
+        return;
+    }
+    const fs::path temporary = std::exchange(temporary_, {});
+    if (flushed && closed) {
+        // The old file, swapped out, goes; where there is none or the file system cannot
+        // swap, a rename does the same.
+        if (api.exchange(temporary, target_) == 0) {
+            api.remove(temporary);
+            return;
+        }
+        errno = 0;
+        if (api.rename(temporary, target_) == 0)
+            return;
+        error = errno;
+    }
+    api.remove(temporary);
+    throw ReplaceError(error);
+}
+
+void replaceFileContents(const fs::path& target, std::string_view bytes, ReplaceOptions options) {
+    FileReplacement replacement = FileReplacement::begin(target, options);
+    if (!bytes.empty())
+        replacement.write(bytes);
+    replacement.commit();
+}
+
+}  // namespace orv
