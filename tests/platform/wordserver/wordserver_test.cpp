@@ -663,7 +663,8 @@ TEST_F(WordServer, ASaveFailingHalfWayLeavesTheEarlierFile) {
     const AutoObject range = word.get("Selection").get("Range");
     range.call("insertafter", {std::string("one")});
     document.call("SaveAs", {std::string("c:\\saved.doc")});
-    const fs::path file = ws.machine() / "drive_c/saved.doc";
+    // The file as the server names it (the mapping joins with "/" on both systems).
+    const fs::path file = runtime::hostPath("c:\\saved.doc");
     const std::string before = test::readFile(file);
     range.call("insertafter", {std::string(" two")});
     {
