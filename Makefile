@@ -4,7 +4,12 @@
 BUILD_DIR := build
 PACKAGES := g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev libpugixml-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xdg-utils \
-            libreoffice-writer-nogui poppler-utils
+            libreoffice-writer-nogui poppler-utils libxcb1-dev xvfb xauth
+# `make fuzz` builds with clang and libFuzzer in a build folder of its own.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+FUZZ_DIR := build-fuzz
+FUZZ_SECONDS ?= 120
+FUZZ_TARGETS := regedit_fuzz template_fuzz record_files_fuzz roster_unit_fuzz splash_fuzz
 # The Windows half: cross-compiler, Wine to run its tests, zlib for Windows, dpkg-source
 # to unpack the Debian sources of libzip and pugixml, and the locale sources for ru_RU.
 WINDOWS_BUILD_DIR := build-windows
@@ -12,15 +17,24 @@ WINDOWS_PACKAGES := mingw-w64 wine64 wine libz-mingw-w64-dev dpkg-dev locales
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PREFIX ?= $(CURDIR)/$(BUILD_DIR)/install
 
-.PHONY: all deps configure build test test-linux run run-table-editor run-roster-editor install bench clean
-.PHONY: deps-windows build-windows test-windows
+.PHONY: all deps fuzz-deps install-packages configure build test run run-table-editor \
+        run-roster-editor install bench bench-startup fuzz clean
+.PHONY: test-linux windows-deps build-windows test-windows
 
 all: build
 
-# install_missing(PACKAGES): installs those of PACKAGES that are not installed yet.
-define install_missing
+deps:
+	@$(MAKE) --no-print-directory install-packages LIST="$(PACKAGES)"
+
+fuzz-deps: deps
+	@$(MAKE) --no-print-directory install-packages LIST="$(FUZZ_PACKAGES)"
+
+windows-deps: deps
+	@$(MAKE) --no-print-directory install-packages LIST="$(WINDOWS_PACKAGES)"
+
+install-packages:
 	@missing=""; \
-	for p in $(1); do \
+	for p in $(LIST); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -28,10 +42,6 @@ define install_missing
 	  $(SUDO) apt-get update && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
-endef
-
-deps:
-	$(call install_missing,$(PACKAGES))
 
 configure: deps
 	@[ -f $(BUILD_DIR)/build.ninja ] || cmake --preset default
@@ -45,10 +55,7 @@ test: test-linux test-windows
 test-linux: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j2 --timeout 300
 
-deps-windows: deps
-	$(call install_missing,$(WINDOWS_PACKAGES))
-
-build-windows: deps-windows
+build-windows: windows-deps
 	@[ -f $(WINDOWS_BUILD_DIR)/build.ninja ] || cmake --preset windows
 	cmake --build --preset windows
 
@@ -57,6 +64,10 @@ test-windows: build-windows
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+# Start-up of the three programs beside a minimal Qt program, on a virtual display.
+bench-startup: build
+	sh bench/startup.sh $(BUILD_DIR)
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
@@ -73,5 +84,20 @@ run-roster-editor: install
 	@if [ -x $(PREFIX)/bin/orvenda-roster-editor ]; then $(PREFIX)/bin/orvenda-roster-editor; \
 	 else echo "The roster editor is not built yet: nothing to start."; fi
 
+# Each fuzz target for FUZZ_SECONDS, from its seeds and the corpus earlier runs grew; a
+# finding is left as $(FUZZ_DIR)/fuzz/<target>-crash-… and stops the run.
+fuzz: fuzz-deps
+	@[ -f $(FUZZ_DIR)/build.ninja ] || CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVENDA_FUZZ=ON -DORVENDA_TESTS=OFF
+	ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_DIR) --target fuzz_targets
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  [ -x $(FUZZ_DIR)/fuzz/$$t ] || continue; \
+	  mkdir -p $(FUZZ_DIR)/fuzz/corpus/$$t; \
+	  echo "== $$t for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_DIR)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/fuzz/$$t- \
+	    $(FUZZ_DIR)/fuzz/corpus/$$t $(FUZZ_DIR)/fuzz/seeds/$$t; \
+	done
+
 clean:
-	rm -rf $(BUILD_DIR) $(WINDOWS_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(WINDOWS_BUILD_DIR)

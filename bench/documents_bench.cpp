@@ -1,12 +1,19 @@
 // One pick of a cadet with the built-in document server and the real templates: the
 // individual assignment (seven bookmarks, saved) and the common assignment (saved,
-// its file removed between iterations so every pick saves it).
+// its file removed between iterations so every pick saves it). Beside it, the floor: the
+// time to write the same bytes into two new files and nothing else.
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <string>
 
 #include "bench_environment.h"
 #include "common/cp1251.h"
@@ -63,6 +70,45 @@ void BM_Pick(benchmark::State& state) {
     common_assignment::ReleaseWord();
 }
 BENCHMARK(BM_Pick)->Unit(benchmark::kMicrosecond);
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeNew(const char* file, const std::string& bytes) {
+    const int fd = ::open(file, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        std::abort();
+    ::close(fd);
+}
+
+void BM_PickWriteFloor(benchmark::State& state) {
+    bench::Environment environment;
+    cursanto_::StartBuiltIn();
+    writeTable();
+    numbering::SetCadetNumber(2 * 30 + 17);
+    individual_assignment::MakeIndividualAssignment();
+    common_assignment::MakeCommonAssignment();
+    const std::string folder = assignment_files::GroupFolder(3);
+    const std::string individual = readAll(runtime::hostPath(
+        folder + "\\" + assignment_files::SafeFileName(cursanto_::Surname(3, 17)) + ".doc"));
+    const std::string common =
+        readAll(runtime::hostPath(folder + cp1251::fromUtf8("\\Общее Задание.doc")));
+    individual_assignment::ReleaseWord();
+    common_assignment::ReleaseWord();
+    std::filesystem::create_directories("floor");
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove("floor/individual.doc");
+        std::filesystem::remove("floor/common.doc");
+        state.ResumeTiming();
+        writeNew("floor/individual.doc", individual);
+        writeNew("floor/common.doc", common);
+    }
+    state.counters["bytes"] = static_cast<double>(individual.size() + common.size());
+}
+BENCHMARK(BM_PickWriteFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orv

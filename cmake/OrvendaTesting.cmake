@@ -1,11 +1,14 @@
-# orvenda_add_test(NAME SOURCES files... LIBS targets... [TIMEOUT s] [RESOURCE_LOCK name])
+# orvenda_add_test(NAME SOURCES files... LIBS targets... [TIMEOUT s] [RESOURCE_LOCK name]
+#                  [NOT_UNDER_WINE cases...])
 #
 # Builds one GoogleTest executable and registers each of its cases with CTest.
 # Every case runs headless: Qt on the offscreen platform, message boxes written to
 # standard error and answered at once, no document viewer, a machine folder of
 # its own inside the build tree, and a time limit. RESOURCE_LOCK keeps cases that
 # share something outside their own folders (the Windows registry) from running at
-# the same time. The Windows build's cases run under Wine (cmake/OrvendaWine.cmake).
+# the same time. The Windows build's cases run under Wine (cmake/OrvendaWine.cmake);
+# NOT_UNDER_WINE names cases Wine cannot stage (each says why where it is listed): they
+# are registered disabled there, so every run lists them.
 include(GoogleTest)
 if(CMAKE_CROSSCOMPILING AND WIN32)
     include(${CMAKE_CURRENT_LIST_DIR}/OrvendaWine.cmake)
@@ -14,7 +17,7 @@ else()
 endif()
 
 function(orvenda_add_test name)
-    cmake_parse_arguments(T "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;NOT_UNDER_WINE" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
@@ -36,6 +39,9 @@ function(orvenda_add_test name)
         set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
         gtest_add_tests(TARGET ${name} TEST_LIST cases)
         set_tests_properties(${cases} PROPERTIES ${properties} FIXTURES_REQUIRED wine)
+        if(T_NOT_UNDER_WINE)
+            set_tests_properties(${T_NOT_UNDER_WINE} PROPERTIES DISABLED TRUE)
+        endif()
         return()
     endif()
     set_target_properties(${name} PROPERTIES

@@ -1,8 +1,6 @@
 // The assignment generator Orvenda_5a: after the splash the user picks a group and a
 // cadet, and the generator makes his individual assignment and his group's common one.
 
-#include <QIcon>
-
 #include "generator/R_vib.h"
 #include "generator/_ETIC.h"
 #include "generator/common_assignment.h"
@@ -20,7 +18,7 @@ int main(int argc, char** argv) {
     using namespace orv;
     // First, so that the run time's boxes can show from the first module on.
     ui::Application application(argc, argv);
-    QApplication::setWindowIcon(QIcon(QString::fromUtf8(assets::GeneratorIcon)));
+    QApplication::setWindowIcon(assets::icon(assets::GeneratorIcon));
     ole::installPlatformAutomation();
 
     // Start code in this order, end code in the reverse one: the Word references go

@@ -35,11 +35,13 @@ std::string SafeFileName(std::string_view name) {
 }
 
 std::string GroupFolder(std::uint8_t g) {
-    return OutputRoot() + "\\" + SafeFileName(cursanto_::GroupName(g));
+    return OutputRoot() + "\\" +
+           runtime::fileNameForPlatform(SafeFileName(cursanto_::GroupName(g)));
 }
 
 std::string IndividualFile(std::uint8_t g, std::uint8_t p) {
-    return GroupFolder(g) + "\\" + SafeFileName(cursanto_::Surname(g, p)) + ".doc";
+    return GroupFolder(g) + "\\" +
+           runtime::fileNameForPlatform(SafeFileName(cursanto_::Surname(g, p)) + ".doc");
 }
 
 std::string CommonFile(std::uint8_t g) {

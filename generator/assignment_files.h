@@ -24,11 +24,13 @@ std::string OutputRoot();
 // does each dot of a name made only of dots. Everything else stays as it is.
 std::string SafeFileName(std::string_view name);
 
-// The output folder of group g: "c:\Орвенда5-2006\" and the group's name made safe.
+// The output folder of group g: "c:\Орвенда5-2006\" and the group's name made safe,
+// then fit for the platform (runtime::fileNameForPlatform: on Windows no device name,
+// no trailing dot or blank).
 std::string GroupFolder(std::uint8_t g);
 
 // The individual assignment of the cadet at place p of group g:
-// <group folder>\<surname made safe>.doc
+// <group folder>\<surname made safe>.doc, fit for the platform as a whole.
 std::string IndividualFile(std::uint8_t g, std::uint8_t p);
 
 // The common assignment of group g: <group folder>\Общее Задание.doc

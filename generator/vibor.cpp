@@ -49,7 +49,7 @@ TviborForm::TviborForm(const char* name) : ui::Form(name) {
 
     SpeedButton2 = new ui::SpeedButton(this, "SpeedButton2");
     SpeedButton2->SetBounds(200, 16, 23, 22);
-    SpeedButton2->SetGlyph(QImage(QString::fromUtf8(assets::PrintGainGlyph)));
+    SpeedButton2->SetGlyph(assets::picture(assets::PrintGainGlyph));
     SpeedButton2->SetNumGlyphs(2);
     SpeedButton2->SetHint(cp1251::fromUtf8("Настройка печати"));
     SpeedButton2->SetShowHint(true);

@@ -1,8 +1,5 @@
 #include "ETICvsp.h"
 
-#include <QIcon>
-#include <QImage>
-
 #include <string>
 #include <string_view>
 
@@ -41,12 +38,12 @@ TETICvspForm::TETICvspForm(const char* name) : TcentrForm(name) {
     font.color = ui::clBlue;
     SetFont(font);
     SetClientSize(494, 442);
-    setWindowIcon(QIcon(QString::fromUtf8(assets::RosterEditorIcon)));
+    setWindowIcon(assets::icon(assets::RosterEditorIcon));
     // Qt scales nothing by the system's text size, as the design asks.
 
     Image1 = new ui::Image(this, "Image1");
     Image1->SetBounds(176, 0, 81, 81);
-    Image1->SetPicture(QImage(QString::fromUtf8(assets::SplashEmblem)));
+    Image1->SetPicture(assets::picture(assets::SplashEmblem));
 
     // The texts are the installation's: splash.ini beside the program.
     const splash::SplashTexts texts = splash::InstalledSplashTexts(kSplashSection);

@@ -1,7 +1,5 @@
 #include "grup_nazv.h"
 
-#include <QImage>
-
 #include <string>
 
 #include "common/cp1251.h"
@@ -38,7 +36,7 @@ TgrupForm::TgrupForm() : Form("grupForm") {
 
     SpeedButton1 = new ui::SpeedButton(this, "SpeedButton1");
     SpeedButton1->SetBounds(160, 24, 257, 169);
-    SpeedButton1->SetGlyph(QImage(QString::fromUtf8(assets::RosterPicture)));
+    SpeedButton1->SetGlyph(assets::picture(assets::RosterPicture));
     SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
 
     Button1 = new ui::Button(this, "Button1");

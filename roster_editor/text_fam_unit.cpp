@@ -1,5 +1,6 @@
 #include "text_fam_unit.h"
 
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -139,11 +140,32 @@ private:
                            shown(text));
         }
         std::size_t i = shape.before.size();
-        if (i >= text.size() || text[i] != '\'') {
+        if (i >= text.size() || (text[i] != '\'' && text[i] != '#')) {
             fail(line, "expected the " + shape.what + " as a quoted string, found " +
                            shown(text.substr(i)));
         }
+        // Quoted strings and character codes (#13, #$0D) in a row make one text.
         std::string value;
+        while (i < text.size() && (text[i] == '\'' || text[i] == '#')) {
+            if (text[i] == '#') {
+                value += characterCode(line, text, i);
+            } else {
+                quotedString(line, text, i, value);
+            }
+        }
+        if (text.substr(i) != shape.after) {
+            fail(line, "expected \"" + shape.after + "\" after the " + shape.what + ", found " +
+                           shown(text.substr(i)));
+        }
+        if (value.size() > shape.capacity) {
+            fail(line, "the " + shape.what + " has " + std::to_string(value.size()) +
+                           " characters; at most " + std::to_string(shape.capacity) + " fit");
+        }
+        return value;
+    }
+
+    // A quoted string at `i`, its text appended to `value`; `i` ends after it.
+    void quotedString(int line, std::string_view text, std::size_t& i, std::string& value) const {
         for (++i;; ++i) {
             if (i >= text.size())
                 fail(line, "unterminated quoted string");
@@ -155,7 +177,7 @@ private:
                     continue;
                 }
                 ++i;
-                break;
+                return;
             }
             if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
                 char what[64];
@@ -165,15 +187,31 @@ private:
             }
             value += c;
         }
-        if (text.substr(i) != shape.after) {
-            fail(line, "expected \"" + shape.after + "\" after the " + shape.what + ", found " +
-                           shown(text.substr(i)));
+    }
+
+    // A character code at `i`: '#' and a decimal number, or '#$' and a hexadecimal one,
+    // 0 to 255; `i` ends after it.
+    char characterCode(int line, std::string_view text, std::size_t& i) const {
+        ++i;
+        const bool hex = i < text.size() && text[i] == '$';
+        if (hex)
+            ++i;
+        const std::size_t first = i;
+        unsigned value = 0;
+        for (; i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])) &&
+               (hex || std::isdigit(static_cast<unsigned char>(text[i])));
+             ++i) {
+            const char c = text[i];
+            const unsigned digit = std::isdigit(static_cast<unsigned char>(c))
+                                       ? static_cast<unsigned>(c - '0')
+                                       : static_cast<unsigned>(std::tolower(c) - 'a' + 10);
+            value = value * (hex ? 16 : 10) + digit;
+            if (value > 255)
+                fail(line, "character code above 255");
         }
-        if (value.size() > shape.capacity) {
-            fail(line, "the " + shape.what + " has " + std::to_string(value.size()) +
-                           " characters; at most " + std::to_string(shape.capacity) + " fit");
-        }
-        return value;
+        if (i == first)
+            fail(line, "character code without digits");
+        return static_cast<char>(value);
     }
 
     std::string_view bytes_;
@@ -198,9 +236,18 @@ std::string literal(std::string_view text) {
     return out + "\"";
 }
 
+// The text for a comment: a control character would end the comment's line.
+std::string commentText(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return cp1251::toUtf8(text);
+}
+
 std::string entryInitializer(std::size_t capacity, const std::string& text) {
     return "entry<" + std::to_string(capacity) + ">(" + literal(text) + ", " +
-           std::to_string(text.size()) + "),  // \"" + cp1251::toUtf8(text) + "\"\n";
+           std::to_string(text.size()) + "),  // \"" + commentText(text) + "\"\n";
 }
 
 }  // namespace

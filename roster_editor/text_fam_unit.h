@@ -4,9 +4,10 @@
 // text_fam_convert; the tests call it directly.
 //
 // The unit is accepted only in the exact form the export writes: Windows-1251, 195
-// lines each ending in CR LF, the fixed lines as written, one quoted string per
-// surname or group name line (apostrophes doubled inside), surnames of at most 40 and
-// names of at most 5 characters.
+// lines each ending in CR LF, the fixed lines as written, one string constant per
+// surname or group name line (quoted strings with apostrophes doubled inside, and
+// character codes such as #13 for control characters, in a row), surnames of at most 40
+// and names of at most 5 characters.
 
 #include <array>
 #include <stdexcept>

@@ -1,13 +1,10 @@
 #include "write_fam.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <utility>
 
-#include "common/io_error.h"
 #include "common/record_file.h"
 #include "cursanto_.h"
 #include "platform/runtime/paths.h"
@@ -18,60 +15,45 @@ namespace {
 using cursanto_::kGroups;
 using cursanto_::kPlaces;
 
-// A text file written through FileApi; each failed step throws at once, and whatever
-// was written stays.
-class TextFile {
+// The unit's text, built whole before anything is written.
+class UnitText {
 public:
-    explicit TextFile(const std::filesystem::path& path) {
-        errno = 0;
-        file_ = FileApi::current().open(path, "wb");
-        if (file_ == nullptr)
-            fail();
-    }
-    ~TextFile() {
-        if (file_ != nullptr)
-            FileApi::current().close(file_);
-    }
-    TextFile(const TextFile&) = delete;
-    TextFile& operator=(const TextFile&) = delete;
-
-    void write(std::string_view text) {
-        errno = 0;
-        if (FileApi::current().write(text.data(), text.size(), file_) != text.size())
-            fail();
-    }
+    void write(std::string_view text) { bytes_ += text; }
     void writeLine(std::string_view text) {
-        write(text);
-        write("\r\n");
+        bytes_ += text;
+        bytes_ += "\r\n";
     }
-    void close() {
-        FileApi& api = FileApi::current();
-        errno = 0;
-        const bool flushed = api.flush(file_) == 0;
-        const int flushErr = errno;
-        errno = 0;
-        const bool closed = api.close(std::exchange(file_, nullptr)) == 0;
-        if (!flushed)
-            errno = flushErr;
-        if (!flushed || !closed)
-            fail();
-    }
+    const std::string& bytes() const { return bytes_; }
 
 private:
-    [[noreturn]] static void fail() { throw ioErrorFromErrno(errno == 0 ? EIO : errno); }
-
-    std::FILE* file_ = nullptr;
+    std::string bytes_;
 };
 
-// A Pascal string literal: the text between apostrophes, each apostrophe doubled.
+// A Pascal string constant: text between apostrophes, each apostrophe doubled; a control
+// character goes outside the apostrophes as its character code ('A'#13#10'B'), since a
+// line break or NUL inside them would not compile. An empty text is two apostrophes.
 std::string pascalQuoted(std::string_view text) {
-    std::string out = "'";
+    std::string out;
+    bool quoted = false;
     for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20) {
+            if (quoted)
+                out += '\'';
+            quoted = false;
+            out += '#' + std::to_string(byte);
+            continue;
+        }
+        if (!quoted)
+            out += '\'';
+        quoted = true;
         out += c;
         if (c == '\'')
             out += '\'';
     }
-    return out + "'";
+    if (quoted)
+        out += '\'';
+    return out.empty() ? "''" : out;
 }
 
 }  // namespace
@@ -81,7 +63,7 @@ void ExportRosterUnit() {
     std::error_code ignored;
     std::filesystem::create_directory(runtime::hostPath("new"), ignored);
 
-    TextFile unit(runtime::hostPath("text_fam.pas"));
+    UnitText unit;
     unit.writeLine("unit text_fam;");
     unit.writeLine("");
     unit.writeLine("interface");
@@ -112,7 +94,8 @@ void ExportRosterUnit() {
     }
     unit.writeLine("implementation ");
     unit.writeLine("end.");
-    unit.close();
+    // Replaced whole: a failed or killed export leaves the previous unit as it was.
+    replaceFileContents(runtime::hostPath("text_fam.pas"), unit.bytes());
 }
 
 }  // namespace orv::write_fam

@@ -1,8 +1,6 @@
 // The assignment table editor Pelvora2006: the table is loaded before its window
 // exists and written back after the window has closed.
 
-#include <QIcon>
-
 #include "installation/pictures/assets.h"
 #include "platform/automation/platform_automation.h"
 #include "platform/runtime/modules.h"
@@ -15,7 +13,7 @@ int main(int argc, char** argv) {
     using namespace orv;
     // First, so that the boxes of a failed start can be shown.
     ui::Application application(argc, argv);
-    QApplication::setWindowIcon(QIcon(assets::TableEditorIcon));
+    QApplication::setWindowIcon(assets::icon(assets::TableEditorIcon));
     ole::installPlatformAutomation();
 
     runtime::ModuleList modules({

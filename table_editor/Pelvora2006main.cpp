@@ -1,7 +1,5 @@
 #include "Pelvora2006main.h"
 
-#include <QImage>
-
 #include <string>
 
 #include "common/cp1251.h"
@@ -41,13 +39,13 @@ TPelvora2006Form::TPelvora2006Form() : Form("Pelvora2006Form") {
 
     SpeedButton1 = new ui::SpeedButton(this, "SpeedButton1");
     SpeedButton1->SetBounds(88, 800, 81, 22);
-    SpeedButton1->SetGlyph(QImage(assets::StoreGlyph));
+    SpeedButton1->SetGlyph(assets::picture(assets::StoreGlyph));
     SpeedButton1->SetNumGlyphs(2);
     SpeedButton1->SetShowHint(true);
 
     SpeedButton2 = new ui::SpeedButton(this, "SpeedButton2");
     SpeedButton2->SetBounds(368, 808, 73, 22);
-    SpeedButton2->SetGlyph(QImage(assets::PrintGlyph));
+    SpeedButton2->SetGlyph(assets::picture(assets::PrintGlyph));
     SpeedButton2->SetNumGlyphs(2);
     SpeedButton2->SetShowHint(true);
 

@@ -3,7 +3,12 @@
 
 #include "tapes.h"
 
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "common/io_error.h"
@@ -26,6 +31,40 @@ constexpr std::size_t kRecordSize = sizeof(variant_);
 // file still has data. The file itself decides, as error codes from the system can
 // coincide with the run time's codes.
 bool writeBack = true;
+
+// The table file as a complete load found it: its size and time of change. Empty when
+// the load did not complete.
+struct FileState {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    bool operator==(const FileState&) const = default;
+};
+std::optional<FileState> loadedState;
+
+std::optional<FileState> stateOf(const std::filesystem::path& path) {
+    std::error_code ec;
+    FileState state;
+    state.size = std::filesystem::file_size(path, ec);
+    if (!ec)
+        state.modified = std::filesystem::last_write_time(path, ec);
+    return ec ? std::nullopt : std::optional<FileState>(state);
+}
+
+// Whether the file still holds what the load read: the same size and time of change,
+// and (for file systems whose clock is coarse) the same records.
+bool unchangedSinceLoad(const std::filesystem::path& path) {
+    if (stateOf(path) != loadedState)
+        return false;
+    FileApi& api = FileApi::current();
+    std::FILE* file = api.open(path, "rb");
+    if (file == nullptr)
+        return false;
+    std::array<variant_, 30> records;
+    const bool same = api.read(records.data(), sizeof records, file) == sizeof records &&
+                      std::memcmp(records.data(), Table.data(), sizeof records) == 0;
+    api.close(file);
+    return same;
+}
 
 bool fileMissing(const std::filesystem::path& path) {
     std::error_code ec;
@@ -59,6 +98,7 @@ std::string GetVelichiny(int k) {
 
 void LoadTable() {
     writeBack = true;
+    loadedState.reset();
     const auto path = runtime::hostPath(TableFileName);
     RecordFile file = [&] {
         try {
@@ -78,11 +118,18 @@ void LoadTable() {
         }
     }
     file.close();
+    loadedState = stateOf(path);
 }
 
 void SaveTable() {
     if (!writeBack)
         return;
+    // After a complete load, a program that keeps a changed file writes only over the
+    // file it read; after a failed one it still creates or completes the file.
+    if (KeepsFileChangedSinceLoad && loadedState &&
+        !unchangedSinceLoad(runtime::hostPath(TableFileName))) {
+        return;
+    }
     // Written beside the table file and renamed over it once complete, so a save that
     // fails half-way leaves the earlier file as it was.
     RecordFile file = RecordFile::createReplacing(runtime::hostPath(TableFileName), kRecordSize);

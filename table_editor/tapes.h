@@ -27,6 +27,12 @@ static_assert(sizeof(variant_) == 303);
 // the program: "zadan3.txt" in the editor, "_Задание\zadan3.txt" in the generator.
 extern const char* const TableFileName;
 
+// Whether the save at exit leaves alone a table file that another program changed since
+// the load, also supplied by the program: the generator never changes the table, so
+// writing back what it read could only undo another program's save; the editor writes
+// its table whatever became of the file.
+extern const bool KeepsFileChangedSinceLoad;
+
 variant_ GetVariant(std::uint8_t k);
 std::string GetObjekt(int k);
 std::string GetRegulator(int k);

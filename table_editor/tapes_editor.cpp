@@ -8,6 +8,8 @@ namespace orv::tapes {
 
 const char* const TableFileName = "zadan3.txt";
 
+const bool KeepsFileChangedSinceLoad = false;
+
 void SetVariant(std::uint8_t k, const variant_& record) {
     Table[k - 1] = record;
 }

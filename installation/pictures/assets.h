@@ -5,6 +5,8 @@
 //
 // Glyphs hold two 16 x 16 images side by side (32 x 16): normal, then disabled.
 
+#include <QIcon>
+#include <QImage>
 #include <QStringList>
 
 namespace orv::assets {
@@ -25,5 +27,11 @@ inline constexpr const char* RosterEditorIcon = ":/orvenda/icon_roster_editor.pn
 
 // Every path above.
 QStringList all();
+
+// The picture at one of the paths above, decoded in the format its name says: left to
+// find the format itself, Qt would load every image plugin it has to ask each one.
+QImage picture(const char* path);
+// The same picture as an icon.
+QIcon icon(const char* path);
 
 }  // namespace orv::assets

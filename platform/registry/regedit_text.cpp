@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 
 namespace orv::registry::regedit {
 namespace {
@@ -118,6 +119,31 @@ bool sameKeyPath(const KeyPath& a, const KeyPath& b, std::size_t length) {
     return true;
 }
 
+// A name in a form that compares as sameName does: each character folded, four bytes
+// wide; from the first byte that is not UTF-8 on, the bytes as they are behind a byte no
+// character gives.
+std::string nameKey(std::string_view name) {
+    std::string key;
+    key.reserve(name.size() * 4);
+    for (std::size_t pos = 0; pos < name.size();) {
+        const std::size_t start = pos;
+        const auto c = decodeUtf8(name, pos);
+        if (!c) {
+            (key += '\xFF') += name.substr(start);
+            break;
+        }
+        const char32_t f = folded(*c);
+        for (int shift = 24; shift >= 0; shift -= 8) key += static_cast<char>(f >> shift & 0xFF);
+    }
+    return key;
+}
+
+std::string pathKey(const KeyPath& path) {
+    std::string key;
+    for (const std::string& name : path) (key += nameKey(name)) += '\xFE';
+    return key;
+}
+
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
@@ -225,13 +251,14 @@ private:
             if (more)
                 name.remove_prefix(next + 1);
         }
-        auto same = std::find_if(document_.keys.begin(), document_.keys.end(), [&](const Key& key) {
-            return key.path.size() == path.size() && sameKeyPath(key.path, path, path.size());
-        });
-        if (same == document_.keys.end()) {
+        // A key given twice is one section, found by its name rather than by a search, so
+        // a large file parses in time linear in its size.
+        const auto [found, added] = sections_.try_emplace(pathKey(path), document_.keys.size());
+        if (added) {
             document_.keys.push_back(Key{std::move(path), {}, {}});
-            same = document_.keys.end() - 1;
+            valueIndex_.emplace_back();
         }
+        const auto same = document_.keys.begin() + static_cast<std::ptrdiff_t>(found->second);
         same->comments.insert(same->comments.end(), comments_.begin(), comments_.end());
         comments_.clear();
         section_ = static_cast<std::size_t>(same - document_.keys.begin());
@@ -331,15 +358,15 @@ private:
     // A name given twice in a section: the later value wins, as on import.
     void store(Value value) {
         auto& values = document_.keys[*section_].values;
-        for (Value& old : values) {
-            if (sameName(old.name, value.name)) {
-                old.type = value.type;
-                old.data = std::move(value.data);
-                old.form = value.form;
-                old.comments.insert(old.comments.end(), value.comments.begin(),
-                                    value.comments.end());
-                return;
-            }
+        const auto [found, added] =
+            valueIndex_[*section_].try_emplace(nameKey(value.name), values.size());
+        if (!added) {
+            Value& old = values[found->second];
+            old.type = value.type;
+            old.data = std::move(value.data);
+            old.form = value.form;
+            old.comments.insert(old.comments.end(), value.comments.begin(), value.comments.end());
+            return;
         }
         values.push_back(std::move(value));
     }
@@ -350,6 +377,8 @@ private:
     Document document_;
     std::optional<std::size_t> section_;
     std::vector<std::string> comments_;  // waiting for the line they stand above
+    std::unordered_map<std::string, std::size_t> sections_;  // by pathKey: index in keys
+    std::vector<std::unordered_map<std::string, std::size_t>> valueIndex_;  // by nameKey
 };
 
 bool plainText(const std::vector<std::uint8_t>& data) {

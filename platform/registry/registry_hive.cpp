@@ -1,5 +1,6 @@
 // POSIX registry backend: HKEY_LOCAL_MACHINE kept as REGEDIT4 text in the file
-// HKLM.reg of the machine folder. Every operation reads the file afresh; a write
+// HKLM.reg of the machine folder. Every operation sees the file as it is now (parsed
+// again whenever it changed); a write
 // renders the whole file beside it and renames it over it, so readers never see half
 // a file. Write rights on the file (on the folder before the file exists) decide
 // whether keys open with full access. A file that cannot be read or does not parse is
@@ -13,10 +14,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -47,20 +51,39 @@ class HiveFile {
 public:
     HiveFile() : file_(runtime::machineFolder() / "HKLM.reg") {}
 
-    // The registry as stored (empty before the file exists); nullopt when the file
-    // cannot be read or does not parse.
-    std::optional<regedit::Document> load() const {
+    // The registry as stored (empty before the file exists); null when the file cannot
+    // be read or does not parse. The file is parsed again only when it changed since the
+    // last parse, so a large registry costs one parse rather than one per call. Its
+    // stamp (size, times, inode) tells, unless the file changed so lately that another
+    // change within the same tick of the file system's clock would keep the stamp: then
+    // its text is read and compared.
+    std::shared_ptr<const regedit::Document> load() const {
+        Parsed& last = lastParse();
+        const std::optional<FileStamp> stamp = stampOf(file_);
+        const bool same = stamp && last.file == file_ && last.stamp == *stamp;
+        if (same && !last.recent)
+            return last.document;
         std::string text;
         if (!readAll(text))
-            return std::nullopt;
-        try {
-            return regedit::parse(text);
-        } catch (const regedit::SyntaxError& error) {
-            reportUnavailable(file_.string() + ":" + std::to_string(error.line()) + ": " +
-                              error.what() +
-                              "; the registry is unavailable and the file is left as it is");
-            return std::nullopt;
+            return nullptr;
+        std::shared_ptr<const regedit::Document> document = last.document;
+        if (!same || text != last.text) {
+            document.reset();
+            try {
+                document = std::make_shared<const regedit::Document>(regedit::parse(text));
+            } catch (const regedit::SyntaxError& error) {
+                reportUnavailable(file_.string() + ":" + std::to_string(error.line()) + ": " +
+                                  error.what() +
+                                  "; the registry is unavailable and the file is left as it is");
+            }
         }
+        // Kept only when the file did not change while it was read.
+        if (stamp && stampOf(file_) == stamp) {
+            last = Parsed{file_, *stamp, recent(*stamp), std::move(text), document};
+        } else {
+            last = Parsed{};
+        }
+        return document;
     }
 
     bool writable() const {
@@ -102,6 +125,46 @@ public:
     }
 
 private:
+    // What tells one state of the file from another. A missing file has a stamp of its
+    // own: no inode, no size.
+    struct FileStamp {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = -1;
+        timespec modified{};
+        timespec changed{};
+        bool operator==(const FileStamp& o) const {
+            return device == o.device && inode == o.inode && size == o.size &&
+                   modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+                   changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+        }
+    };
+    static std::optional<FileStamp> stampOf(const fs::path& file) {
+        struct stat status {};
+        if (::stat(file.c_str(), &status) != 0)
+            return errno == ENOENT ? std::optional<FileStamp>(FileStamp{}) : std::nullopt;
+        return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim,
+                         status.st_ctim};
+    }
+    // Whether the file changed within the last two seconds.
+    static bool recent(const FileStamp& stamp) {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        return now.tv_sec - std::max(stamp.modified.tv_sec, stamp.changed.tv_sec) < 2;
+    }
+    // The last parse in this process, shared by every accessor.
+    struct Parsed {
+        fs::path file;
+        FileStamp stamp;
+        bool recent = false;  // its stamp alone cannot tell a later change
+        std::string text;
+        std::shared_ptr<const regedit::Document> document;
+    };
+    static Parsed& lastParse() {
+        static Parsed parsed;
+        return parsed;
+    }
+
     bool readAll(std::string& text) const {
         const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 && errno == ENOENT)
@@ -136,14 +199,15 @@ public:
         auto path = target(subKey, fromOpenKey);
         if (!path)
             return false;
-        auto document = hive_.load();
+        const auto document = hive_.load();
         if (!document || !hive_.writable())
             return false;  // full access is asked for
         if (!document->keyExists(*path)) {
             if (!canCreate)
                 return false;
-            document->createKey(*path);
-            if (!hive_.save(*document))
+            regedit::Document changed = *document;
+            changed.createKey(*path);
+            if (!hive_.save(changed))
                 return false;
         }
         open_ = std::move(*path);
@@ -179,13 +243,14 @@ public:
         const std::string utf8 = cp1251::toUtf8(name);
         if (!open_ || !regedit::storableValueName(utf8))
             return false;
-        auto document = hive_.load();
+        const auto document = hive_.load();
         // The open key may have been removed by someone else since it was opened. The
         // file's rights are asked again: the rename would need only the folder's.
         if (!document || !document->keyExists(*open_) || !hive_.writable())
             return false;
-        document->setValue(*open_, utf8, type, bytes);
-        return hive_.save(*document);
+        regedit::Document changed = *document;
+        changed.setValue(*open_, utf8, type, bytes);
+        return hive_.save(changed);
     }
 
 private:

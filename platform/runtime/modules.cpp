@@ -39,7 +39,8 @@ std::string programFileName() {
 bool ModuleList::startAll() {
     for (const Module& module : modules_) {
         ++started_;  // its end code now belongs to the started ones
-        if (module.start == nullptr) continue;
+        if (module.start == nullptr)
+            continue;
         try {
             module.start();
         } catch (...) {
@@ -56,12 +57,14 @@ bool ModuleList::finishStarted() {
     bool ok = true;
     while (started_ > 0) {
         const Module& module = modules_[--started_];
-        if (module.finish == nullptr) continue;
+        if (module.finish == nullptr)
+            continue;
         try {
             module.finish();
         } catch (...) {
             // The remaining end code still runs; the first failure is the one reported.
-            if (ok) failureAddress_ = codeAddress(module.finish);
+            if (ok)
+                failureAddress_ = codeAddress(module.finish);
             ok = false;
         }
     }
@@ -74,16 +77,15 @@ void ModuleList::reportRuntimeError() const {
 
 void ModuleList::reportApplicationError(const std::exception& error) const {
     const std::string text = "Exception " + exceptionClassName(error) + " in module " +
-                             programFileName() + " at " + hex8(kBodyAddress) +
-                             ".\n" + error.what();
+                             programFileName() + " at " + hex8(kBodyAddress) + ".\n" + error.what();
     showMessageBox("Application Error", text, BoxIcon::Stop);
 }
 
 void ModuleList::reportUnknownApplicationError() const {
-    showMessageBox("Application Error",
-                   "Exception Exception in module " + programFileName() + " at " +
-                       hex8(kBodyAddress) + ".\n",
-                   BoxIcon::Stop);
+    showMessageBox(
+        "Application Error",
+        "Exception Exception in module " + programFileName() + " at " + hex8(kBodyAddress) + ".\n",
+        BoxIcon::Stop);
 }
 
 }  // namespace orv::runtime

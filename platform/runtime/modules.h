@@ -32,8 +32,8 @@ public:
     int run(Body&& body);
 
 private:
-    bool startAll();                 // false after a failed start, end code already run
-    bool finishStarted();            // false when an end code failed
+    bool startAll();       // false after a failed start, end code already run
+    bool finishStarted();  // false when an end code failed
     void reportRuntimeError() const;
     void reportApplicationError(const std::exception& error) const;
     void reportUnknownApplicationError() const;
@@ -51,7 +51,8 @@ std::string programFileName();
 
 template <typename Body>
 int ModuleList::run(Body&& body) {
-    if (!startAll()) return 217;
+    if (!startAll())
+        return 217;
     try {
         body();
     } catch (const std::exception& error) {

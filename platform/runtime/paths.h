@@ -32,6 +32,14 @@ std::filesystem::path hostPath(std::string_view dosPath);
 // The machine folder's mapping of `dosPath` into `machine` (both systems).
 std::filesystem::path machinePath(const std::filesystem::path& machine, std::string_view dosPath);
 
+// One part of a path (a folder or a file name with its extension, Windows-1251, free of
+// the characters no file name may hold) as this platform's file system keeps it as
+// given. On Windows (windowsFileName): a reserved device name (CON, PRN, AUX, NUL,
+// COM1-COM9, LPT1-LPT9, any case, with any extension) gets "_" after it, and trailing
+// dots and blanks, which Windows would strip, become "_". Elsewhere it stays as it is.
+std::string fileNameForPlatform(std::string_view name);
+std::string windowsFileName(std::string_view name);
+
 // Creates the folder and every missing parent; false when it could not.
 bool forceDirectories(std::string_view dosPath);
 

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <system_error>
 
@@ -9,9 +10,13 @@
 namespace orv::runtime {
 
 std::string programPath() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : cp1251::fromUtf8(exe.string());
+    // The program file stays where it is while it runs: asked once.
+    static const std::string path = [] {
+        std::error_code ec;
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string() : cp1251::fromUtf8(exe.string());
+    }();
+    return path;
 }
 
 std::string programFolder() {
@@ -19,22 +24,62 @@ std::string programFolder() {
     return path.substr(0, path.find_last_of('/') + 1);
 }
 
-std::filesystem::path machineFolder() {
+namespace {
+
+// The machine folder as text: hostPath builds on it for every file the programs name,
+// and a path object would split it into its parts each time.
+std::string machineFolderText() {
     if (const char* dir = std::getenv("ORVENDA_MACHINE_DIR"); dir != nullptr && *dir != '\0') {
         return dir;
     }
-    std::filesystem::path data;
+    std::string data;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
         data = xdg;
     } else {
         const char* home = std::getenv("HOME");
-        data = std::filesystem::path(home != nullptr ? home : "/tmp") / ".local" / "share";
+        data = home != nullptr ? home : "/tmp";
+        if (!data.empty() && data.back() != '/')
+            data += '/';
+        data += ".local/share";
     }
-    return data / "orvenda" / "machine";
+    if (data.back() != '/')
+        data += '/';
+    return data + "orvenda/machine";
+}
+
+}  // namespace
+
+std::filesystem::path machineFolder() {
+    return machineFolderText();
 }
 
 std::filesystem::path hostPath(std::string_view dosPath) {
-    return machinePath(machineFolder(), dosPath);
+    std::string path = cp1251::toUtf8(dosPath);
+    std::string mapped;
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+        mapped = machineFolderText();
+        if (mapped.back() != '/')
+            mapped += '/';
+        mapped += "drive_";
+        mapped += static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
+        path.erase(0, 2);
+        if (path.empty() || (path[0] != '\\' && path[0] != '/'))
+            path.insert(0, "/");
+    }
+    mapped.reserve(mapped.size() + path.size());
+    for (char c : path) {
+        if (c == '\\')
+            c = '/';
+        if (c == '/' && !mapped.empty() && mapped.back() == '/')
+            continue;
+        mapped += c;
+    }
+    return mapped;
+}
+
+// POSIX file systems keep every name that reaches here as it is given.
+std::string fileNameForPlatform(std::string_view name) {
+    return std::string(name);
 }
 
 }  // namespace orv::runtime

@@ -34,4 +34,8 @@ std::filesystem::path hostPath(std::string_view dosPath) {
     return std::filesystem::path(cp1251::toUtf16(dosPath));
 }
 
+std::string fileNameForPlatform(std::string_view name) {
+    return windowsFileName(name);
+}
+
 }  // namespace orv::runtime

@@ -10,6 +10,7 @@
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/modules.h"
 #include "platform/runtime/paths.h"
+#include "private_fonts.h"
 
 namespace orv::ui {
 namespace {
@@ -81,6 +82,7 @@ Application::Application() {
 void Application::Init(int& argc, char** argv) {
     assert(current == nullptr && "one application object at a time");
     if (QApplication::instance() == nullptr) {
+        usePrivateFontConfiguration();
         qtApplication_ = std::make_unique<QApplication>(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);

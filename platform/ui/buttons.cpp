@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 
@@ -33,6 +36,47 @@ void clickOrExecute(const NotifyEvent& onClick, Action* action) {
         action->Execute();
     }
 }
+
+// A standard icon of the style, looked up when first drawn or measured: the style
+// searches the desktop's icon themes for it, which costs more than making the window.
+class StandardIconEngine : public QIconEngine {
+public:
+    explicit StandardIconEngine(QStyle::StandardPixmap which) : which_(which) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    // The style falls back on icons of its own where a theme has none.
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new StandardIconEngine(*this); }
+
+private:
+    const QIcon& icon() {
+        if (!resolved_) {
+            icon_ = QApplication::style()->standardIcon(which_);
+            resolved_ = true;
+        }
+        return icon_;
+    }
+
+    QStyle::StandardPixmap which_;
+    QIcon icon_;
+    bool resolved_ = false;
+};
 
 QImage withTransparentCorner(const QImage& glyph) {
     if (glyph.isNull() || glyph.hasAlphaChannel())
@@ -79,7 +123,7 @@ BitBtn::BitBtn(QWidget* parent, const char* name) : Button(parent, name) {}
 void BitBtn::SetKind(TBitBtnKind kind) {
     kind_ = kind;
     if (kind_ == bkClose) {
-        setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+        setIcon(QIcon(new StandardIconEngine(QStyle::SP_DialogCloseButton)));
         if (text().isEmpty())
             setText(QStringLiteral("&Close"));
     } else {

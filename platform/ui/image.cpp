@@ -6,6 +6,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string_view>
 
 #include "platform/runtime/paths.h"
 
@@ -32,6 +34,35 @@ std::string openFailure(const std::filesystem::path& path) {
     return {};
 }
 
+// The format the first bytes of a picture file show, for the three kinds a picture may
+// be; null for anything else. Told so, Qt loads the one image plugin that format needs
+// (JPEG) instead of every plugin it has, to ask each whether it knows the content.
+const char* formatShownBy(const std::filesystem::path& path) {
+    char head[8] = {};
+    std::ifstream(path, std::ios::binary).read(head, sizeof head);
+    const std::string_view bytes(head, sizeof head);
+    if (bytes.starts_with("\xFF\xD8\xFF"))
+        return "jpeg";
+    if (bytes.starts_with("\x89PNG\r\n\x1A\n"))
+        return "png";
+    if (bytes.starts_with("BM"))
+        return "bmp";
+    return nullptr;
+}
+
+// Pictures decoded in this run, by file, while the file stays as it was: the splash and
+// the selection window show the same emblem, each at every activation.
+struct Decoded {
+    std::filesystem::file_time_type modified;
+    std::uintmax_t size = 0;
+    QImage picture;
+};
+
+std::map<std::filesystem::path, Decoded>& decodedPictures() {
+    static std::map<std::filesystem::path, Decoded> pictures;
+    return pictures;
+}
+
 }  // namespace
 
 QImage LoadPicture(const std::string& dosPath) {
@@ -49,13 +80,29 @@ QImage LoadPicture(const std::string& dosPath) {
         throw PictureError("Cannot open file \"" + shownPath + "\". " + failure);
     }
 
+    std::error_code ec;
+    const auto modified = std::filesystem::last_write_time(path, ec);
+    const auto size = std::filesystem::file_size(path, ec);
+    const auto known = decodedPictures().find(path);
+    if (!ec && known != decodedPictures().end() && known->second.modified == modified &&
+        known->second.size == size) {
+        return known->second.picture;
+    }
+
     // The content decides the format, as a file may be misnamed.
     QImageReader reader(QString::fromStdU16String(path.u16string()));
-    reader.setDecideFormatFromContent(true);
+    if (const char* format = formatShownBy(path)) {
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    } else {
+        reader.setDecideFormatFromContent(true);
+    }
     QImage picture = reader.read();
     if (picture.isNull()) {
         throw PictureError(jpeg ? "JPEG error #53" : "Bitmap image is not valid");
     }
+    if (!ec)
+        decodedPictures()[path] = Decoded{modified, size, picture};
     return picture;
 }
 

@@ -88,16 +88,22 @@ std::string callLine(std::string_view on, CallKind kind, std::string_view member
     return line;
 }
 
-void logCall(std::string_view on, CallKind kind, std::string_view member,
+// UTF-8 on both systems.
+std::string callLogFile() {
+    return environmentPath("ORVENDA_WORD_LOG").string();
+}
+
+void logCall(const std::string& file, std::string_view on, CallKind kind, std::string_view member,
              std::span<const ole::Arg> args) {
-    const std::filesystem::path file = environmentPath("ORVENDA_WORD_LOG");
     if (file.empty())
         return;
     // One write per line keeps lines whole.
-    if (!appendToFile(file, callLine(on, kind, member, args))) {
+    const std::filesystem::path path(
+        std::u8string_view(reinterpret_cast<const char8_t*>(file.data()), file.size()));
+    if (!appendToFile(path, callLine(on, kind, member, args))) {
         static bool reported = false;
         if (!reported)
-            std::fprintf(stderr, "orvenda: cannot write the call log %s\n", file.string().c_str());
+            std::fprintf(stderr, "orvenda: cannot write the call log %s\n", file.c_str());
         reported = true;
     }
 }

@@ -19,8 +19,12 @@ enum class CallKind { Get, Put, Call };
 std::string callLine(std::string_view on, CallKind kind, std::string_view member,
                      std::span<const ole::Arg> args);
 
-// Appends the call's line to the log file, when one is named.
-void logCall(std::string_view on, CallKind kind, std::string_view member,
+// The log file ORVENDA_WORD_LOG names now; empty when there is none. The application
+// reads it once, when it starts.
+std::string callLogFile();
+
+// Appends the call's line to `file`, when one is named.
+void logCall(const std::string& file, std::string_view on, CallKind kind, std::string_view member,
              std::span<const ole::Arg> args);
 
 }  // namespace orv::word

@@ -26,7 +26,10 @@ std::string quoted(const std::filesystem::path& path) {
 }  // namespace
 
 Document::Document(std::shared_ptr<const Package> package, std::string name, std::string origin)
-    : package_(std::move(package)), name_(std::move(name)), origin_(std::move(origin)) {
+    : package_(std::move(package)),
+      bookmarkStarts_(package_->bookmarkStarts()),
+      name_(std::move(name)),
+      origin_(std::move(origin)) {
     // A new document opens with the insertion point at its start.
     selection_ = addRange(0, 0);
 }
@@ -38,16 +41,25 @@ Story& Document::story() {
         if (!parsePart(xml_, text_.empty() ? package_->mainPartText() : text_))
             throw std::bad_alloc();
         story_.emplace(xml_.child("w:document").child("w:body"), package_->styles());
+        for (const auto& [position, halfPoints] : pendingSizes_) {
+            if (story_->setInsertionFontSize(position, halfPoints))
+                markEdited();
+        }
+        pendingSizes_.clear();
     }
     return *story_;
 }
 
-Story& Document::edit() {
-    Story& text = story();
+void Document::markEdited() {
     if (!edited_) {
         edited_ = true;
         std::string().swap(text_);
     }
+}
+
+Story& Document::edit() {
+    Story& text = story();
+    markEdited();
     return text;
 }
 
@@ -65,6 +77,11 @@ void Document::setAside() {
 }
 
 std::string_view Document::mainText() {
+    // New but for its typing sizes: the package has the text that makes.
+    if (!story_ && text_.empty() && !pendingSizes_.empty())
+        return package_->mainPartTextWith(pendingSizes_);
+    if (!pendingSizes_.empty())
+        story();
     setAside();
     return text_.empty() ? std::string_view(package_->mainPartText()) : std::string_view(text_);
 }
@@ -90,6 +107,10 @@ void Document::shift(std::size_t at, std::size_t count, const Span* grower) {
         if (range->end > at)
             range->end += count;
     }
+    for (std::size_t& start : bookmarkStarts_) {
+        if (start > at)
+            start += count;
+    }
 }
 
 void Document::insertAfter(Span& range, std::string_view text) {
@@ -112,6 +133,8 @@ void Document::insertParagraphAfter(Span& range) {
 
 void Document::convertToTable(Span& range, std::string_view separator) {
     Story::Converted done;
+    bookmarksFollowed_ = false;
+    std::vector<std::size_t>().swap(bookmarkStarts_);
     try {
         done = edit().convertToTable(range.start, range.end, cp1251::toUtf8(separator));
     } catch (const StoryError& error) {
@@ -136,22 +159,34 @@ void Document::convertToTable(Span& range, std::string_view separator) {
 }
 
 std::size_t Document::bookmarkStart(std::string_view name) {
+    const auto missing = [&] {
+        return failure("The bookmark \"" + std::string(name) + "\" does not exist in " +
+                       (origin_.empty() ? "the document " + name_
+                                        : "the document made from \"" + origin_ + "\"") +
+                       ".");
+    };
+    if (bookmarksFollowed_) {
+        const std::size_t number = package_->bookmarkNumber(Story::bookmarkKey(name));
+        if (number == std::string::npos)
+            throw missing();
+        return bookmarkStarts_[number];
+    }
     Story& text = story();
     const pugi::xml_node start = text.bookmark(name);
-    if (!start) {
-        throw failure("The bookmark \"" + std::string(name) + "\" does not exist in " +
-                      (origin_.empty() ? "the document " + name_
-                                       : "the document made from \"" + origin_ + "\"") +
-                      ".");
-    }
+    if (!start)
+        throw missing();
     return text.positionOf(start);
 }
 
 void Document::setSelectionFontSize(int points) {
-    // A collapsed selection keeps the size for what is typed there.
+    // A collapsed selection keeps the size for what is typed there. Unparsed, the
+    // document takes it at its next parse, before any other edit.
     if (selection_->start == selection_->end) {
-        if (story().setInsertionFontSize(selection_->start, points * 2))
-            edit();
+        if (!story_) {
+            pendingSizes_.emplace_back(selection_->start, points * 2);
+        } else if (story_->setInsertionFontSize(selection_->start, points * 2)) {
+            markEdited();
+        }
         changed_ = true;
     }
 }

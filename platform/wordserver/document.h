@@ -8,7 +8,10 @@
 // Documents stay open until closed or the program ends, so the main part is parsed only
 // while it is edited: a new document starts as the template's text, and one saved, shown or no
 // longer active is set aside as its XML text, a fraction of the parsed tree's size. The
-// next edit parses it again.
+// next edit parses it again. A font size set on the selection waits for that parse: a
+// document made, shown and never saved is not parsed at all. Its bookmarks are where
+// the template's were, moved along by the edits, until a table conversion: from then
+// on they are looked up in the text.
 
 #include <pugixml.hpp>
 
@@ -18,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "package.h"
@@ -69,6 +73,7 @@ private:
     // The main part parsed, to read it or to edit it.
     Story& story();
     Story& edit();
+    void markEdited();
     // The main part's XML; sets the document aside.
     std::string_view mainText();
     void shift(std::size_t at, std::size_t count, const Span* grower);
@@ -76,8 +81,14 @@ private:
     std::shared_ptr<const Package> package_;
     pugi::xml_document xml_;
     std::optional<Story> story_;  // while `xml_` holds the main part
-    bool edited_ = false;         // since it was parsed
-    std::string text_;            // its XML unless edited; empty: the template's
+    // Font sizes set through the selection since the last parse (position, half points).
+    TypingSizes pendingSizes_;
+    // The template's bookmark starts (Package::bookmarkStarts), kept where the edits
+    // move them.
+    std::vector<std::size_t> bookmarkStarts_;
+    bool bookmarksFollowed_ = true;
+    bool edited_ = false;  // since it was parsed
+    std::string text_;     // its XML unless edited; empty: the template's
     std::string name_;
     std::string origin_;
     std::shared_ptr<Span> selection_;

@@ -6,13 +6,16 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
 
+#include "blank_parts.h"
 #include "host_file.h"
+#include "story.h"
 
 namespace orv::word {
 namespace {
@@ -25,74 +28,6 @@ constexpr std::string_view kDocumentType =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 constexpr std::string_view kMacroDocumentType =
     "application/vnd.ms-word.document.macroEnabled.main+xml";
-
-// The parts of a blank document.
-constexpr std::string_view kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-
-const std::pair<const char*, std::string> kBlankParts[] = {
-    {"[Content_Types].xml",
-     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-     "<Default Extension=\"rels\" "
-     "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-     "<Override PartName=\"/word/document.xml\" ContentType=\"" +
-         std::string(kDocumentType) +
-         "\"/>"
-         "<Override PartName=\"/word/styles.xml\" "
-         "ContentType=\"application/"
-         "vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
-         "<Override PartName=\"/word/settings.xml\" "
-         "ContentType=\"application/"
-         "vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>"
-         "</Types>"},
-    {"_rels/.rels",
-     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-     "<Relationship Id=\"rId1\" "
-     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-     "Target=\"word/document.xml\"/></Relationships>"},
-    {"word/_rels/document.xml.rels",
-     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-     "<Relationship Id=\"rId1\" "
-     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-     "Target=\"styles.xml\"/>"
-     "<Relationship Id=\"rId2\" "
-     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
-     "Target=\"settings.xml\"/></Relationships>"},
-    {"word/document.xml",
-     "<w:document xmlns:w=\"" + std::string(kW) +
-         "\"><w:body><w:p/><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
-         "<w:pgMar w:top=\"1134\" w:right=\"850\" w:bottom=\"1134\" w:left=\"1701\" "
-         "w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/><w:cols w:space=\"708\"/>"
-         "</w:sectPr></w:body></w:document>"},
-    {"word/styles.xml",
-     "<w:styles xmlns:w=\"" + std::string(kW) +
-         "\"><w:docDefaults><w:rPrDefault><w:rPr>"
-         "<w:rFonts w:ascii=\"Times New Roman\" w:eastAsia=\"Times New Roman\" "
-         "w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\"/>"
-         "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/>"
-         "<w:lang w:val=\"ru-RU\" w:eastAsia=\"ru-RU\" w:bidi=\"ar-SA\"/>"
-         "</w:rPr></w:rPrDefault><w:pPrDefault/></w:docDefaults>"
-         "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
-         "<w:name w:val=\"Normal\"/><w:qFormat/></w:style>"
-         "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"DefaultParagraphFont\">"
-         "<w:name w:val=\"Default Paragraph Font\"/><w:uiPriority w:val=\"1\"/><w:semiHidden/>"
-         "<w:unhideWhenUsed/></w:style>"
-         "<w:style w:type=\"table\" w:default=\"1\" w:styleId=\"TableNormal\">"
-         "<w:name w:val=\"Normal Table\"/><w:uiPriority w:val=\"99\"/><w:semiHidden/>"
-         "<w:unhideWhenUsed/><w:tblPr><w:tblInd w:w=\"0\" w:type=\"dxa\"/><w:tblCellMar>"
-         "<w:top w:w=\"0\" w:type=\"dxa\"/><w:left w:w=\"108\" w:type=\"dxa\"/>"
-         "<w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"108\" w:type=\"dxa\"/>"
-         "</w:tblCellMar></w:tblPr></w:style>"
-         "<w:style w:type=\"numbering\" w:default=\"1\" w:styleId=\"NoList\">"
-         "<w:name w:val=\"No List\"/><w:uiPriority w:val=\"99\"/><w:semiHidden/>"
-         "<w:unhideWhenUsed/></w:style></w:styles>"},
-    {"word/settings.xml", "<w:settings xmlns:w=\"" + std::string(kW) +
-                              "\"><w:defaultTabStop w:val=\"708\"/>"
-                              "<w:characterSpacingControl w:val=\"doNotCompress\"/><w:compat>"
-                              "<w:compatSetting w:name=\"compatibilityMode\" "
-                              "w:uri=\"http://schemas.microsoft.com/office/word\" w:val=\"15\"/>"
-                              "</w:compat></w:settings>"},
-};
 
 class StringWriter : public pugi::xml_writer {
 public:
@@ -109,6 +44,66 @@ std::string zipError(zip_error_t& error) {
     std::string text = zip_error_strerror(&error);
     zip_error_fini(&error);
     return text;
+}
+
+// What a template may hold. A damaged or hostile file can claim any size and nest
+// elements without end; these bounds keep opening it cheap and the walks over its text
+// shallow. Real templates stay far below them.
+constexpr std::uint64_t kFileLimit = 64u << 20;      // the package file
+constexpr std::uint64_t kPartLimit = 8u << 20;       // one part as read from the archive
+constexpr std::uint64_t kUnpackedLimit = 64u << 20;  // all parts read, together
+constexpr std::size_t kElementLimit = 250'000;       // elements in one XML part
+constexpr std::size_t kNestingLimit = 256;           // elements inside one another
+
+std::string mebibytes(std::uint64_t bytes) {
+    return std::to_string((bytes >> 20) + ((bytes & ((1u << 20) - 1)) != 0 ? 1 : 0)) + " MiB";
+}
+
+// Counts the elements of XML text and their deepest nesting without building a tree, so
+// a part too large or too deep to parse is refused before it costs anything.
+struct XmlShape {
+    std::size_t elements = 0;
+    std::size_t nesting = 0;
+};
+
+XmlShape shapeOf(std::string_view xml) {
+    XmlShape shape;
+    std::size_t depth = 0;
+    const auto skipPast = [&](std::size_t from, std::string_view end) {
+        const std::size_t found = xml.find(end, from);
+        return found == std::string_view::npos ? xml.size() : found + end.size();
+    };
+    for (std::size_t i = xml.find('<'); i < xml.size(); i = xml.find('<', i)) {
+        const std::string_view rest = xml.substr(i);
+        if (rest.starts_with("<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            i = skipPast(i + 9, "]]>");
+        } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
+            i = skipPast(i + 2, ">");
+        } else if (rest.starts_with("</")) {
+            depth -= depth > 0 ? 1 : 0;
+            i = skipPast(i + 2, ">");
+        } else {
+            // A start tag, to its '>' outside quoted attribute values.
+            std::size_t j = i + 1;
+            for (char quote = 0; j < xml.size(); ++j) {
+                const char c = xml[j];
+                if (quote != 0) {
+                    quote = c == quote ? 0 : quote;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            ++shape.elements;
+            if (j < xml.size() && xml[j - 1] != '/')
+                shape.nesting = std::max(shape.nesting, ++depth);
+            i = j;
+        }
+    }
+    return shape;
 }
 
 std::string readPackageFile(const fs::path& file) {
@@ -162,6 +157,10 @@ std::shared_ptr<const Package> Package::open(const fs::path& file) {
         throw PackageError("it cannot be read (" +
                            std::make_error_code(std::errc::not_supported).message() + ")");
     }
+    if (static_cast<std::uint64_t>(stamp.size) > kFileLimit) {
+        throw PackageError("it is too large for a template (" + mebibytes(stamp.size) +
+                           "; at most " + mebibytes(kFileLimit) + ")");
+    }
 
     // Keyed by the absolute path: a relative one means another file after a change of folder.
     std::error_code ec;
@@ -176,24 +175,35 @@ std::shared_ptr<const Package> Package::open(const fs::path& file) {
     return package;
 }
 
+std::shared_ptr<const Package> Package::read(const std::string& bytes) {
+    if (bytes.size() > kFileLimit) {
+        throw PackageError("it is too large for a template (" + mebibytes(bytes.size()) +
+                           "; at most " + mebibytes(kFileLimit) + ")");
+    }
+    std::shared_ptr<Package> package(new Package());
+    package->load(bytes);
+    return package;
+}
+
 std::shared_ptr<const Package> Package::blank() {
     static const std::shared_ptr<const Package> blank = [] {
         std::shared_ptr<Package> package(new Package());
         const DosTime now = dosTime(std::time(nullptr));
         pugi::xml_document styles;
         pugi::xml_document main;
-        for (const auto& [name, data] : kBlankParts) {
-            std::string text = std::string(kDeclaration) + data;
-            if (std::string_view(name) == "word/styles.xml")
+        for (const BlankPart& part : blankParts()) {
+            std::string text(part.text);
+            std::string name(part.name);
+            if (name == "word/styles.xml")
                 parsePart(styles, text);
-            if (std::string_view(name) == "word/document.xml") {
+            if (name == "word/document.xml") {
                 parsePart(main, text);
                 package->mainName_ = name;
                 ZipEntry entry;
                 entry.name = name;
                 package->parts_.push_back(std::move(entry));
             } else {
-                package->parts_.push_back(storedEntry(name, std::move(text), now));
+                package->parts_.push_back(storedEntry(std::move(name), std::move(text), now));
             }
         }
         package->setMainPart(main);
@@ -203,14 +213,38 @@ std::shared_ptr<const Package> Package::blank() {
     return blank;
 }
 
+std::size_t Package::bookmarkNumber(const std::string& key) const {
+    const auto found = bookmarkNumbers_.find(key);
+    return found != bookmarkNumbers_.end() ? found->second : std::string::npos;
+}
+
+std::uint32_t Package::crcOf(std::string_view main) const {
+    // The template's own text, and what typing sizes make of it, have their checksums ready.
+    if (main.data() == mainText_.data() && main.size() == mainText_.size())
+        return mainCrc_;
+    for (const auto& [sizes, derived] : withSizes_) {
+        if (main.data() == derived.text.data() && main.size() == derived.text.size())
+            return derived.crc;
+    }
+    return crc32Of(main);
+}
+
 void Package::setMainPart(const pugi::xml_document& main) {
     // Written as documents write it: a document saved unchanged saves this text.
     mainText_ = serializePart(main);
     mainText_.shrink_to_fit();
     mainCrc_ = crc32Of(mainText_);
+    bookmarkNumbers_.clear();
+    bookmarkStarts_.clear();
+    for (const auto& [key, start] :
+         Story(main.child("w:document").child("w:body"), styles_).bookmarkStarts()) {
+        bookmarkNumbers_.emplace(key, bookmarkStarts_.size());
+        bookmarkStarts_.push_back(start);
+    }
     packedSize_ = 0;
     for (const ZipEntry& part : parts_) {
-        packedSize_ += 2 * (30 + part.name.size()) + part.packed.size();
+        // A local header (30 bytes) and a directory entry (46 bytes), each with the name.
+        packedSize_ += 30 + 46 + 2 * part.name.size() + part.packed.size();
     }
 }
 
@@ -228,25 +262,63 @@ void Package::load(const std::string& bytes) {
     // The archive reads `bytes`: it goes before they do, also when loading fails.
     const std::unique_ptr<zip_t, decltype(&zip_discard)> closer(archive, zip_discard);
 
-    // Reads part `name` whole: unpacked, or as the archive holds it.
+    // Reads part `name` whole: unpacked, or as the archive holds it. The sizes the
+    // archive's directory states are believed only up to the limits, and the data is
+    // read as it comes, so a part that claims gigabytes costs nothing.
+    std::uint64_t unpacked = 0;
     const auto readIndex = [&](zip_uint64_t index, const std::string& name, bool packed) {
         zip_stat_t stat;
-        zip_file_t* entry = zip_fopen_index(archive, index, packed ? ZIP_FL_COMPRESSED : 0);
-        if (entry == nullptr || zip_stat_index(archive, index, 0, &stat) != 0) {
-            if (entry != nullptr)
-                zip_fclose(entry);
+        if (zip_stat_index(archive, index, 0, &stat) != 0) {
             throw PackageError("its part " + name + " cannot be read (" + zip_strerror(archive) +
                                ")");
         }
         const zip_uint64_t size = packed ? stat.comp_size : stat.size;
-        std::string data(size, '\0');
-        const zip_int64_t got = zip_fread(entry, data.data(), size);
-        const std::string why = got < 0 ? zip_file_strerror(entry) : "it is cut short";
+        const std::uint64_t limit = packed ? bytes.size() : kPartLimit;
+        if (size > limit) {
+            throw PackageError("its part " + name + " is too large (" + mebibytes(size) +
+                               "; at most " + mebibytes(limit) + ")");
+        }
+        if (unpacked + size > kUnpackedLimit) {
+            throw PackageError("its parts are too large (more than " + mebibytes(kUnpackedLimit) +
+                               " in all)");
+        }
+        unpacked += size;
+        zip_file_t* entry = zip_fopen_index(archive, index, packed ? ZIP_FL_COMPRESSED : 0);
+        if (entry == nullptr) {
+            throw PackageError("its part " + name + " cannot be read (" + zip_strerror(archive) +
+                               ")");
+        }
+        std::string data;
+        std::string why = "it is cut short";
+        char buffer[65536];
+        while (data.size() < size) {
+            const zip_int64_t got =
+                zip_fread(entry, buffer, std::min<zip_uint64_t>(sizeof buffer, size - data.size()));
+            if (got < 0)
+                why = zip_file_strerror(entry);
+            if (got <= 0)
+                break;
+            data.append(buffer, static_cast<std::size_t>(got));
+        }
         zip_fclose(entry);
-        if (got != static_cast<zip_int64_t>(size)) {
+        if (data.size() != size) {
             throw PackageError("its part " + name + " cannot be read (" + why + ")");
         }
         return data;
+    };
+    // An XML part too large or too deep to parse safely is refused unparsed.
+    const auto parseChecked = [&](pugi::xml_document& document, const std::string& name,
+                                  const std::string& data) {
+        const XmlShape shape = shapeOf(data);
+        if (shape.nesting > kNestingLimit) {
+            throw PackageError("its part " + name + " nests elements too deep (more than " +
+                               std::to_string(kNestingLimit) + " levels)");
+        }
+        if (shape.elements > kElementLimit) {
+            throw PackageError("its part " + name + " holds too many elements (more than " +
+                               std::to_string(kElementLimit) + ")");
+        }
+        return parsePart(document, data);
     };
     const auto read = [&](const std::string& name) -> std::optional<std::string> {
         const zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
@@ -268,7 +340,7 @@ void Package::load(const std::string& bytes) {
     }
 
     pugi::xml_document relationships;
-    if (!parsePart(relationships, required("_rels/.rels"))) {
+    if (!parseChecked(relationships, "_rels/.rels", required("_rels/.rels"))) {
         throw PackageError("it is not a .docx package (_rels/.rels is damaged)");
     }
     for (pugi::xml_node r : relationships.child("Relationships").children("Relationship")) {
@@ -286,7 +358,7 @@ void Package::load(const std::string& bytes) {
     }
     mainName_ = zip_get_name(archive, static_cast<zip_uint64_t>(mainIndex), 0);
     pugi::xml_document main;
-    const pugi::xml_parse_result parsed = parsePart(main, required(mainName_));
+    const pugi::xml_parse_result parsed = parseChecked(main, mainName_, required(mainName_));
     if (!parsed) {
         throw PackageError("its text " + mainName_ + " is damaged (" + parsed.description() +
                            " at byte " + std::to_string(parsed.offset) + ")");
@@ -298,7 +370,7 @@ void Package::load(const std::string& bytes) {
     const std::string folder = mainName_.substr(0, mainName_.rfind('/') + 1);
     if (std::optional<std::string> data = read(folder + "styles.xml")) {
         pugi::xml_document styles;
-        if (parsePart(styles, *data))
+        if (parseChecked(styles, folder + "styles.xml", *data))
             styles_ = Styles(styles);
     }
 
@@ -331,7 +403,7 @@ void Package::load(const std::string& bytes) {
 
     // A template (.dotx, .dotm) gives a document: its main part's content type says so.
     pugi::xml_document types;
-    if (!parsePart(types, required("[Content_Types].xml"))) {
+    if (!parseChecked(types, "[Content_Types].xml", required("[Content_Types].xml"))) {
         throw PackageError("it is not a .docx package ([Content_Types].xml is damaged)");
     }
     pugi::xml_node root = types.child("Types");
@@ -362,6 +434,24 @@ void Package::load(const std::string& bytes) {
     setMainPart(main);
 }
 
+const std::string& Package::mainPartTextWith(const TypingSizes& sizes) const {
+    const auto found = withSizes_.find(sizes);
+    if (found != withSizes_.end())
+        return found->second.text;
+    pugi::xml_document main;
+    // The text parsed before; only memory can fail.
+    if (!parsePart(main, mainText_))
+        throw std::bad_alloc();
+    Story story(main.child("w:document").child("w:body"), styles_);
+    bool changed = false;
+    for (const auto& [position, halfPoints] : sizes) {
+        changed = story.setInsertionFontSize(position, halfPoints) || changed;
+    }
+    Derived derived{changed ? serializePart(main) : mainText_};
+    derived.crc = crc32Of(derived.text);
+    return withSizes_.emplace(sizes, std::move(derived)).first->second.text;
+}
+
 std::string Package::write(std::string_view main) const {
     // The moment of the save stamps the main part; it is worked out once a second.
     thread_local std::time_t stamped = -1;
@@ -372,12 +462,10 @@ std::string Package::write(std::string_view main) const {
         stamped = now;
     }
     try {
-        ZipWriter zip(packedSize_ + 2 * (30 + mainName_.size()) + main.size() + 22);
+        ZipWriter zip(packedSize_ + 30 + 46 + 2 * mainName_.size() + main.size() + 22);
         for (const ZipEntry& part : parts_) {
             if (part.name == mainName_) {
-                // The template's own text, saved unchanged, has its checksum ready.
-                const bool own = main.data() == mainText_.data() && main.size() == mainText_.size();
-                zip.addStored(part.name, main, stamp, own ? mainCrc_ : crc32Of(main));
+                zip.addStored(part.name, main, stamp, crcOf(main));
             } else {
                 zip.add(part);
             }

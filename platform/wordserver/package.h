@@ -4,17 +4,21 @@
 // each document is parsed. Templates are cached by path, size and modification time, so
 // a template opened again is neither read nor parsed again; parts a document does not
 // change are written into the files it is saved to as they were in the template's
-// archive, still compressed, and its main part is stored uncompressed.
+// archive, still compressed, and its main part is stored uncompressed. The bookmarks of
+// the main part are found once, with their positions.
 
 #include <pugixml.hpp>
 
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "styles.h"
@@ -28,10 +32,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Font sizes set for typing in a new document, in order: position, half points.
+using TypingSizes = std::vector<std::pair<std::size_t, int>>;
+
 class Package {
 public:
     // The package in `file` (a host path), from the cache while the file is unchanged.
     static std::shared_ptr<const Package> open(const std::filesystem::path& file);
+    // The package held in `bytes` (a .docx file's content), not cached.
+    static std::shared_ptr<const Package> read(const std::string& bytes);
     // A new blank document: content types, relationships, styles, settings and an
     // empty A4 page.
     static std::shared_ptr<const Package> blank();
@@ -42,7 +51,14 @@ public:
     // The XML of the main part, checked to parse and to hold a body, as serializePart
     // writes it.
     const std::string& mainPartText() const { return mainText_; }
+    // The main part as a new document has it once `sizes` are set, and nothing else:
+    // worked out once for each set of sizes, as a pick sets the same each time.
+    const std::string& mainPartTextWith(const TypingSizes& sizes) const;
     const Styles& styles() const { return styles_; }
+    // Where the main part's bookmarks begin; bookmarkNumber gives the index of the one
+    // named so (by Story::bookmarkKey), npos when there is none.
+    const std::vector<std::size_t>& bookmarkStarts() const { return bookmarkStarts_; }
+    std::size_t bookmarkNumber(const std::string& key) const;
 
     // The bytes of a .docx archive holding this package with `main` (XML) as its main part.
     std::string write(std::string_view main) const;
@@ -51,6 +67,7 @@ private:
     Package() = default;
     void load(const std::string& bytes);
     void setMainPart(const pugi::xml_document& main);
+    std::uint32_t crcOf(std::string_view main) const;
 
     // The parts in archive order; the main part's entry has no bytes.
     std::vector<ZipEntry> parts_;
@@ -59,6 +76,13 @@ private:
     std::string mainText_;
     std::uint32_t mainCrc_ = 0;
     Styles styles_;
+    std::unordered_map<std::string, std::size_t> bookmarkNumbers_;
+    std::vector<std::size_t> bookmarkStarts_;
+    struct Derived {
+        std::string text;
+        std::uint32_t crc = 0;
+    };
+    mutable std::map<TypingSizes, Derived> withSizes_;
 };
 
 // Parsing and writing of package XML parts: whitespace-only texts (a w:t holding one

@@ -310,6 +310,17 @@ pugi::xml_node Story::bookmark(std::string_view name) {
     return found != bookmarks_.end() ? found->second : pugi::xml_node();
 }
 
+std::unordered_map<std::string, std::size_t> Story::bookmarkStarts() {
+    bookmark({});
+    std::unordered_map<std::string, std::size_t> starts;
+    for (const auto& [key, node] : bookmarks_) starts.emplace(key, positionOf(node));
+    return starts;
+}
+
+std::string Story::bookmarkKey(std::string_view name) {
+    return nameKey(name);
+}
+
 bool Story::locateIn(pugi::xml_node container, std::size_t position, std::size_t& at,
                      Spot& spot) const {
     for (pugi::xml_node child : container.children()) {

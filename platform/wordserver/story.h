@@ -35,6 +35,10 @@ public:
 
     // The first w:bookmarkStart named so (Windows-1251, any case); empty when there is none.
     pugi::xml_node bookmark(std::string_view name);
+    // Where each bookmark begins (the first of each name), by bookmarkKey of its name.
+    std::unordered_map<std::string, std::size_t> bookmarkStarts();
+    // A bookmark's name as bookmarkStarts keys it: case does not count.
+    static std::string bookmarkKey(std::string_view name);
 
     // Inserts UTF-8 text at `position` in a run of its own that keeps the formatting of
     // the text it joins, with its fonts made explicit and Russian as its language. Tabs

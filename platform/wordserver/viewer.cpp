@@ -1,12 +1,16 @@
 #include "viewer.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 namespace orv::word {
@@ -60,8 +64,75 @@ void launchViewer(const std::vector<std::string>& command, const std::filesystem
     }
 }
 
+namespace {
+
+constexpr std::string_view kRunPrefix = "run-";
+
+// Where viewing copies go: the user's runtime folder, else his cache folder.
+std::filesystem::path viewingRoot() {
+    const auto absolute = [](const char* name) -> const char* {
+        const char* value = std::getenv(name);
+        return value != nullptr && value[0] == '/' ? value : nullptr;
+    };
+    if (const char* runtime = absolute("XDG_RUNTIME_DIR"))
+        return std::filesystem::path(runtime) / "orvenda-view";
+    if (const char* cache = absolute("XDG_CACHE_HOME"))
+        return std::filesystem::path(cache) / "orvenda" / "view";
+    if (const char* home = absolute("HOME"))
+        return std::filesystem::path(home) / ".cache" / "orvenda" / "view";
+    return {};
+}
+
+// A folder of our own, not a link, that only we may enter.
+bool privateFolder(const std::filesystem::path& folder) {
+    struct stat status {};
+    return ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid() && ::chmod(folder.c_str(), 0700) == 0;
+}
+
+bool processAlive(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+void removeEarlierViewingCopies(const std::filesystem::path& root) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+        // "run-<pid>-<random>": removed once that run has ended.
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kRunPrefix))
+            continue;
+        pid_t pid = 0;
+        const char* digits = name.data() + kRunPrefix.size();
+        const auto [end, error] = std::from_chars(digits, name.data() + name.size(), pid);
+        if (error != std::errc() || end == digits || *end != '-' || pid <= 0)
+            continue;
+        if (pid == ::getpid() || processAlive(pid))
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
 std::filesystem::path viewingFolder() {
     static const std::filesystem::path folder = [] {
+        // One folder per run in the user's own place; those of ended runs go first, so
+        // copies do not pile up. This run's folder is made after, and never swept.
+        const std::filesystem::path root = viewingRoot();
+        std::error_code ec;
+        if (!root.empty()) {
+            std::filesystem::create_directories(root, ec);
+            if (privateFolder(root)) {
+                removeEarlierViewingCopies(root);
+                std::string pattern =
+                    (root / (std::string(kRunPrefix) + std::to_string(::getpid()) + "-XXXXXX"))
+                        .string();
+                if (::mkdtemp(pattern.data()) != nullptr)
+                    return std::filesystem::path(pattern);
+            }
+        }
+        // No home of our own: a private folder in the temporary folder, as before.
         std::string pattern =
             (std::filesystem::temp_directory_path() / "orvenda-view-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {

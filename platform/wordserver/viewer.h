@@ -16,7 +16,12 @@ std::vector<std::string> viewerCommand();
 // Starts `command` with `file` as its last argument and returns at once.
 void launchViewer(const std::vector<std::string>& command, const std::filesystem::path& file);
 
-// A private folder for the copies handed to the viewer, made on first use.
+// A private folder for the copies handed to the viewer, made on first use: this run's
+// own, below the user's runtime folder ($XDG_RUNTIME_DIR/orvenda-view) or else his cache
+// folder (~/.cache/orvenda/view). Folders of runs that have ended are removed then.
 std::filesystem::path viewingFolder();
+
+// Removes the folders of ended runs from `root`; those of live runs stay.
+void removeEarlierViewingCopies(const std::filesystem::path& root);
 
 }  // namespace orv::word

@@ -5,9 +5,10 @@
 // After windows.h, which it builds on.
 #include <shellapi.h>
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include "host_file.h"
@@ -15,6 +16,18 @@
 
 namespace orv::word {
 namespace {
+
+constexpr std::string_view kRunPrefix = "run-";
+
+bool processAlive(DWORD id) {
+    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process == nullptr)
+        return false;
+    DWORD code = 0;
+    const bool alive = ::GetExitCodeProcess(process, &code) != 0 && code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return alive;
+}
 
 // One argument of a command line, quoted as the C run time reads it back.
 std::wstring quotedArgument(const std::wstring& word) {
@@ -36,12 +49,17 @@ std::wstring quotedArgument(const std::wstring& word) {
 }  // namespace
 
 std::vector<std::string> viewerCommand() {
-    const char* viewer = std::getenv("ORVENDA_VIEWER");
+    // The system's environment, which keeps an empty value apart from none.
+    std::wstring value(32768, L'\0');
+    ::SetLastError(ERROR_SUCCESS);
+    const DWORD n = ::GetEnvironmentVariableW(L"ORVENDA_VIEWER", value.data(),
+                                              static_cast<DWORD>(value.size()));
     // One empty word stands for the file's own program.
-    if (viewer == nullptr)
+    if (n == 0 && ::GetLastError() == ERROR_ENVVAR_NOT_FOUND)
         return {std::string()};
+    value.resize(n < value.size() ? n : 0);
     std::vector<std::string> words;
-    std::istringstream split(viewer);
+    std::istringstream split(std::filesystem::path(value).string());
     for (std::string word; split >> word;) words.push_back(word);
     return words;
 }
@@ -70,13 +88,36 @@ void launchViewer(const std::vector<std::string>& command, const std::filesystem
     ::CloseHandle(process.hProcess);
 }
 
+void removeEarlierViewingCopies(const std::filesystem::path& root) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+        // "run-<process id>-<tick>": removed once that run has ended.
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kRunPrefix))
+            continue;
+        DWORD id = 0;
+        const char* digits = name.data() + kRunPrefix.size();
+        const auto [end, error] = std::from_chars(digits, name.data() + name.size(), id);
+        if (error != std::errc() || end == digits || *end != '-' || id == 0)
+            continue;
+        if (id == ::GetCurrentProcessId() || processAlive(id))
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
 std::filesystem::path viewingFolder() {
     static const std::filesystem::path folder = [] {
-        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        // One folder per run; those of ended runs go first, so copies do not pile up.
+        const std::filesystem::path root = std::filesystem::temp_directory_path() / "orvenda-view";
+        std::error_code ec;
+        std::filesystem::create_directories(root, ec);
+        removeEarlierViewingCopies(root);
         for (unsigned attempt = 0;; ++attempt) {
             const std::filesystem::path candidate =
-                base / (L"orvenda-view-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                        std::to_wstring(::GetTickCount() + attempt));
+                root / (std::string(kRunPrefix) + std::to_string(::GetCurrentProcessId()) + "-" +
+                        std::to_string(::GetTickCount() + attempt));
             if (::CreateDirectoryW(candidate.c_str(), nullptr) != 0)
                 return candidate;
             if (::GetLastError() != ERROR_ALREADY_EXISTS)

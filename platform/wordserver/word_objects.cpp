@@ -4,8 +4,11 @@
 #include <charconv>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -108,9 +111,17 @@ private:
     std::span<const Arg> args_;
 };
 
+// The environment switches the application works by, read when it starts.
+struct Switches {
+    std::string callLog = callLogFile();
+    std::vector<std::string> viewer = viewerCommand();
+};
+
 // The application's state: its documents, the active one, whether it is shown.
 class WordState {
 public:
+    explicit WordState(std::shared_ptr<const Switches> switches) : switches_(std::move(switches)) {}
+
     std::shared_ptr<Document> add(const std::string& templatePath) {
         std::shared_ptr<const Package> package = Package::blank();
         std::string origin;
@@ -121,6 +132,12 @@ public:
                 package = Package::open(file);
             } catch (const PackageError& error) {
                 throw failure("Cannot open the template \"" + origin + "\": " + error.what() + ".");
+            } catch (const std::bad_alloc&) {
+                throw failure("Cannot open the template \"" + origin +
+                              "\": there is not enough memory to open it.");
+            } catch (const std::length_error&) {
+                throw failure("Cannot open the template \"" + origin +
+                              "\": there is not enough memory to open it.");
             }
         }
         static int created = 0;
@@ -154,7 +171,7 @@ public:
         visible_ = visible;
         if (!visible)
             return;
-        const std::vector<std::string> viewer = viewerCommand();
+        const std::vector<std::string>& viewer = switches_->viewer;
         if (viewer.empty())
             return;
         for (const std::shared_ptr<Document>& document : documents_) {
@@ -172,6 +189,7 @@ public:
     }
 
 private:
+    std::shared_ptr<const Switches> switches_;
     std::vector<std::shared_ptr<Document>> documents_;
     std::shared_ptr<Document> active_;
     bool visible_ = false;
@@ -180,32 +198,46 @@ private:
 // Common to every object: the log line, then the member.
 class ServerObject : public ole::Dispatch {
 public:
+    explicit ServerObject(std::shared_ptr<const Switches> switches)
+        : switches_(std::move(switches)) {}
+
     Value get(std::string_view member, std::span<const Arg> args) final {
-        logCall(on(), CallKind::Get, member, args);
+        logCall(switches_->callLog, on(), CallKind::Get, member, args);
         return read(member, args);
     }
     void put(std::string_view member, const Arg& value) final {
-        logCall(on(), CallKind::Put, member, std::span<const Arg>(&value, 1));
+        logCall(switches_->callLog, on(), CallKind::Put, member, std::span<const Arg>(&value, 1));
         write(member, value);
     }
     Value call(std::string_view member, std::span<const Arg> args) final {
-        logCall(on(), CallKind::Call, member, args);
+        logCall(switches_->callLog, on(), CallKind::Call, member, args);
         return read(member, args);
     }
 
 protected:
+    // Objects this one hands out work by the same switches.
+    template <class Object, class... Args>
+    std::shared_ptr<Object> make(Args&&... args) const {
+        return std::make_shared<Object>(switches_, std::forward<Args>(args)...);
+    }
+
     virtual const char* on() const = 0;
     // Methods and property reads; late binding asks for both at once.
     virtual Value read(std::string_view member, std::span<const Arg> args) = 0;
     virtual void write(std::string_view member, const Arg&) {
         throw ole::unsupportedMember(member);
     }
+
+    std::shared_ptr<const Switches> switches_;
 };
 
 class RangeObject : public ServerObject {
 public:
-    RangeObject(std::shared_ptr<Document> document, std::shared_ptr<Span> range)
-        : document_(std::move(document)), range_(std::move(range)) {}
+    RangeObject(std::shared_ptr<const Switches> switches, std::shared_ptr<Document> document,
+                std::shared_ptr<Span> range)
+        : ServerObject(std::move(switches)),
+          document_(std::move(document)),
+          range_(std::move(range)) {}
 
 protected:
     const char* on() const override { return "range"; }
@@ -265,7 +297,8 @@ private:
 
 class FontObject : public ServerObject {
 public:
-    explicit FontObject(std::shared_ptr<Document> document) : document_(std::move(document)) {}
+    FontObject(std::shared_ptr<const Switches> switches, std::shared_ptr<Document> document)
+        : ServerObject(std::move(switches)), document_(std::move(document)) {}
 
 protected:
     const char* on() const override { return "font"; }
@@ -287,20 +320,21 @@ private:
 
 class SelectionObject : public ServerObject {
 public:
-    explicit SelectionObject(std::shared_ptr<Document> document) : document_(std::move(document)) {}
+    SelectionObject(std::shared_ptr<const Switches> switches, std::shared_ptr<Document> document)
+        : ServerObject(std::move(switches)), document_(std::move(document)) {}
 
 protected:
     const char* on() const override { return "selection"; }
     Value read(std::string_view member, std::span<const Arg> args) override {
         if (named(member, "Font")) {
             const Params p(args, 0);
-            return std::make_shared<FontObject>(document_);
+            return make<FontObject>(document_);
         }
         if (named(member, "Range")) {
             const Params p(args, 0);
             const Span& selection = *document_->selection();
-            return std::make_shared<RangeObject>(
-                document_, document_->addRange(selection.start, selection.end));
+            return make<RangeObject>(document_,
+                                     document_->addRange(selection.start, selection.end));
         }
         throw ole::unsupportedMember(member);
     }
@@ -311,8 +345,11 @@ private:
 
 class DocumentObject : public ServerObject {
 public:
-    DocumentObject(std::shared_ptr<WordState> word, std::shared_ptr<Document> document)
-        : word_(std::move(word)), document_(std::move(document)) {}
+    DocumentObject(std::shared_ptr<const Switches> switches, std::shared_ptr<WordState> word,
+                   std::shared_ptr<Document> document)
+        : ServerObject(std::move(switches)),
+          word_(std::move(word)),
+          document_(std::move(document)) {}
 
 protected:
     const char* on() const override { return "document"; }
@@ -337,7 +374,7 @@ protected:
             if (!p.given(3))
                 throw failure("GoTo needs the name of a bookmark.");
             const std::size_t at = document_->bookmarkStart(p.text(3));
-            return std::make_shared<RangeObject>(document_, document_->addRange(at, at));
+            return make<RangeObject>(document_, document_->addRange(at, at));
         }
         if (named(member, "SaveAs")) {
             const Params p(args, 1);
@@ -354,14 +391,15 @@ private:
 
 class DocumentsObject : public ServerObject {
 public:
-    explicit DocumentsObject(std::shared_ptr<WordState> word) : word_(std::move(word)) {}
+    DocumentsObject(std::shared_ptr<const Switches> switches, std::shared_ptr<WordState> word)
+        : ServerObject(std::move(switches)), word_(std::move(word)) {}
 
 protected:
     const char* on() const override { return "documents"; }
     Value read(std::string_view member, std::span<const Arg> args) override {
         if (named(member, "Add")) {
             const Params p(args, 1);
-            return std::make_shared<DocumentObject>(word_, word_->add(p.given(0) ? p.text(0) : ""));
+            return make<DocumentObject>(word_, word_->add(p.given(0) ? p.text(0) : ""));
         }
         throw ole::unsupportedMember(member);
     }
@@ -372,22 +410,24 @@ private:
 
 class ApplicationObject : public ServerObject {
 public:
-    ApplicationObject() : word_(std::make_shared<WordState>()) {}
+    ApplicationObject()
+        : ServerObject(std::make_shared<const Switches>()),
+          word_(std::make_shared<WordState>(switches_)) {}
 
 protected:
     const char* on() const override { return "application"; }
     Value read(std::string_view member, std::span<const Arg> args) override {
         if (named(member, "Documents")) {
             const Params p(args, 0);
-            return std::make_shared<DocumentsObject>(word_);
+            return make<DocumentsObject>(word_);
         }
         if (named(member, "Selection")) {
             const Params p(args, 0);
-            return std::make_shared<SelectionObject>(word_->active());
+            return make<SelectionObject>(word_->active());
         }
         if (named(member, "ActiveDocument")) {
             const Params p(args, 0);
-            return std::make_shared<DocumentObject>(word_, word_->active());
+            return make<DocumentObject>(word_, word_->active());
         }
         throw ole::unsupportedMember(member);
     }

@@ -313,7 +313,7 @@ TEST_F(Documents, TheBatchFillsAsAPickButShowsNothingAndCloses) {
     word.calls.clear();
     EXPECT_FALSE(common_assignment::MakeUnseen(4));
     EXPECT_TRUE(word.calls.empty());
-    EXPECT_EQ(test::readFile(outputFolder() / "ВИ-41" / "Общее Задание.doc"), "document 2");
+    EXPECT_EQ(test::readFile(outputFolder() / u8"ВИ-41" / u8"Общее Задание.doc"), "document 2");
 }
 
 TEST_F(Documents, ABatchDocumentThatFailsIsClosedUnsaved) {
@@ -321,7 +321,7 @@ TEST_F(Documents, ABatchDocumentThatFailsIsClosedUnsaved) {
     word.failAt = 5 + 3 * 3 + 2;
     EXPECT_THROW(individual_assignment::MakeUnseen(2, 3), ole::OleError);
     EXPECT_EQ(word.calls.back(), Call("document", "Close", {0}));
-    EXPECT_FALSE(fs::exists(outputFolder() / "ВИ-21"));
+    EXPECT_FALSE(fs::exists(outputFolder() / u8"ВИ-21"));
 }
 
 TEST_F(Documents, ACommonDocumentPutThereByOtherMeansIsKept) {

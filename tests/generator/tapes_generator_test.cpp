@@ -37,5 +37,42 @@ TEST(GeneratorTable, LivesInTheTaskFolderBelowTheCurrentDirectory) {
     EXPECT_FALSE(std::filesystem::exists(ws.cwd() / "zadan3.txt"));
 }
 
+// The generator holds exactly what it read: written back over a table that another
+// program (the table editor) saved meanwhile, it would undo that save.
+TEST(GeneratorTable, ExitKeepsATableChangedByAnotherProgram) {
+    test::TempWorkspace ws;
+    const std::filesystem::path folder = ws.cwd() / u8"_Задание";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path table = folder / "zadan3.txt";
+    std::string read(9090, '\0');
+    read.replace(1, 4, "Pump");
+    read[0] = 4;
+    std::string newer = read;
+    newer.replace(1, 4, "Fans");
+
+    // Replaced by a save of the editor.
+    writeFile(table, read);
+    LoadTable();
+    writeFile(folder / "other", newer);
+    std::filesystem::rename(folder / "other", table);
+    SaveTable();
+    EXPECT_TRUE(test::SameBytes(readFile(table), newer));
+
+    // Rewritten in place within the same tick of a coarse clock.
+    writeFile(table, read);
+    const auto stamp = std::filesystem::last_write_time(table);
+    LoadTable();
+    writeFile(table, newer);
+    std::filesystem::last_write_time(table, stamp);
+    SaveTable();
+    EXPECT_TRUE(test::SameBytes(readFile(table), newer));
+
+    // Unchanged: written back as before, a longer file cut to thirty records.
+    writeFile(table, read + "tail");
+    LoadTable();
+    SaveTable();
+    EXPECT_TRUE(test::SameBytes(readFile(table), read));
+}
+
 }  // namespace
 }  // namespace orv::tapes

@@ -8,6 +8,8 @@
 #include <pugixml.hpp>
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QImageReader>
 
@@ -171,9 +173,25 @@ TEST(Pictures, AssetsHaveTheirSizesAndFormats) {
         EXPECT_EQ(reader.format(), QByteArray(c.format));
         const QImage image = reader.read();
         EXPECT_EQ(image.size(), c.size);
+        EXPECT_EQ(assets::picture(c.path), image);
     }
     // The picture button shows a picture of 256 colours.
     EXPECT_EQ(QImage(assets::RosterPicture).format(), QImage::Format_Indexed8);
+}
+
+TEST(Pictures, WindowIconsAreTheIconPictures) {
+    int argc = 1;
+    char name[] = "installation_tests";
+    char* argv[] = {name, nullptr};
+    const QGuiApplication application(argc, argv);  // icons hold pixmaps
+    for (const char* path :
+         {assets::GeneratorIcon, assets::TableEditorIcon, assets::RosterEditorIcon}) {
+        SCOPED_TRACE(path);
+        const QIcon icon = assets::icon(path);
+        EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(48, 48)});
+        EXPECT_EQ(icon.pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32),
+                  QImage(path).convertToFormat(QImage::Format_ARGB32));
+    }
 }
 
 TEST(Pictures, AGlyphsDisabledHalfIsGrey) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -159,6 +160,12 @@ TEST(ParseUnit, RejectsMalformedUnitsNamingFileAndLine) {
          "u.pas:190: the name of group 3 has 6 characters; at most 5 fit"},
         {"control character", edit(11, "'A\x01',"),
          "u.pas:11: control character 0x01 in the quoted string"},
+        {"code without digits", edit(11, "'A'#,"), "u.pas:11: character code without digits"},
+        {"code too large", edit(11, "#256,"), "u.pas:11: character code above 255"},
+        {"blank between parts", edit(11, "'A' #13,"),
+         "u.pas:11: expected \",\" after the surname of group 1, place 5, found \" #13,\""},
+        {"codes beyond the field", edit(188, "'ABCD'#13#10,"),
+         "u.pas:188: the name of group 1 has 6 characters; at most 5 fit"},
         {"line too many",
          [](std::vector<std::string> l) {
              l.insert(l.begin() + 10, "'A',");
@@ -207,6 +214,26 @@ std::string randomText(std::mt19937& random, std::size_t maxLength) {
     return text;
 }
 
+TEST(ParseUnit, ReadsCharacterCodesBetweenQuotedStrings) {
+    struct Case {
+        std::string text;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"'A'#13#10'B'#0'C'", std::string("A\r\nB\0C", 6)},
+        {"#0", std::string(1, '\0')},
+        {"#9'x'", "\tx"},
+        {"'x'#$0D#$0a", "x\r\n"},
+        {"#255#32", "\xFF "},
+        {"'a'''#1", "a'\x01"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> l = unitLines();
+        l[7] = c.text + ",";
+        EXPECT_EQ(parseUnit(joined(l), "u.pas").surnames[0][1], c.value) << c.text;
+    }
+}
+
 TEST(RoundTrip, ExportedRosterConvertsBackToTheSameTables) {
     test::TempWorkspace ws;
     std::mt19937 random(20061);
@@ -223,6 +250,38 @@ TEST(RoundTrip, ExportedRosterConvertsBackToTheSameTables) {
         }
         write_fam::ExportRosterUnit();
         EXPECT_EQ(parseUnit(readFile("text_fam.pas"), "text_fam.pas"), expected) << round;
+    }
+}
+
+// A damaged working file: length bytes beyond the fields, control characters in the texts.
+TEST(RoundTrip, DamagedRosterExportsAUnitThatConvertsBackByteForByte) {
+    test::TempWorkspace ws;
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const std::string emptySource = builtInSource(RosterTables{}, "text_fam.pas");
+    for (int round = 0; round < 5; ++round) {
+        auto* raw = reinterpret_cast<unsigned char*>(cursanto_::Roster.data());
+        for (std::size_t i = 0; i < sizeof cursanto_::Roster; ++i) {
+            raw[i] = static_cast<unsigned char>(byte(random));
+        }
+        cursanto_::Roster[0].nazv.length = 255;
+        cursanto_::Roster[0].fam[0].length = 200;
+        RosterTables expected;
+        for (std::uint8_t g = 1; g <= 6; ++g) {
+            expected.names[g - 1] = cursanto_::GroupName(g);
+            for (std::uint8_t p = 1; p <= 30; ++p) {
+                expected.surnames[g - 1][p - 1] = cursanto_::Surname(g, p);
+            }
+        }
+        EXPECT_EQ(expected.names[0].size(), 5u);
+        EXPECT_EQ(expected.surnames[0][0].size(), 40u);
+        write_fam::ExportRosterUnit();
+        const RosterTables back = parseUnit(readFile("text_fam.pas"), "text_fam.pas");
+        EXPECT_EQ(back, expected) << round;
+        // The generated source keeps every entry on a line of its own.
+        const std::string source = builtInSource(back, "text_fam.pas");
+        EXPECT_EQ(std::count(source.begin(), source.end(), '\n'),
+                  std::count(emptySource.begin(), emptySource.end(), '\n'));
     }
 }
 

@@ -119,14 +119,16 @@ TEST(ExportRosterUnit, FolderWithoutWriteRightsFailsBeforeWritingAnything) {
     EXPECT_TRUE(std::filesystem::is_empty(ws.cwd()));
 }
 
-TEST(ExportRosterUnit, FailedWriteStopsTheExportAndKeepsWhatWasWritten) {
+// The unit is replaced whole: a failed export leaves the previous one as it was.
+TEST(ExportRosterUnit, FailedWriteKeepsThePreviousUnitByteForByte) {
     test::TempWorkspace ws;
     cursanto_::Roster = {};
     cursanto_::CopyBuiltInRoster();
     ExportRosterUnit();
     const std::string whole = readFile("text_fam.pas");
+    cursanto_::Roster = {};
     {
-        test::FailingWrites api(100);
+        test::FailingWrites api(1);
         FileApi::Override guard(api);
         try {
             ExportRosterUnit();
@@ -135,10 +137,29 @@ TEST(ExportRosterUnit, FailedWriteStopsTheExportAndKeepsWhatWasWritten) {
             EXPECT_EQ(e.code(), ioerr::DiskFull);
         }
     }
-    const std::string part = readFile("text_fam.pas");
-    EXPECT_GT(part.size(), 100u);
-    EXPECT_LT(part.size(), whole.size());
-    EXPECT_TRUE(test::SameBytes(whole.substr(0, part.size()), part));
+    EXPECT_TRUE(test::SameBytes(readFile("text_fam.pas"), whole));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);  // and "new"
+}
+
+TEST(ExportRosterUnit, WritesControlCharactersAsCodesOutsideTheQuotes) {
+    struct Case {
+        std::string surname;
+        std::string line;
+    };
+    const Case cases[] = {
+        {std::string("A\r\nB\0C", 6), "'A'#13#10'B'#0'C',"},
+        {std::string("\0", 1), "#0,"},
+        {"\tO'Y\x1F", "#9'O''Y'#31,"},
+        {"X'Y", "'X''Y',"},
+        {"", "'',"},
+    };
+    test::TempWorkspace ws;
+    for (const Case& c : cases) {
+        cursanto_::Roster = {};
+        cursanto_::SetSurname(1, 2, c.surname);
+        ExportRosterUnit();
+        EXPECT_EQ(line(readFile("text_fam.pas"), 8), c.line);
+    }
 }
 
 }  // namespace

@@ -24,9 +24,10 @@ std::filesystem::path scratchFolder() {
 
 void setEnv(const char* name, const std::string& value) {
     const std::wstring wideName = utf8Path(name).wstring();
-    ::SetEnvironmentVariableW(wideName.c_str(), utf8Path(value).wstring().c_str());
-    // The run time cannot hold an empty value: it removes the variable instead.
+    // The run time cannot hold an empty value: it removes the variable, from the system's
+    // environment too, so the system's copy is set after it.
     ::_wputenv_s(wideName.c_str(), utf8Path(value).wstring().c_str());
+    ::SetEnvironmentVariableW(wideName.c_str(), utf8Path(value).wstring().c_str());
 }
 
 void unsetEnv(const char* name) {

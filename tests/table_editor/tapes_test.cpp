@@ -107,6 +107,17 @@ TEST_F(TapesTest, LongerFileIsReadToRecordThirtyAndCutTo9090Bytes) {
     EXPECT_TRUE(test::SameBytes(readFile("zadan3.txt"), file));
 }
 
+// Only the generator leaves a table changed meanwhile alone: the editor's table is the
+// user's work, written at exit as it always was.
+TEST_F(TapesTest, EditorWritesItsTableOverAFileChangedSinceTheLoad) {
+    const std::string file = patternFile();
+    writeFile("zadan3.txt", file);
+    LoadTable();
+    writeFile("zadan3.txt", std::string(9090, 'x'));
+    SaveTable();
+    EXPECT_TRUE(test::SameBytes(readFile("zadan3.txt"), file));
+}
+
 TEST(TapesStart, MissingOrShortFileEndsTheStartAndIsCompleted) {
     const std::string pattern = patternFile();
     const std::string zeros(kFileSize, '\0');

@@ -43,10 +43,10 @@ TEST_F(RegistryTest, CreatesKeysFromTheRootAndBelowTheOpenKey) {
     EXPECT_FALSE(registry.KeyExists("INF"));  // that would be ...\INF\INF
     registry.WriteInteger("zadan", 2);
     EXPECT_EQ(stored(), test::crlf("REGEDIT4\n\n"
-                             "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"
-                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5]\n\n"
-                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\n"
-                             "\"zadan\"=dword:00000002\n\n"));
+                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"
+                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5]\n\n"
+                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\n"
+                                   "\"zadan\"=dword:00000002\n\n"));
     registry.CloseKey();
     EXPECT_EQ(registry.CurrentPath(), "");
     // With no key open a plain name is taken from the root.
@@ -73,12 +73,12 @@ TEST_F(RegistryTest, WritesNumbersInRegeditForm) {
     registry.WriteBinaryData("blob", blob, sizeof blob);
     registry.WriteFloat("pecats", 3.0);  // replaced where it stands
     EXPECT_EQ(stored(), test::crlf("REGEDIT4\n\n"
-                             "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"
-                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5]\n\n"
-                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\n"
-                             "\"pecats\"=hex:00,00,00,00,00,00,08,40\n"
-                             "\"zadan\"=dword:fffffffe\n"
-                             "\"blob\"=hex:ab,00,7f\n\n"));
+                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"
+                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5]\n\n"
+                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\n"
+                                   "\"pecats\"=hex:00,00,00,00,00,00,08,40\n"
+                                   "\"zadan\"=dword:fffffffe\n"
+                                   "\"blob\"=hex:ab,00,7f\n\n"));
     EXPECT_EQ(registry.ReadInteger("zadan"), -2);
     EXPECT_DOUBLE_EQ(registry.ReadFloat("pecats"), 3.0);
     std::uint8_t back[3] = {};
@@ -103,16 +103,17 @@ TEST_F(RegistryTest, KeepsWhatElseTheFileHolds) {
     registry.WriteInteger("zadan", 7);
     EXPECT_EQ(
         stored(),
-        test::crlf("REGEDIT4\n\n"
-             "; kept\n"
-             "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
-             "\"text\"=\"a \\\"b\\\" \\\\c\"\n"
-             "\"list\"=hex(7):61,00,00\n"
-             "\"long\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\n"
-             "  16,17,18,19,1a,1b,1c,1d,1e,1f\n\n"
-             "[HKEY_LOCAL_MACHINE\\Software\\orvenda5]\n\n"
-             "[HKEY_LOCAL_MACHINE\\Software\\orvenda5\\INF]\n"
-             "\"zadan\"=dword:00000007\n\n"));
+        test::crlf(
+            "REGEDIT4\n\n"
+            "; kept\n"
+            "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
+            "\"text\"=\"a \\\"b\\\" \\\\c\"\n"
+            "\"list\"=hex(7):61,00,00\n"
+            "\"long\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\n"
+            "  16,17,18,19,1a,1b,1c,1d,1e,1f\n\n"
+            "[HKEY_LOCAL_MACHINE\\Software\\orvenda5]\n\n"
+            "[HKEY_LOCAL_MACHINE\\Software\\orvenda5\\INF]\n"
+            "\"zadan\"=dword:00000007\n\n"));
 }
 
 TEST_F(RegistryTest, CyrillicNamesAreUtf8InTheFile) {
@@ -240,6 +241,29 @@ TEST_F(RegistryTest, ADamagedFileIsLeftUntouchedAndNamedOnce) {
     EXPECT_EQ(errors, hive().string() +
                           ":5: dword: takes one to eight hex digits; the registry is unavailable "
                           "and the file is left as it is\n");
+}
+
+// The file is parsed again only when it changed; a change that keeps its size and its
+// time of modification is still seen.
+TEST_F(RegistryTest, AChangedFileIsReadAgainWhateverItsSizeAndTime) {
+    storeValue("\"zadan\"=dword:00000002");
+    Registry registry;
+    ASSERT_TRUE(registry.OpenKey("\\SOFTWARE\\orvenda5\\INF", false));
+    EXPECT_EQ(registry.ReadInteger("zadan"), 2);
+    EXPECT_EQ(registry.ReadInteger("zadan"), 2);
+    const auto modified = fs::last_write_time(hive());
+    const std::string before = stored();
+    storeValue("\"zadan\"=dword:00000003");  // rewritten in place
+    ASSERT_EQ(stored().size(), before.size());
+    fs::last_write_time(hive(), modified);
+    EXPECT_EQ(registry.ReadInteger("zadan"), 3);
+    // Replaced by another file of the same size and time.
+    writeFile(workspace_.machine() / "other.reg", before);
+    fs::last_write_time(workspace_.machine() / "other.reg", modified);
+    fs::rename(workspace_.machine() / "other.reg", hive());
+    EXPECT_EQ(registry.ReadInteger("zadan"), 2);
+    fs::remove(hive());
+    EXPECT_FALSE(registry.ValueExists("zadan"));
 }
 
 TEST_F(RegistryTest, AWriteRefusedOnAnOpenKeyFails) {

@@ -45,6 +45,38 @@ TEST(HostPath, ForceDirectoriesAndFileExists) {
     EXPECT_TRUE(fileExists("c:\\f.txt"));
 }
 
+TEST(FileNames, WindowsKeepsNoDeviceNameAndNoTrailingDotOrBlank) {
+    struct Case {
+        const char* name;
+        const char* fit;
+    };
+    const Case cases[] = {
+        {"CON", "CON_"},
+        {"con.doc", "con_.doc"},
+        {"Nul.Ivanov.doc", "Nul_.Ivanov.doc"},
+        {"NUL .txt", "NUL_ .txt"},
+        {"prn", "prn_"},
+        {"AuX.a.b", "AuX_.a.b"},
+        {"COM1.doc", "COM1_.doc"},
+        {"lpt9", "lpt9_"},
+        {"COM0.doc", "COM0.doc"},
+        {"COM10.doc", "COM10.doc"},
+        {"CONSOLE.doc", "CONSOLE.doc"},
+        {"ACON.doc", "ACON.doc"},
+        {"251.", "251_"},
+        {"251 ", "251_"},
+        {"a. .", "a___"},
+        {"CON.", "CON_"},
+        {"Ivanov I.I..doc", "Ivanov I.I..doc"},
+        {"", ""},
+        {"\xCF\xF3\xF1\xF2\xFB\xF8\xEA\xE8\xED", "\xCF\xF3\xF1\xF2\xFB\xF8\xEA\xE8\xED"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(windowsFileName(c.name), c.fit) << c.name;
+    // The rule is Windows's; POSIX file systems keep every name as it is.
+    const bool windows = std::filesystem::path::preferred_separator == '\\';
+    EXPECT_EQ(fileNameForPlatform("CON."), windows ? "CON_" : "CON.");
+}
+
 TEST(ProgramFolder, EndsInASeparator) {
     const std::string folder = programFolder();
     ASSERT_FALSE(folder.empty());

@@ -196,6 +196,17 @@ TEST_F(ImageTest, ADosPathWithDoubledSeparatorsLoads) {
     EXPECT_EQ(image->Picture().size(), QSize(40, 30));
 }
 
+TEST_F(ImageTest, APictureIsDecodedOnceWhileItsFileStaysTheSame) {
+    const std::string path = writePicture("VRKA.jpg", Qt::blue, {40, 30}, "JPEG");
+    const QImage first = LoadPicture(path);
+    EXPECT_EQ(LoadPicture(path).cacheKey(), first.cacheKey());
+    // Rewritten, misnamed as well: read again, and the content decides the format.
+    writePicture("VRKA.jpg", Qt::red, {20, 10}, "PNG");
+    const QImage second = LoadPicture(path);
+    EXPECT_EQ(second.size(), QSize(20, 10));
+    EXPECT_EQ(second.pixelColor(0, 0), QColor(Qt::red));
+}
+
 TEST_F(ImageTest, ProportionalScalesALargerPictureDownFromTheTopLeft) {
     auto* image = new Image(form, "Image1");
     image->SetBounds(592, 8, 33, 33);

@@ -1,23 +1,24 @@
 // The built-in "Word.Application", driven through ConnectWord and AutoObject calls in
 // the order the generator and the table editor make them.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "common/automation.h"
 #include "common/cp1251.h"
 #include "docx_fixture.h"
 #include "platform/automation/platform_automation.h"
 #include "platform/runtime/paths.h"
+#include "platform/wordserver/blank_parts.h"
 #include "platform/wordserver/call_log.h"
 #include "platform/wordserver/viewer.h"
 #include "tests/support/test_support.h"
@@ -431,6 +432,36 @@ TEST_F(WordServer, RangesFollowATableMadeOfTheirText) {
     }
 }
 
+// Bookmarks follow the edits; a bookmark a table conversion moved into a cell is found
+// in its cell.
+TEST_F(WordServer, BookmarksAreFoundWhereTheEditsMovedThem) {
+    test::writeDocx(programFolder() / "moved.docx",
+                    "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"first\"/><w:bookmarkEnd "
+                    "w:id=\"0\"/><w:r><w:t>a,</w:t></w:r><w:bookmarkStart w:id=\"1\" "
+                    "w:name=\"inner\"/><w:bookmarkEnd w:id=\"1\"/><w:r><w:t>b</w:t></w:r></w:p>"
+                    "<w:p><w:bookmarkStart w:id=\"2\" w:name=\"after\"/><w:bookmarkEnd "
+                    "w:id=\"2\"/><w:r><w:t>tail</w:t></w:r></w:p>");
+    const AutoObject word = ole::ConnectWord();
+    word.get("Documents").call("add", {cp((programFolder() / "moved.docx").string())});
+    const AutoObject document = word.get("ActiveDocument");
+    const auto at = [&](const char* name) {
+        return document.call("goto", {-1, 0, Omitted{}, std::string(name)});
+    };
+    const AutoObject stretch = at("first");
+    stretch.call("insertafter", {std::string("x,y\r\nz,")});
+    at("Inner").call("insertafter", {std::string("+")});
+    stretch.call("converttotable", {std::string(",")});
+    at("inner").call("insertafter", {std::string("!")});
+    at("after").call("insertafter", {std::string("#")});
+
+    const auto docx = saveActive(ws.machine(), "moved.docx");
+    ASSERT_TRUE(docx);
+    test::expectValidPackage(*docx);
+    EXPECT_EQ(test::tableCells(*docx),
+              (std::vector<std::vector<std::string>>{{"x", "y", ""}, {"z", "a", "!+b"}}));
+    EXPECT_EQ(test::paragraphTexts(*docx), std::vector<std::string>{"#tail"});
+}
+
 TEST_F(WordServer, ASavedOrSetAsideDocumentIsEditedFurther) {
     const AutoObject word = ole::ConnectWord();
     const AutoObject first = word.get("Documents").call("add");
@@ -685,9 +716,13 @@ TEST_F(WordServer, CallLogHasOneJsonLinePerCall) {
     makeIndividualAssignment(templatePath(1), pick, cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
     EXPECT_THROW(ole::ConnectWord().call("Quit", {true, Omitted{}}), OleError);
 
+    // The folder as a JSON string: Windows paths hold backslashes.
+    std::string folder = programFolder().string();
+    for (std::size_t i = folder.find('\\'); i != std::string::npos; i = folder.find('\\', i + 2))
+        folder.insert(i, 1, '\\');
     std::vector<std::string> expected = {
         R"({"on":"application","kind":"get","member":"Documents","args":[]})",
-        R"({"on":"documents","kind":"call","member":"add","args":[")" + programFolder().string() +
+        R"({"on":"documents","kind":"call","member":"add","args":[")" + folder +
             R"(/\\_Задание\\Орвенда 2006_1.DOc"]})",
         R"({"on":"application","kind":"get","member":"Selection","args":[]})",
         R"({"on":"selection","kind":"get","member":"FONT","args":[]})",
@@ -714,6 +749,26 @@ TEST_F(WordServer, CallLogHasOneJsonLinePerCall) {
     expected.push_back(R"({"on":"application","kind":"call","member":"Quit","args":[true,null]})");
 
     EXPECT_EQ(readLines(log), expected);
+}
+
+// The blank document's parts, embedded from their XML sources: well-formed, written
+// compact after the declaration, in the order of the archive.
+TEST(BlankDocument, PartsAreCompactXmlInArchiveOrder) {
+    constexpr std::string_view kDeclaration =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<";
+    std::vector<std::string_view> names;
+    for (const BlankPart& part : blankParts()) {
+        names.push_back(part.name);
+        pugi::xml_document xml;
+        EXPECT_TRUE(xml.load_buffer(part.text.data(), part.text.size())) << part.name;
+        EXPECT_TRUE(part.text.starts_with(kDeclaration)) << part.name;
+        EXPECT_EQ(part.text.find_first_of("\r\n", kDeclaration.size()), std::string_view::npos)
+            << part.name;
+        EXPECT_EQ(part.text.find("> <"), std::string_view::npos) << part.name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string_view>{
+                         "[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels",
+                         "word/document.xml", "word/styles.xml", "word/settings.xml"}));
 }
 
 TEST(CallLog, EscapesControlCharacters) {
@@ -756,21 +811,24 @@ TEST_F(WordServer, ViewerGetsEachDocumentOnce) {
 }
 
 TEST(Viewer, CommandFollowsTheEnvironment) {
+    // Unset, Windows shows a document in the file's own program (one empty word).
     struct Case {
         const char* viewer;
         const char* display;
-        std::vector<std::string> command;
+        std::vector<std::string> posix;
+        std::vector<std::string> windows;
     } cases[] = {
-        {nullptr, ":0", {"xdg-open"}},
-        {nullptr, nullptr, {}},
-        {"", ":0", {}},
-        {"okular --unique", nullptr, {"okular", "--unique"}},
+        {nullptr, ":0", {"xdg-open"}, {""}},
+        {nullptr, nullptr, {}, {""}},
+        {"", ":0", {}, {}},
+        {"okular --unique", nullptr, {"okular", "--unique"}, {"okular", "--unique"}},
     };
     const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
     for (const Case& c : cases) {
         const ScopedEnv viewer("ORVENDA_VIEWER", c.viewer);
         const ScopedEnv display("DISPLAY", c.display);
-        EXPECT_EQ(viewerCommand(), c.command) << (c.viewer ? c.viewer : "(unset)");
+        EXPECT_EQ(viewerCommand(), test::kWindows ? c.windows : c.posix)
+            << (c.viewer ? c.viewer : "(unset)");
     }
 }
 

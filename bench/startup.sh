@@ -1,0 +1,22 @@
+#!/bin/sh
+# Start-up of the three programs beside a minimal Qt program, on a virtual display:
+#   bench/startup.sh BUILD_DIR [ROUNDS]
+# Each program runs from the build tree's program folder in the working folder its
+# launcher gives it, with a private machine folder. `make bench-startup` runs it.
+set -eu
+build=$(readlink -f "$1")
+rounds=${2:-15}
+stage="$build/stage"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export ORVENDA_MACHINE_DIR="$work/machine" ORVENDA_MESSAGE_BOXES=stderr ORVENDA_VIEWER=
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+orvenda="$work/machine/drive_c/Orvenda"
+mkdir -p "$orvenda/_Задание"
+cp "$stage/generator/_Задание/zadan3.txt" "$orvenda/_Задание/"
+exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/startup_timer" "$rounds" \
+    "minimal=$work=$build/bench/minimal_window" \
+    "generator=$orvenda=$stage/generator/Orvenda_5a" \
+    "table_editor=$orvenda/_Задание=$stage/table_editor/Pelvora2006" \
+    "roster_editor=$orvenda=$stage/roster_editor/Kestrune"

@@ -1,0 +1,95 @@
+// The record files: any bytes as the assignment table and as the working roster, loaded,
+// read through the getters and saved again.
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/io_error.h"
+#include "fuzz_target.h"
+#include "platform/runtime/paths.h"
+#include "roster_editor/cursanto_.h"
+#include "table_editor/tapes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for the files; the table's path is relative to the current
+// directory, so each run works in it and goes back (libFuzzer's own paths may be
+// relative too).
+const fs::path& workFolder() {
+    static const fs::path folder = [] {
+        const fs::path made =
+            fs::temp_directory_path() / ("orvenda-fuzz-" + std::to_string(::getpid()));
+        fs::create_directories(made / "machine");
+        fs::create_directories(made /
+                               "cwd/_\xD0\x97\xD0\xB0\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xB8\xD0\xB5");
+        ::setenv("ORVENDA_MACHINE_DIR", (made / "machine").c_str(), 1);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(
+                fs::temp_directory_path() / ("orvenda-fuzz-" + std::to_string(::getpid())),
+                ignored);
+        });
+        return made;
+    }();
+    return folder;
+}
+
+class InWorkFolder {
+public:
+    InWorkFolder() : previous_(fs::current_path()) { fs::current_path(workFolder() / "cwd"); }
+    ~InWorkFolder() { fs::current_path(previous_); }
+    InWorkFolder(const InWorkFolder&) = delete;
+    InWorkFolder& operator=(const InWorkFolder&) = delete;
+
+private:
+    fs::path previous_;
+};
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const InWorkFolder inWorkFolder;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+    using namespace orv;
+    writeFile(runtime::hostPath(tapes::TableFileName), bytes);
+    try {
+        tapes::LoadTable();
+    } catch (const IoError&) {
+    }
+    for (int k = 1; k <= 30; ++k) {
+        FUZZ_EXPECT(tapes::GetObjekt(k).size() <= 100);
+        FUZZ_EXPECT(tapes::GetRegulator(k).size() <= 100);
+        FUZZ_EXPECT(tapes::GetVelichiny(k).size() <= 100);
+    }
+    try {
+        tapes::SaveTable();
+    } catch (const IoError&) {
+    }
+
+    cursanto_::RosterFilePath = "curso.ASM";
+    writeFile(runtime::hostPath(cursanto_::RosterFilePath), bytes);
+    try {
+        cursanto_::LoadRoster();
+    } catch (const IoError&) {
+    }
+    for (std::uint8_t g = 1; g <= 6; ++g) {
+        FUZZ_EXPECT(cursanto_::GroupName(g).size() <= 5);
+        for (std::uint8_t p = 1; p <= 30; ++p) FUZZ_EXPECT(cursanto_::Surname(g, p).size() <= 40);
+    }
+    try {
+        cursanto_::SaveRoster();
+    } catch (const IoError&) {
+    }
+    return 0;
+}

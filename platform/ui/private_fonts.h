@@ -1,0 +1,22 @@
+#pragma once
+// The windows draw in one face (see font.h), yet fontconfig's system configuration
+// reads dozens of rule files and lists every font installed at each start. A program
+// whose folder holds fonts.conf, a fontconfig configuration that accepts only the
+// font files the windows use, starts with that configuration instead, as long as the
+// files it names exist; otherwise, and when FONTCONFIG_FILE is set already, the
+// system's configuration stays in force.
+
+#include <filesystem>
+#include <optional>
+
+namespace orv::ui {
+
+// `folder`/fonts.conf when it names font files (the <glob>s without wildcards) and
+// every one of them exists.
+std::optional<std::filesystem::path> privateFontConfiguration(const std::filesystem::path& folder);
+
+// Points fontconfig at the program folder's configuration, when it may. Call before the
+// toolkit starts: fontconfig reads its configuration once.
+void usePrivateFontConfiguration();
+
+}  // namespace orv::ui
