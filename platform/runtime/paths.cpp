@@ -1,5 +1,6 @@
-// What both backends share: folder creation and the file test on mapped paths, and the
-// class names of errors (both systems build with GCC, whose names demangle alike).
+// What both backends share: the program folder a test sets, folder creation and the
+// file test on mapped paths, and the class names of errors (both systems build with GCC,
+// whose names demangle alike).
 
 #include "paths.h"
 
@@ -16,6 +17,26 @@
 #include "common/cp1251.h"
 
 namespace orv::runtime {
+namespace {
+
+const std::string* folderOverride = nullptr;
+
+}  // namespace
+
+std::string programFolder() {
+    return folderOverride != nullptr ? *folderOverride : programFileFolder();
+}
+
+ProgramFolderOverride::ProgramFolderOverride(const std::filesystem::path& folder)
+    : previous_(folderOverride) {
+    const std::u8string utf8 = (folder / "").u8string();
+    folder_ = cp1251::fromUtf8(std::string(utf8.begin(), utf8.end()));
+    folderOverride = &folder_;
+}
+
+ProgramFolderOverride::~ProgramFolderOverride() {
+    folderOverride = previous_;
+}
 
 std::filesystem::path machinePath(const std::filesystem::path& machine, std::string_view dosPath) {
     std::string path = cp1251::toUtf8(dosPath);

@@ -22,8 +22,25 @@ namespace orv::runtime {
 std::string programPath();
 
 // The program's folder, ending in a path separator (Windows-1251), as the platform
-// reports it to the programs.
+// reports it to the programs: the program file's, unless a test has set its own.
 std::string programFolder();
+
+// The folder of the running program file, ending in a path separator (Windows-1251).
+std::string programFileFolder();
+
+// Makes programFolder() answer `folder` until destroyed (tests only), so a test lays
+// out a program folder of its own instead of sharing the test program's.
+class ProgramFolderOverride {
+public:
+    explicit ProgramFolderOverride(const std::filesystem::path& folder);
+    ~ProgramFolderOverride();
+    ProgramFolderOverride(const ProgramFolderOverride&) = delete;
+    ProgramFolderOverride& operator=(const ProgramFolderOverride&) = delete;
+
+private:
+    std::string folder_;
+    const std::string* previous_;
+};
 
 std::filesystem::path machineFolder();
 

@@ -19,7 +19,7 @@ std::string programPath() {
     return path;
 }
 
-std::string programFolder() {
+std::string programFileFolder() {
     const std::string path = programPath();
     return path.substr(0, path.find_last_of('/') + 1);
 }

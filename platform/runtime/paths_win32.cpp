@@ -13,7 +13,7 @@ std::string programPath() {
     return cp1251::fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), n));
 }
 
-std::string programFolder() {
+std::string programFileFolder() {
     const std::string path = programPath();
     return path.substr(0, path.find_last_of('\\') + 1);
 }

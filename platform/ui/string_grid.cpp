@@ -9,105 +9,18 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace orv::ui {
 namespace {
 
 constexpr int kTextMargin = 2;  // text starts 2 pixels right of and below the cell's corner
 
-void checkIndex(int index, int count) {
-    if (index < 0 || index >= count)
-        throw std::out_of_range("Grid index out of range");
-}
-
 }  // namespace
-
-// ---- Axis -------------------------------------------------------------------------
-
-int StringGrid::Axis::fixedExtent() const {
-    int extent = 0;
-    for (int i = 0; i < fixed; ++i) extent += extents[i] + lineWidth;
-    return extent;
-}
-
-int StringGrid::Axis::start(int index) const {
-    if (index < 0 || index >= count())
-        return -1;
-    int pixel = 0;
-    if (index < fixed) {
-        for (int i = 0; i < index; ++i) pixel += extents[i] + lineWidth;
-        return pixel;
-    }
-    if (index < first)
-        return -1;
-    pixel = fixedExtent();
-    for (int i = first; i < index; ++i) pixel += extents[i] + lineWidth;
-    return pixel;
-}
-
-int StringGrid::Axis::hit(int pixel) const {
-    if (pixel < 0)
-        return -1;
-    const int boundary = fixedExtent();
-    int line = pixel < boundary ? 0 : boundary;
-    const int from = pixel < boundary ? 0 : first;
-    const int to = pixel < boundary ? fixed : count();
-    for (int i = from; i < to; ++i) {
-        line += extents[i] + lineWidth;
-        if (pixel < line)
-            return i;
-    }
-    return -1;
-}
-
-int StringGrid::Axis::maxFirst(int view) const {
-    // The last cell's own line may fall outside the view.
-    const int boundary = fixedExtent();
-    int line = view + lineWidth;
-    int result = count() - 1;
-    for (int i = count() - 1; i >= fixed; --i) {
-        line -= extents[i] + lineWidth;
-        if (line < boundary)
-            break;
-        result = i;
-    }
-    return std::max(result, fixed);
-}
-
-int StringGrid::Axis::lastFullyVisible(int view) const {
-    int line = fixedExtent();
-    int last = first;
-    for (int i = first; i < count(); ++i) {
-        line += extents[i] + lineWidth;
-        if (line > view + lineWidth)
-            break;
-        last = i;
-    }
-    return last;
-}
-
-std::vector<int> StringGrid::Axis::visible(int view) const {
-    std::vector<int> cells;
-    for (int i = 0; i < fixed && i < count(); ++i) cells.push_back(i);
-    int line = fixedExtent();
-    for (int i = first; i < count() && line < view; ++i) {
-        cells.push_back(i);
-        line += extents[i] + lineWidth;
-    }
-    return cells;
-}
 
 // ---- StringGrid ----------------------------------------------------------------------
 
 StringGrid::StringGrid(QWidget* parent, const char* name)
     : Control(parent, name), editor_(new QLineEdit(viewport())) {
-    cols_.defaultExtent = 64;
-    rows_.defaultExtent = 24;
-    cols_.extents.assign(5, 64);
-    rows_.extents.assign(5, 24);
-    cols_.fixed = cols_.first = 1;
-    rows_.fixed = rows_.first = 1;
     SetColor(clWindow);
     setFocusPolicy(Qt::StrongFocus);
     SetBorderStyle(bsSingle);
@@ -118,9 +31,9 @@ StringGrid::StringGrid(QWidget* parent, const char* name)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            [this](int value) { SetLeftCol(cols_.fixed + value); });
+            [this](int value) { SetLeftCol(cols_.fixed() + value); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this](int value) { SetTopRow(rows_.fixed + value); });
+            [this](int value) { SetTopRow(rows_.fixed() + value); });
 
     editor_->setObjectName(QStringLiteral("InplaceEditor"));
     editor_->setFrame(false);
@@ -135,87 +48,65 @@ StringGrid::StringGrid(QWidget* parent, const char* name)
 }
 
 void StringGrid::SetColCount(int count) {
-    count = std::max(count, 1);
-    if (count == ColCount())
-        return;
-    if (count <= cols_.fixed)
-        cols_.fixed = count - 1;
-    cols_.extents.resize(count, cols_.defaultExtent);
-    ClampCells();
-    LayoutChanged();
+    SetCount(cols_, count);
 }
 
 void StringGrid::SetRowCount(int count) {
-    count = std::max(count, 1);
-    if (count == RowCount())
+    SetCount(rows_, count);
+}
+
+void StringGrid::SetCount(GridAxis& axis, int count) {
+    if (!axis.setCount(count))
         return;
-    if (count <= rows_.fixed)
-        rows_.fixed = count - 1;
-    rows_.extents.resize(count, rows_.defaultExtent);
     ClampCells();
     LayoutChanged();
 }
 
 void StringGrid::SetFixedCols(int count) {
-    if (count < 0 || count >= ColCount()) {
-        throw std::out_of_range("Fixed column count must be less than column count");
-    }
-    if (count == cols_.fixed)
-        return;
-    cols_.fixed = count;
-    Initialize();
+    SetFixed(cols_, count);
 }
 
 void StringGrid::SetFixedRows(int count) {
-    if (count < 0 || count >= RowCount()) {
-        throw std::out_of_range("Fixed row count must be less than row count");
-    }
-    if (count == rows_.fixed)
-        return;
-    rows_.fixed = count;
-    Initialize();
+    SetFixed(rows_, count);
+}
+
+void StringGrid::SetFixed(GridAxis& axis, int count) {
+    if (axis.setFixed(count))
+        Initialize();
 }
 
 void StringGrid::Initialize() {
     // New fixed counts put the current cell and the view at the first normal cell.
     HideEditor();
-    cols_.first = cols_.fixed;
-    rows_.first = rows_.fixed;
-    current_ = anchor_ = Cell{cols_.fixed, rows_.fixed};
+    cols_.setFirst(cols_.fixed());
+    rows_.setFirst(rows_.fixed());
+    current_ = anchor_ = Cell{cols_.fixed(), rows_.fixed()};
     LayoutChanged();
 }
 
 void StringGrid::SetDefaultColWidth(int width) {
-    cols_.defaultExtent = width;
-    std::fill(cols_.extents.begin(), cols_.extents.end(), width);
-    LayoutChanged();
+    SetDefaultExtent(cols_, width);
 }
 
 void StringGrid::SetDefaultRowHeight(int height) {
-    rows_.defaultExtent = height;
-    std::fill(rows_.extents.begin(), rows_.extents.end(), height);
-    LayoutChanged();
+    SetDefaultExtent(rows_, height);
 }
 
-int StringGrid::ColWidths(int col) const {
-    checkIndex(col, ColCount());
-    return cols_.extents[col];
+void StringGrid::SetDefaultExtent(GridAxis& axis, int extent) {
+    axis.setDefaultExtent(extent);
+    LayoutChanged();
 }
 
 void StringGrid::SetColWidths(int col, int width) {
-    checkIndex(col, ColCount());
-    cols_.extents[col] = width;
-    LayoutChanged();
-}
-
-int StringGrid::RowHeights(int row) const {
-    checkIndex(row, RowCount());
-    return rows_.extents[row];
+    SetExtent(cols_, col, width);
 }
 
 void StringGrid::SetRowHeights(int row, int height) {
-    checkIndex(row, RowCount());
-    rows_.extents[row] = height;
+    SetExtent(rows_, row, height);
+}
+
+void StringGrid::SetExtent(GridAxis& axis, int index, int extent) {
+    axis.setExtent(index, extent);
     LayoutChanged();
 }
 
@@ -266,36 +157,30 @@ void StringGrid::SetCells(int col, int row, const std::string& text) {
 }
 
 void StringGrid::SetCol(int col) {
-    if (col < cols_.fixed)
-        throw std::out_of_range("Grid index out of range");
-    checkIndex(col, ColCount());
+    cols_.checkNormal(col);
     if (col != current_.col)
         MoveCurrent({col, current_.row}, true, editing_);
 }
 
 void StringGrid::SetRow(int row) {
-    if (row < rows_.fixed)
-        throw std::out_of_range("Grid index out of range");
-    checkIndex(row, RowCount());
+    rows_.checkNormal(row);
     if (row != current_.row)
         MoveCurrent({current_.col, row}, true, editing_);
 }
 
 void StringGrid::SetLeftCol(int col) {
-    col = std::clamp(col, cols_.fixed, cols_.maxFirst(ViewSize().width()));
-    if (col == cols_.first)
-        return;
-    cols_.first = col;
-    UpdateScrollBars();
-    PlaceEditor();
-    viewport()->update();
+    Scroll(cols_, col, ViewSize().width());
 }
 
 void StringGrid::SetTopRow(int row) {
-    row = std::clamp(row, rows_.fixed, rows_.maxFirst(ViewSize().height()));
-    if (row == rows_.first)
+    Scroll(rows_, row, ViewSize().height());
+}
+
+void StringGrid::Scroll(GridAxis& axis, int first, int view) {
+    first = axis.clampFirst(first, view);
+    if (first == axis.first())
         return;
-    rows_.first = row;
+    axis.setFirst(first);
     UpdateScrollBars();
     PlaceEditor();
     viewport()->update();
@@ -314,7 +199,7 @@ QRect StringGrid::CellRect(int col, int row) const {
     const int y = rows_.start(row);
     if (x < 0 || y < 0)
         return {};
-    return QRect(x, y, cols_.extents[col], rows_.extents[row]);
+    return QRect(x, y, cols_.extent(col), rows_.extent(row));
 }
 
 bool StringGrid::MouseToCell(QPoint position, int& col, int& row) const {
@@ -352,8 +237,8 @@ QSize StringGrid::ViewSize() const {
 void StringGrid::LayoutChanged() {
     const bool vertLines = (options_ & (goFixedVertLine | goVertLine)) != 0;
     const bool horzLines = (options_ & (goFixedHorzLine | goHorzLine)) != 0;
-    cols_.lineWidth = vertLines ? gridLineWidth_ : 0;
-    rows_.lineWidth = horzLines ? gridLineWidth_ : 0;
+    cols_.setLineWidth(vertLines ? gridLineWidth_ : 0);
+    rows_.setLineWidth(horzLines ? gridLineWidth_ : 0);
     UpdateScrollBars();
     PlaceEditor();
     viewport()->update();
@@ -367,10 +252,10 @@ void StringGrid::UpdateScrollBars() {
     const bool mayV = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
     const bool mayH = scrollBars_ == ssHorizontal || scrollBars_ == ssBoth;
     // A bar is needed when the cells cannot all be shown; one bar may call for the other.
-    bool needV = mayV && rows_.maxFirst(height) > rows_.fixed;
-    const bool needH = mayH && cols_.maxFirst(width - (needV ? bar : 0)) > cols_.fixed;
+    bool needV = mayV && rows_.maxFirst(height) > rows_.fixed();
+    const bool needH = mayH && cols_.maxFirst(width - (needV ? bar : 0)) > cols_.fixed();
     if (needH && !needV)
-        needV = mayV && rows_.maxFirst(height - bar) > rows_.fixed;
+        needV = mayV && rows_.maxFirst(height - bar) > rows_.fixed();
     const auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
     if (verticalScrollBarPolicy() != policy(needV))
         setVerticalScrollBarPolicy(policy(needV));
@@ -378,13 +263,13 @@ void StringGrid::UpdateScrollBars() {
         setHorizontalScrollBarPolicy(policy(needH));
 
     const QSize view = ViewSize();
-    cols_.first = std::clamp(cols_.first, cols_.fixed, cols_.maxFirst(view.width()));
-    rows_.first = std::clamp(rows_.first, rows_.fixed, rows_.maxFirst(view.height()));
-    const auto setBar = [](QScrollBar* scrollBar, const Axis& axis, int viewExtent) {
+    cols_.setFirst(cols_.clampFirst(cols_.first(), view.width()));
+    rows_.setFirst(rows_.clampFirst(rows_.first(), view.height()));
+    const auto setBar = [](QScrollBar* scrollBar, const GridAxis& axis, int viewExtent) {
         const QSignalBlocker blocker(scrollBar);
-        scrollBar->setRange(0, axis.maxFirst(viewExtent) - axis.fixed);
-        scrollBar->setPageStep(std::max(1, axis.lastFullyVisible(viewExtent) - axis.first + 1));
-        scrollBar->setValue(axis.first - axis.fixed);
+        scrollBar->setRange(0, axis.maxFirst(viewExtent) - axis.fixed());
+        scrollBar->setPageStep(std::max(1, axis.lastFullyVisible(viewExtent) - axis.first() + 1));
+        scrollBar->setValue(axis.first() - axis.fixed());
     };
     setBar(horizontalScrollBar(), cols_, view.width());
     setBar(verticalScrollBar(), rows_, view.height());
@@ -392,8 +277,8 @@ void StringGrid::UpdateScrollBars() {
 
 void StringGrid::ClampCells() {
     const auto clampCell = [this](Cell cell) {
-        return Cell{std::clamp(cell.col, cols_.fixed, ColCount() - 1),
-                    std::clamp(cell.row, rows_.fixed, RowCount() - 1)};
+        return Cell{std::clamp(cell.col, cols_.fixed(), ColCount() - 1),
+                    std::clamp(cell.row, rows_.fixed(), RowCount() - 1)};
     };
     current_ = clampCell(current_);
     anchor_ = clampCell(anchor_);
@@ -403,30 +288,8 @@ void StringGrid::ClampCells() {
 
 void StringGrid::EnsureVisible(Cell cell) {
     const QSize view = ViewSize();
-    if (cell.col >= cols_.fixed) {
-        if (cell.col < cols_.first) {
-            SetLeftCol(cell.col);
-        } else {
-            while (cols_.first < cell.col && cell.col > cols_.lastFullyVisible(view.width())) {
-                const int before = cols_.first;
-                SetLeftCol(cols_.first + 1);
-                if (cols_.first == before)
-                    break;
-            }
-        }
-    }
-    if (cell.row >= rows_.fixed) {
-        if (cell.row < rows_.first) {
-            SetTopRow(cell.row);
-        } else {
-            while (rows_.first < cell.row && cell.row > rows_.lastFullyVisible(view.height())) {
-                const int before = rows_.first;
-                SetTopRow(rows_.first + 1);
-                if (rows_.first == before)
-                    break;
-            }
-        }
-    }
+    SetLeftCol(cols_.firstShowing(cell.col, view.width()));
+    SetTopRow(rows_.firstShowing(cell.row, view.height()));
 }
 
 void StringGrid::MoveCurrent(Cell cell, bool moveAnchor, bool keepEditing) {
@@ -444,7 +307,7 @@ bool StringGrid::MoveByKey(int key, Qt::KeyboardModifiers modifiers, bool keepEd
     const bool control = modifiers & Qt::ControlModifier;
     const int lastCol = ColCount() - 1;
     const int lastRow = RowCount() - 1;
-    const int page = std::max(1, rows_.lastFullyVisible(ViewSize().height()) - rows_.first + 1);
+    const int page = std::max(1, rows_.lastFullyVisible(ViewSize().height()) - rows_.first() + 1);
     Cell target = current_;
     switch (key) {
         case Qt::Key_Up:
@@ -466,9 +329,9 @@ bool StringGrid::MoveByKey(int key, Qt::KeyboardModifiers modifiers, bool keepEd
             target.row += page;
             break;
         case Qt::Key_Home:
-            target.col = cols_.fixed;
+            target.col = cols_.fixed();
             if (control)
-                target.row = rows_.fixed;
+                target.row = rows_.fixed();
             break;
         case Qt::Key_End:
             target.col = lastCol;
@@ -477,23 +340,23 @@ bool StringGrid::MoveByKey(int key, Qt::KeyboardModifiers modifiers, bool keepEd
             break;
         case Qt::Key_Tab:
             if (++target.col > lastCol) {
-                target.col = cols_.fixed;
+                target.col = cols_.fixed();
                 if (++target.row > lastRow)
-                    target.row = rows_.fixed;
+                    target.row = rows_.fixed();
             }
             break;
         case Qt::Key_Backtab:
-            if (--target.col < cols_.fixed) {
+            if (--target.col < cols_.fixed()) {
                 target.col = lastCol;
-                if (--target.row < rows_.fixed)
+                if (--target.row < rows_.fixed())
                     target.row = lastRow;
             }
             break;
         default:
             return false;
     }
-    target.col = std::clamp(target.col, cols_.fixed, lastCol);
-    target.row = std::clamp(target.row, rows_.fixed, lastRow);
+    target.col = std::clamp(target.col, cols_.fixed(), lastCol);
+    target.row = std::clamp(target.row, rows_.fixed(), lastRow);
     if (target == current_)
         return true;
     const bool extend = (modifiers & Qt::ShiftModifier) && key != Qt::Key_Backtab;
@@ -569,17 +432,17 @@ void StringGrid::paintEvent(QPaintEvent*) {
             DrawCell(painter, cell, rect, focused);
             // The lines right of and below the cell, the corner included.
             const bool fixed = IsFixed(cell);
-            if (cols_.lineWidth > 0) {
+            if (cols_.lineWidth() > 0) {
                 const bool drawn = options_ & (fixed ? goFixedVertLine : goVertLine);
-                painter.fillRect(rect.right() + 1, rect.top(), cols_.lineWidth,
-                                 rect.height() + rows_.lineWidth,
+                painter.fillRect(rect.right() + 1, rect.top(), cols_.lineWidth(),
+                                 rect.height() + rows_.lineWidth(),
                                  drawn ? (fixed ? black : gridColor)
                                        : (fixed ? fixedColor_ : Color()).toQColor());
             }
-            if (rows_.lineWidth > 0) {
+            if (rows_.lineWidth() > 0) {
                 const bool drawn = options_ & (fixed ? goFixedHorzLine : goHorzLine);
-                painter.fillRect(rect.left(), rect.bottom() + 1, rect.width() + cols_.lineWidth,
-                                 rows_.lineWidth,
+                painter.fillRect(rect.left(), rect.bottom() + 1, rect.width() + cols_.lineWidth(),
+                                 rows_.lineWidth(),
                                  drawn ? (fixed ? black : gridColor)
                                        : (fixed ? fixedColor_ : Color()).toQColor());
             }

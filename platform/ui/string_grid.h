@@ -3,11 +3,10 @@
 // columns at the top and left, per-column widths and per-row heights, a current cell,
 // range selection and in-place editing, as the original's string grid had them.
 //
-// Geometry (viewport pixels, i.e. inside the grid's border): cell c starts at the sum
-// of (width + line width) over the columns before it that are shown (fixed columns,
-// then the scrolled ones from LeftCol); rows likewise. The line after a cell belongs to
-// it when hit. The line width is GridLineWidth when vertical (horizontal) lines are on
-// for fixed or normal cells, else 0. The grid scrolls by whole cells.
+// Geometry (viewport pixels, i.e. inside the grid's border): the columns and the rows
+// are each a GridAxis (grid_axis.h), the columns scrolled from LeftCol, the rows from
+// TopRow. The line width is GridLineWidth when vertical (horizontal) lines are on for
+// fixed or normal cells, else 0. The grid scrolls by whole cells.
 //
 // OnClick fires when the mouse button, pressed on a normal cell (which becomes the
 // current cell at once), is released, and on every keyboard move of the current cell.
@@ -29,6 +28,7 @@
 #include <vector>
 
 #include "control.h"
+#include "grid_axis.h"
 
 class QLineEdit;
 
@@ -62,19 +62,19 @@ public:
     int RowCount() const { return rows_.count(); }
     void SetRowCount(int count);  // below 1 becomes 1
     // Setting a fixed count makes the first normal cell current (no OnClick).
-    int FixedCols() const { return cols_.fixed; }
+    int FixedCols() const { return cols_.fixed(); }
     void SetFixedCols(int count);  // throws unless below ColCount
-    int FixedRows() const { return rows_.fixed; }
+    int FixedRows() const { return rows_.fixed(); }
     void SetFixedRows(int count);  // throws unless below RowCount
 
     // Setting a default size gives every column (row) that size.
-    int DefaultColWidth() const { return cols_.defaultExtent; }
+    int DefaultColWidth() const { return cols_.defaultExtent(); }
     void SetDefaultColWidth(int width);
-    int DefaultRowHeight() const { return rows_.defaultExtent; }
+    int DefaultRowHeight() const { return rows_.defaultExtent(); }
     void SetDefaultRowHeight(int height);
-    int ColWidths(int col) const;
+    int ColWidths(int col) const { return cols_.extent(col); }
     void SetColWidths(int col, int width);  // throws on an index out of range
-    int RowHeights(int row) const;
+    int RowHeights(int row) const { return rows_.extent(row); }
     void SetRowHeights(int row, int height);
     int GridLineWidth() const { return gridLineWidth_; }
     void SetGridLineWidth(int width);
@@ -96,9 +96,9 @@ public:
     int Row() const { return current_.row; }
     void SetRow(int row);
     // First scrolled column and row shown.
-    int LeftCol() const { return cols_.first; }
+    int LeftCol() const { return cols_.first(); }
     void SetLeftCol(int col);
-    int TopRow() const { return rows_.first; }
+    int TopRow() const { return rows_.first(); }
     void SetTopRow(int row);
 
     bool EditorMode() const { return editing_; }
@@ -126,22 +126,6 @@ protected:
     void scrollContentsBy(int, int) override {}
 
 private:
-    // One direction of the grid: columns or rows.
-    struct Axis {
-        std::vector<int> extents;
-        int defaultExtent = 0;
-        int fixed = 0;
-        int first = 0;      // first scrolled cell shown (LeftCol / TopRow)
-        int lineWidth = 0;  // effective: 0 without lines
-
-        int count() const { return static_cast<int>(extents.size()); }
-        int fixedExtent() const;
-        int start(int index) const;            // -1 when scrolled away
-        int hit(int pixel) const;              // -1 when no cell
-        int maxFirst(int view) const;          // last `first` that still fills the view
-        int lastFullyVisible(int view) const;  // last scrolled cell wholly in view
-        std::vector<int> visible(int view) const;
-    };
     struct Cell {
         int col;
         int row;
@@ -149,11 +133,17 @@ private:
     };
     enum class EditStart { CaretAtEnd, SelectAll };
 
-    bool IsFixed(Cell cell) const { return cell.col < cols_.fixed || cell.row < rows_.fixed; }
+    bool IsFixed(Cell cell) const { return cell.col < cols_.fixed() || cell.row < rows_.fixed(); }
     bool InSelection(Cell cell) const;
     bool HasFocusWithin() const;
     QSize ViewSize() const;
     void Initialize();
+    // What the column and the row setters share.
+    void SetCount(GridAxis& axis, int count);
+    void SetFixed(GridAxis& axis, int count);
+    void SetDefaultExtent(GridAxis& axis, int extent);
+    void SetExtent(GridAxis& axis, int index, int extent);
+    void Scroll(GridAxis& axis, int first, int view);
     void LayoutChanged();
     void UpdateScrollBars();
     void ClampCells();
@@ -168,8 +158,8 @@ private:
     void PlaceEditor();
     void DrawCell(QPainter& painter, Cell cell, const QRect& rect, bool focused) const;
 
-    Axis cols_;
-    Axis rows_;
+    GridAxis cols_{"column", 5, 64, 1};
+    GridAxis rows_{"row", 5, 24, 1};
     std::map<std::pair<int, int>, std::string> cells_;
     TGridOptions options_ = kDefaultGridOptions;
     int gridLineWidth_ = 1;

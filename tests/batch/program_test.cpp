@@ -3,7 +3,6 @@
 // the working folder, documents in the machine folder.
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,6 +26,7 @@
 #include "table_editor/tapes.h"
 #include "tests/support/docx_text.h"
 #include "tests/support/test_support.h"
+#include "tests/support/zip_package.h"
 
 namespace orv::batch {
 namespace {
@@ -57,16 +57,6 @@ std::map<fs::path, std::string> snapshot(const fs::path& root) {
     return files;
 }
 
-// Replaces one part of a zip package.
-void replacePart(const fs::path& package, const std::string& name, const std::string& bytes) {
-    int error = 0;
-    zip_t* archive = zip_open(package.c_str(), 0, &error);
-    ASSERT_NE(archive, nullptr);
-    zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-    ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
-    ASSERT_EQ(zip_close(archive), 0);
-}
-
 class BatchProgram : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,8 +80,7 @@ protected:
         return ws.root() / "program" / "_Задание" / ("Орвенда 2006_" + std::to_string(n) + ".DOc");
     }
     static fs::path builtTemplate(int n) {
-        return fs::path(cp1251::toUtf8(runtime::programFolder())) / "_Задание" /
-               ("Орвенда 2006_" + std::to_string(n) + ".DOc");
+        return n == 1 ? ORVENDA_TEMPLATE_1 : ORVENDA_TEMPLATE_2;
     }
     fs::path table() const { return ws.cwd() / "_Задание" / "zadan3.txt"; }
     fs::path outputRoot() const { return ws.machine() / "drive_c" / "Орвенда5-2006"; }
@@ -106,6 +95,8 @@ protected:
     static std::string groupName(std::uint8_t g) { return cp1251::toUtf8(numbering::GroupName(g)); }
 
     test::TempWorkspace ws;
+    // The picks made in this process read the same templates as the program.
+    test::ProgramFolder folder{ws.root() / "program"};
 };
 
 TEST_F(BatchProgram, CheckPassesOnAFreshInstallAndChangesNothing) {
@@ -146,7 +137,7 @@ TEST_F(BatchProgram, CheckReportsEachDamageAndChangesNothing) {
                 ASSERT_NE(xml.find(mark), std::string::npos);
                 xml.replace(xml.find(mark), mark.size(), "w:name=\"gone\"");
             }
-            replacePart(templateFile(1), "word/document.xml", xml);
+            test::replaceZipEntry(templateFile(1), "word/document.xml", xml);
         } else if (damage == "template 2 not a document") {
             test::writeFile(templateFile(2), "plain text");
         } else if (damage == "table short") {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -19,6 +18,7 @@
 #include "table_editor/tapes.h"
 #include "tests/support/docx_text.h"
 #include "tests/support/test_support.h"
+#include "tests/support/variant_table.h"
 
 namespace orv {
 namespace {
@@ -30,22 +30,14 @@ using ::orv::test::cp;
 class DocumentsWithServer : public ::testing::Test {
 protected:
     void SetUp() override {
+        program.put("_Задание/Орвенда 2006_1.DOc", ORVENDA_TEMPLATE_1);
+        program.put("_Задание/Орвенда 2006_2.DOc", ORVENDA_TEMPLATE_2);
         ole::installPlatformAutomation();
         cursanto_::StartBuiltIn();
         cursanto_::Roster[4].nazv.assign(cp("ВИ-51"));
         cursanto_::Roster[4].fam[2].assign(cp("Петров П.П."));
         cursanto_::Roster[4].fam[3].assign(cp("Сидоров С.С."));
-        std::string bytes(30 * sizeof(tapes::variant_), '\0');
-        for (int k = 1; k <= 30; ++k) {
-            tapes::variant_ v;
-            v.objekt.assign(cp("объект " + std::to_string(k)));
-            v.regulator.assign(cp("регулятор " + std::to_string(k)));
-            v.velichiny.assign(cp("величины " + std::to_string(k)));
-            std::memcpy(bytes.data() + (k - 1) * sizeof v, &v, sizeof v);
-        }
-        fs::create_directories(u8"_Задание");
-        test::writeFile(u8"_Задание/zadan3.txt", bytes);
-        tapes::LoadTable();
+        test::loadTable(test::numberedVariants());
     }
     void TearDown() override {
         individual_assignment::ReleaseWord();
@@ -64,6 +56,7 @@ protected:
     }
 
     test::TempWorkspace workspace;
+    test::ProgramFolder program{workspace.root() / "program"};
 };
 
 TEST_F(DocumentsWithServer, TheCadetsSheetHoldsHisTextsAtTheBookmarks) {

@@ -18,6 +18,7 @@
 #include "table_editor/tapes.h"
 #include "tests/support/fake_word.h"
 #include "tests/support/test_support.h"
+#include "tests/support/variant_table.h"
 
 namespace orv {
 namespace {
@@ -30,27 +31,6 @@ using test::WordCall;
 
 using ::orv::test::cp;
 
-// The generator's table file, "_Задание\zadan3.txt" below the current directory.
-void writeTable(const std::vector<tapes::variant_>& variants) {
-    std::string bytes(30 * sizeof(tapes::variant_), '\0');
-    for (std::size_t k = 0; k < variants.size(); ++k) {
-        std::memcpy(bytes.data() + k * sizeof(tapes::variant_), &variants[k],
-                    sizeof(tapes::variant_));
-    }
-    fs::create_directories(u8"_Задание");
-    test::writeFile(u8"_Задание/zadan3.txt", bytes);
-    tapes::LoadTable();
-}
-
-tapes::variant_ variant(std::string_view objekt, std::string_view regulator,
-                        std::string_view velichiny) {
-    tapes::variant_ v;
-    v.objekt.assign(cp(objekt));
-    v.regulator.assign(cp(regulator));
-    v.velichiny.assign(cp(velichiny));
-    return v;
-}
-
 class Documents : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,12 +42,7 @@ protected:
                     cp("Курсант " + std::to_string(g) + "-" + std::to_string(p)));
             }
         }
-        std::vector<tapes::variant_> table(30);
-        for (int k = 1; k <= 30; ++k) {
-            const std::string n = std::to_string(k);
-            table[k - 1] = variant("объект " + n, "регулятор " + n, "величины " + n);
-        }
-        writeTable(table);
+        test::loadTable(test::numberedVariants());
     }
 
     void TearDown() override {
@@ -144,9 +119,9 @@ TEST_F(Documents, IndividualAssignmentFillsTheSevenBookmarksAndSaves) {
 
 TEST_F(Documents, RegulatorTextKeepsTheBlankAndNeverShortens) {
     std::vector<tapes::variant_> table(30);
-    table[29] = variant("", "", "");
-    table[0] = variant(std::string(100, 'o'), std::string(100, 'r'), std::string(100, 'v'));
-    writeTable(table);
+    table[29] = test::variantOf("", "", "");
+    table[0] = test::variantOf(std::string(100, 'o'), std::string(100, 'r'), std::string(100, 'v'));
+    test::loadTable(table);
 
     pick(6, 30);
     individual_assignment::MakeIndividualAssignment();
@@ -185,17 +160,14 @@ TEST_F(Documents, AFailingStepEndsTheIndividualAssignmentThere) {
     const auto visible =
         std::find(all.begin(), all.end(), Put("application", "Visible", true)) - all.begin();
 
-    for (int failing = 0; failing < static_cast<int>(all.size()); ++failing) {
-        SCOPED_TRACE("failing call " + std::to_string(failing));
-        test::FakeWord failingWord;
-        failingWord.failAt = failing;
-        EXPECT_THROW(individual_assignment::MakeIndividualAssignment(), ole::OleError);
-        EXPECT_EQ(failingWord.calls, std::vector<WordCall>(all.begin(), all.begin() + failing + 1));
-        EXPECT_EQ(fs::exists(outputFolder() / u8"ВИ-41"), failing > visible);
-        EXPECT_EQ(failingWord.filesSaved, 0);
-        individual_assignment::ReleaseWord();
-        fs::remove_all(outputFolder());
-    }
+    test::expectEachCallToFailInTurn(all, individual_assignment::MakeIndividualAssignment,
+                                     [&](int failing, const test::FakeWord& failingWord) {
+                                         EXPECT_EQ(fs::exists(outputFolder() / u8"ВИ-41"),
+                                                   failing > visible);
+                                         EXPECT_EQ(failingWord.filesSaved, 0);
+                                         individual_assignment::ReleaseWord();
+                                         fs::remove_all(outputFolder());
+                                     });
 }
 
 TEST_F(Documents, WithoutTheWordProcessorNothingIsCalled) {
@@ -350,15 +322,11 @@ TEST_F(Documents, AFailingStepEndsTheCommonAssignmentThere) {
     common_assignment::ReleaseWord();
     fs::remove_all(outputFolder());
 
-    for (int failing = 0; failing < static_cast<int>(all.size()); ++failing) {
-        SCOPED_TRACE("failing call " + std::to_string(failing));
-        test::FakeWord failingWord;
-        failingWord.failAt = failing;
-        EXPECT_THROW(common_assignment::MakeCommonAssignment(), ole::OleError);
-        EXPECT_EQ(failingWord.calls, std::vector<WordCall>(all.begin(), all.begin() + failing + 1));
-        EXPECT_EQ(failingWord.filesSaved, 0);
-        common_assignment::ReleaseWord();
-    }
+    test::expectEachCallToFailInTurn(all, common_assignment::MakeCommonAssignment,
+                                     [](int, const test::FakeWord& failingWord) {
+                                         EXPECT_EQ(failingWord.filesSaved, 0);
+                                         common_assignment::ReleaseWord();
+                                     });
 }
 
 TEST_F(Documents, WordReferencesAreKeptUntilTheModuleEnds) {

@@ -9,6 +9,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/runtime/modules.h"
+#include "tests/support/boxes.h"
 #include "tests/support/test_support.h"
 
 namespace orv::reestr_ {
@@ -168,11 +169,10 @@ TEST_F(ReestrTest, AWrongTypeAtModuleStartEndsTheProgram) {
     for (const Case& c : cases) {
         SetUp();
         writeFile(hive(), c.before);
-        testing::internal::CaptureStderr();
+        runtime::BoxRecorder boxes;
         const int code = runModules([] { ADD_FAILURE() << "the program body ran"; });
-        const std::string box = testing::internal::GetCapturedStderr();
         EXPECT_EQ(code, 217);
-        EXPECT_EQ(box.rfind("Error: Runtime error 217 at ", 0), 0u) << box;
+        EXPECT_TRUE(runtime::IsRuntimeError217(boxes.boxes()));
         EXPECT_EQ(stored(), c.after);
     }
 }

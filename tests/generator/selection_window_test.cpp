@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "generator/R_vib.h"
@@ -20,6 +19,7 @@
 #include "platform/automation/platform_automation.h"
 #include "table_editor/tapes.h"
 #include "tests/support/docx_text.h"
+#include "tests/support/variant_table.h"
 #include "tests/support/test_support.h"
 #include "windows_fixture.h"
 
@@ -217,17 +217,7 @@ std::vector<std::string> callsOf(const std::string& log, const std::string& memb
 }
 
 TEST_F(SelectionWindowTest, APickMakesBothDocumentsAndShowsTheWindowAgain) {
-    std::string table(30 * sizeof(tapes::variant_), '\0');
-    for (int k = 1; k <= 30; ++k) {
-        tapes::variant_ v;
-        v.objekt.assign(cp("объект " + std::to_string(k)));
-        v.regulator.assign(cp("регулятор " + std::to_string(k)));
-        v.velichiny.assign(cp("величины " + std::to_string(k)));
-        std::memcpy(table.data() + (k - 1) * sizeof v, &v, sizeof v);
-    }
-    fs::create_directories("_Задание");
-    orv::test::writeFile("_Задание/zadan3.txt", table);
-    tapes::LoadTable();
+    orv::test::loadTable(orv::test::numberedVariants());
     const fs::path log = workspace.root() / "word.log";
     orv::test::setEnv("ORVENDA_WORD_LOG", log);
     cursanto_::Roster[1].nazv.assign(cp("ВИ-52"));
@@ -301,12 +291,12 @@ TEST_F(SelectionWindowTest, EmblemIsShownWithoutABox) {
 }
 
 TEST_F(SelectionWindowTest, MissingEmblemIsReportedAndTheWindowIsSetUpAllTheSame) {
-    emblem.Remove();
+    program.RemoveEmblem();
     listPlaces(2, 5);
     TR_vibForm* window = nullptr;
     const Boxes boxes = boxesOf([&] { window = create(); });
     EXPECT_EQ(boxes,
-              Boxes{errorBox("Cannot open file \"" + cp1251::fromUtf8(emblem.path().string()) +
+              Boxes{errorBox("Cannot open file \"" + cp1251::fromUtf8(program.emblem().string()) +
                              "\". The system cannot find the file specified")});
     EXPECT_TRUE(window->Image1->Picture().isNull());
     EXPECT_EQ(window->Label1->Caption(), cp("ВЫБОР ГРУППЫ/ФАМИЛИИ ЗАДАНИЯ"));

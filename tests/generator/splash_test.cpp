@@ -71,10 +71,11 @@ TEST_F(SplashTest, ActivationTitlesTheContinueLabel) {
 }
 
 TEST_F(SplashTest, WithoutTheEmblemTheLabelReadsDaleeAndStillLeadsOn) {
-    emblem.Remove();
+    program.RemoveEmblem();
     auto* splash = app.CreateForm<T_ETICForm>();
     auto* selection = app.CreateForm<TR_vibForm>();  // its own emblem box goes unseen here
-    const Boxes missing{errorBox("Cannot open file \"" + cp1251::fromUtf8(emblem.path().string()) +
+    const Boxes missing{errorBox("Cannot open file \"" +
+                                 cp1251::fromUtf8(program.emblem().string()) +
                                  "\". The system cannot find the file specified")};
 
     Boxes boxes = boxesOf([&] { splash->Show(); });

@@ -1,17 +1,13 @@
 #pragma once
 // What the tests of the generator's windows share: one Qt application per test program;
-// per test a workspace (machine folder and current directory), a fresh application
-// object, the built-in roster, and the emblem beside the test program, which stands in
-// the generator's program folder.
+// per test a workspace (machine folder and current directory), a program folder laid
+// out as the generator's, a fresh application object and the built-in roster.
 
 #include <gtest/gtest.h>
-#include <sys/file.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,6 +20,7 @@
 #include "platform/ui/application.h"
 #include "roster_editor/cursanto_.h"
 #include "tests/support/boxes.h"
+#include "tests/support/qt_test.h"
 #include "tests/support/test_support.h"
 
 namespace orv::generator::test {
@@ -32,56 +29,40 @@ namespace fs = std::filesystem;
 
 using ::orv::test::cp;
 
-// The emblem beside the test program for the length of one test: present unless taken
-// away. Test processes run side by side and share that folder, so each test holds it
-// under an exclusive lock.
-class EmblemBesideProgram {
+// The generator's program folder for one test: the splash texts, both templates and
+// the emblem, which a test may take away.
+class GeneratorFolder {
 public:
-    EmblemBesideProgram() {
-        const fs::path folder = runtime::hostPath(runtime::programFolder());
-        lock_ = ::open((folder / "emblem.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (lock_ < 0 || ::flock(lock_, LOCK_EX) != 0)
-            throw std::runtime_error("cannot lock the emblem beside the test program");
-        path_ = runtime::hostPath(EmblemPath());
-        if (!fs::exists(path_))
-            Write();
+    explicit GeneratorFolder(const fs::path& path) : folder_(path) {
+        folder_.put("splash.ini", ORVENDA_SPLASH_TEXTS);
+        folder_.put("_Задание/Орвенда 2006_1.DOc", ORVENDA_TEMPLATE_1);
+        folder_.put("_Задание/Орвенда 2006_2.DOc", ORVENDA_TEMPLATE_2);
+        emblem_ = runtime::hostPath(EmblemPath());
+        WriteEmblem();
     }
-    ~EmblemBesideProgram() { ::close(lock_); }
-    EmblemBesideProgram(const EmblemBesideProgram&) = delete;
-    EmblemBesideProgram& operator=(const EmblemBesideProgram&) = delete;
 
-    void Remove() { fs::remove(path_); }
-    const fs::path& path() const { return path_; }
+    void RemoveEmblem() { fs::remove(emblem_); }
+    const fs::path& emblem() const { return emblem_; }
 
 private:
-    void Write() {
-        fs::create_directories(path_.parent_path());
+    void WriteEmblem() {
+        fs::create_directories(emblem_.parent_path());
         QImage picture(129, 129, QImage::Format_RGB32);
         picture.fill(Qt::white);
         QPainter painter(&picture);
         painter.setBrush(Qt::darkBlue);
         painter.drawEllipse(4, 4, 120, 120);
         painter.end();
-        const fs::path written = path_.string() + ".new";
-        if (!picture.save(QString::fromStdString(written.string()), "JPG"))
+        if (!picture.save(QString::fromStdString(emblem_.string()), "JPG"))
             throw std::runtime_error("cannot write the test emblem");
-        fs::rename(written, path_);
     }
 
-    int lock_ = -1;
-    fs::path path_;
+    orv::test::ProgramFolder folder_;
+    fs::path emblem_;
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public orv::test::QtTest {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "generator_windows_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr)
-            new QApplication(argc, argv);
-    }
-
     WindowTest() { cursanto_::StartBuiltIn(); }
 
     using Boxes = std::vector<runtime::ShownBox>;
@@ -99,7 +80,7 @@ protected:
     }
 
     orv::test::TempWorkspace workspace;
-    EmblemBesideProgram emblem;
+    GeneratorFolder program{workspace.root() / "program"};
     ui::Application app;
 };
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <zip.h>
 #include <pugixml.hpp>
 
 #include <QFile>
@@ -22,28 +21,15 @@
 
 #include "installation/pictures/assets.h"
 #include "tests/support/test_support.h"
+#include "tests/support/zip_package.h"
 
 namespace orv {
 namespace {
 
 // Every part of a .docx package, by name.
 std::map<std::string, std::string> unzip(const std::string& path) {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (archive == nullptr)
-        throw std::runtime_error("cannot open " + path);
-    std::map<std::string, std::string> parts;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t stat;
-        zip_stat_index(archive, i, 0, &stat);
-        std::string bytes(stat.size, '\0');
-        zip_file_t* file = zip_fopen_index(archive, i, 0);
-        zip_fread(file, bytes.data(), bytes.size());
-        zip_fclose(file);
-        parts[stat.name] = bytes;
-    }
-    zip_close(archive);
-    return parts;
+    const test::ZipEntries entries = test::readZip(path);
+    return {entries.begin(), entries.end()};
 }
 
 struct Bookmarks {

@@ -11,6 +11,7 @@
 #include "platform/runtime/modules.h"
 #include "roster_editor/instal_.h"
 #include "roster_editor/text_fam.h"
+#include "tests/support/boxes.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 
@@ -116,15 +117,14 @@ TEST_F(RosterTest, ShortWorkingFileAtStartEndsTheProgramBeforeAnyWindow) {
          }},
         {"windows", [] { trace += "+windows"; }, nullptr},
     });
-    testing::internal::CaptureStderr();
+    runtime::BoxRecorder boxes;
     EXPECT_EQ(modules.run([] { trace += "+body"; }), 217);
-    const std::string box = testing::internal::GetCapturedStderr();
     EXPECT_EQ(trace,
               "-cursanto_(c:\\Program Files\\Microsoft Office\\kelvo4\\curso.ASM)"
               "-instal_(c:\\Program Files\\Microsoft Office\\kelvo4)");
     EXPECT_TRUE(RosterFilePath.empty());
     EXPECT_TRUE(instal_::WorkDirectory.empty());
-    EXPECT_EQ(box.rfind("Error: Runtime error 217 at ", 0), 0u) << box;
+    EXPECT_TRUE(runtime::IsRuntimeError217(boxes.boxes()));
     EXPECT_TRUE(test::SameBytes(rosterBytes(), file + '\0'));
     EXPECT_TRUE(test::SameBytes(readFile(workFile()), file));
 }

@@ -11,11 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,6 +26,7 @@
 #include "roster_editor/instal_.h"
 #include "roster_editor/text_fam.h"
 #include "tests/support/boxes.h"
+#include "tests/support/qt_test.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 
@@ -96,20 +93,6 @@ std::vector<std::string> builtInGroup(int g) {
     return texts;
 }
 
-// The message box lines a started program wrote to standard error ("caption: text"),
-// without Qt's own notes.
-std::vector<std::string> boxLines(const std::string& stderrText, const std::string& caption) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = stderrText.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-        const std::string line = stderrText.substr(start, end - start);
-        if (line.rfind(caption + ": ", 0) == 0)
-            lines.push_back(line);
-    }
-    return lines;
-}
-
 // The names of the built-in roster ("251".."256" in the department's unit).
 std::vector<std::string> builtInNames() {
     std::vector<std::string> texts;
@@ -130,17 +113,12 @@ runtime::ShownBox errorBox(const char* text) {
     return {"roster_editor_tests", text, runtime::BoxIcon::Stop};
 }
 
-class RosterWindowsTest : public testing::Test {
+class RosterWindowsTest : public test::QtTest {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "roster_editor_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr)
-            new QApplication(argc, argv);
+    void SetUp() override {
+        program.put("splash.ini", ORVENDA_SPLASH_TEXTS);
+        cursanto_::Roster = {};
     }
-
-    void SetUp() override { cursanto_::Roster = {}; }
 
     void TearDown() override {
         cursanto_::FinishFile();
@@ -175,6 +153,7 @@ protected:
     }
 
     test::TempWorkspace ws;
+    test::ProgramFolder program{ws.root() / "program"};  // stands in for Kestrune's
     ui::Application app;
 };
 
@@ -182,7 +161,6 @@ protected:
 
 TEST_F(RosterWindowsTest, SplashShowsTheInstallationsTexts) {
     startProgram();
-    // splash.ini beside the test program stands in for the one beside Kestrune.
     const splash::SplashTexts texts = splash::InstalledSplashTexts("Kestrune");
     const struct {
         const ui::Label* label;
@@ -244,14 +222,8 @@ TEST_F(RosterWindowsTest, SplashIsCentredWithTheLinkAndClosingTheNamesWindowEnds
 
 TEST_F(RosterWindowsTest, ProgramEndsBeforeAnyWindowWhenTheWorkingFileIsShort) {
     writeWorkFile(builtInFile().substr(0, kFileSize - 1));
-    const std::string command = "\"" KESTRUNE_PATH "\" 2> stderr.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 217);
-    const std::vector<std::string> boxes = boxLines(readFile("stderr.txt"), "Error");
-    ASSERT_EQ(boxes.size(), 1u) << readFile("stderr.txt");
-    EXPECT_TRUE(std::regex_match(boxes[0], std::regex("Error: Runtime error 217 at [0-9A-F]{8}")))
-        << boxes[0];
+    EXPECT_EQ(test::runProgram(KESTRUNE_PATH, ws.root() / "stderr.txt"), 217);
+    EXPECT_TRUE(runtime::ReportsRuntimeError217(readFile(ws.root() / "stderr.txt")));
 }
 
 // --- the group names window ---

@@ -1,7 +1,14 @@
 #pragma once
-// Message boxes in test failures: a recorded box printed as {caption, text, icon} in UTF-8.
+// Message boxes in tests: a recorded box printed as {caption, text, icon} in UTF-8, and
+// the checks for the run-time error report, recorded or written to standard error by a
+// started program (ORVENDA_MESSAGE_BOXES=stderr).
+
+#include <gtest/gtest.h>
 
 #include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "common/cp1251.h"
 #include "platform/runtime/message_box.h"
@@ -12,6 +19,33 @@ inline void PrintTo(const ShownBox& box, std::ostream* out) {
     static const char* const icons[] = {"no icon", "stop", "information", "warning"};
     *out << "{\"" << cp1251::toUtf8(box.caption) << "\", \"" << cp1251::toUtf8(box.text) << "\", "
          << icons[static_cast<int>(box.icon)] << "}";
+}
+
+// Whether `boxes` is the run-time error report alone: "Error", "Runtime error 217 at "
+// and an address of eight hex digits, no icon.
+inline testing::AssertionResult IsRuntimeError217(const std::vector<ShownBox>& boxes) {
+    static const std::regex text("Runtime error 217 at [0-9A-F]{8}");
+    if (boxes.size() == 1 && boxes[0].caption == "Error" && boxes[0].icon == BoxIcon::None &&
+        std::regex_match(boxes[0].text, text))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the boxes were " << testing::PrintToString(boxes);
+}
+
+// Whether a started program's standard error holds the run-time error report as its
+// only box line ("caption: text"); Qt's own notes may stand around it.
+inline testing::AssertionResult ReportsRuntimeError217(const std::string& errors) {
+    static const std::regex report("Error: Runtime error 217 at [0-9A-F]{8}");
+    std::vector<std::string> boxes;
+    for (std::size_t at = 0, end; (end = errors.find('\n', at)) != std::string::npos;
+         at = end + 1) {
+        const std::string line = errors.substr(at, end - at);
+        const bool qtNote = line.starts_with("QStandardPaths") || line.starts_with("qt.");
+        if (line.find(": ") != std::string::npos && !qtNote)
+            boxes.push_back(line);
+    }
+    if (boxes.size() == 1 && std::regex_match(boxes[0], report))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "standard error was:\n" << errors;
 }
 
 }  // namespace orv::runtime

@@ -181,4 +181,19 @@ private:
     std::vector<std::weak_ptr<Object>> handedOut_;
 };
 
+// Runs `run` once for each call of a recorded run `all`, with that call failing: `run`
+// must throw OleError, having made exactly the calls up to the failing one. `after`
+// checks and cleans up after each run.
+template <typename Run, typename After>
+void expectEachCallToFailInTurn(const std::vector<WordCall>& all, Run&& run, After&& after) {
+    for (int failing = 0; failing < static_cast<int>(all.size()); ++failing) {
+        SCOPED_TRACE("failing call " + std::to_string(failing));
+        FakeWord word;
+        word.failAt = failing;
+        EXPECT_THROW(run(), ole::OleError);
+        EXPECT_EQ(word.calls, std::vector<WordCall>(all.begin(), all.begin() + failing + 1));
+        after(failing, word);
+    }
+}
+
 }  // namespace orv::test

@@ -43,6 +43,17 @@ TempWorkspace::~TempWorkspace() {
     std::filesystem::remove_all(root_, ec);
 }
 
+ProgramFolder::ProgramFolder(const std::filesystem::path& path) : path_(path), override_(path) {
+    std::filesystem::create_directories(path_);
+}
+
+void ProgramFolder::put(const std::filesystem::path& relative,
+                        const std::filesystem::path& source) const {
+    const std::filesystem::path target = path_ / relative;
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
+}
+
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)

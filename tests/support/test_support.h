@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers: a private workspace per test (its own machine folder and current
-// directory), whole-file reads and writes, and running code without root's rights.
+// directory) and program folder, whole-file reads and writes, and running code without
+// root's rights.
 
 #include <filesystem>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "common/record_file.h"
+#include "platform/runtime/paths.h"
 
 namespace orv::test {
 
@@ -30,6 +32,21 @@ private:
     std::filesystem::path previousCwd_;
     std::string previousMachine_;
     bool hadMachine_ = false;
+};
+
+// A program folder of the test's own, made the one the platform reports until
+// destroyed; the test lays into it what the program expects beside itself.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(const std::filesystem::path& path);
+
+    const std::filesystem::path& path() const { return path_; }
+    // Copies `source` to `relative` inside the folder, making the folders between.
+    void put(const std::filesystem::path& relative, const std::filesystem::path& source) const;
+
+private:
+    std::filesystem::path path_;
+    runtime::ProgramFolderOverride override_;
 };
 
 std::string readFile(const std::filesystem::path& path);
@@ -59,6 +76,10 @@ private:
     int failOn_;
     int writes_ = 0;
 };
+
+// Starts `program` in the current folder and waits for it; its standard error goes to
+// `errors`. The exit code, or -1 when it did not exit.
+int runProgram(const std::filesystem::path& program, const std::filesystem::path& errors);
 
 // --- What each system does its own way (test_support_posix.cpp, test_support_win32.cpp) ---
 

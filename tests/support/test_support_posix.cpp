@@ -29,6 +29,12 @@ void unsetEnv(const char* name) {
     ::unsetenv(name);
 }
 
+int runProgram(const std::filesystem::path& program, const std::filesystem::path& errors) {
+    const std::string command = "\"" + program.string() + "\" 2> \"" + errors.string() + "\"";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int runUnprivileged(const std::function<int()>& body) {
     const pid_t child = ::fork();
     if (child < 0)

@@ -36,6 +36,13 @@ void unsetEnv(const char* name) {
     ::_wputenv_s(wideName.c_str(), L"");
 }
 
+int runProgram(const std::filesystem::path& program, const std::filesystem::path& errors) {
+    // cmd.exe drops the outer pair of quotes around the whole command.
+    const std::wstring command =
+        L"\"\"" + program.wstring() + L"\" 2> \"" + errors.wstring() + L"\"\"";
+    return ::_wsystem(command.c_str());
+}
+
 int runUnprivileged(const std::function<int()>& body) {
     try {
         return body();

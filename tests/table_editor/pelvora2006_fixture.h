@@ -19,6 +19,7 @@
 #include "platform/ui/application.h"
 #include "table_editor/Pelvora2006main.h"
 #include "table_editor/tapes.h"
+#include "tests/support/qt_test.h"
 #include "tests/support/test_support.h"
 
 namespace orv::Pelvora2006main::test {
@@ -71,16 +72,8 @@ inline void type(QWidget* widget, const QString& text) {
 
 // Each case: its own folder with a table file, the table loaded from it, and the window
 // created as the program's main window.
-class EditorTest : public testing::Test {
+class EditorTest : public orv::test::QtTest {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "pelvora2006_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr)
-            new QApplication(argc, argv);
-    }
-
     void SetUp() override { start(tableFile(kSample)); }
 
     // A fresh run over a table file holding `file`.

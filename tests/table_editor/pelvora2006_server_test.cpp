@@ -5,12 +5,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <sys/wait.h>
 #include <cstdlib>
 
 #include "pelvora2006_fixture.h"
 #include "platform/automation/platform_automation.h"
 #include "table_editor/PRINT_BIG.h"
+#include "tests/support/boxes.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 
@@ -57,12 +57,12 @@ TEST_F(EditorTest, WordErrorIsShownAndTheWindowStays) {
     form->Show();
     StringGrid()->SetCells(1, 1, "unstored");
     QMenu* menu = openContextMenu(StringGrid()->viewport(), QPoint(40, 40));
-    testing::internal::CaptureStderr();
+    runtime::BoxRecorder boxes;
     choose(menu, form->N7);
-    const std::string boxes = testing::internal::GetCapturedStderr();
     orv::test::unsetEnv("ORVENDA_WORD");
     ole::installPlatformAutomation();
-    EXPECT_EQ(boxes, app->Title() + ": Invalid class string.\n");
+    EXPECT_EQ(boxes.boxes(), (std::vector<runtime::ShownBox>{
+                                 {app->Title(), "Invalid class string.", runtime::BoxIcon::Stop}}));
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(app->Terminated());
     EXPECT_EQ(StringGrid()->Cells(1, 1), "unstored");
@@ -73,20 +73,8 @@ TEST_F(EditorTest, WordErrorIsShownAndTheWindowStays) {
 // window, and the table file is created empty.
 TEST(Pelvora2006Program, StartWithoutTableFileReportsAndCreatesAnEmptyTable) {
     orv::test::TempWorkspace ws;
-    const std::string command = std::string("\"") + PELVORA2006_PROGRAM + "\" 2> boxes.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 217);
-    std::vector<std::string> boxes;
-    const std::string err = readFile("boxes.txt");
-    for (std::size_t at = 0, end; (end = err.find('\n', at)) != std::string::npos; at = end + 1) {
-        const std::string line = err.substr(at, end - at);
-        if (line.find(": ") != std::string::npos && line.rfind("QStandardPaths", 0) != 0)
-            boxes.push_back(line);
-    }
-    ASSERT_EQ(boxes.size(), 1u) << err;
-    EXPECT_EQ(boxes[0].rfind("Error: Runtime error 217 at ", 0), 0u) << boxes[0];
-    EXPECT_EQ(boxes[0].size(), std::string("Error: Runtime error 217 at 0040A1B2").size());
+    EXPECT_EQ(orv::test::runProgram(PELVORA2006_PROGRAM, ws.root() / "boxes.txt"), 217);
+    EXPECT_TRUE(runtime::ReportsRuntimeError217(readFile(ws.root() / "boxes.txt")));
     EXPECT_TRUE(orv::test::SameBytes(readFile("zadan3.txt"), std::string(kFileSize, '\0')));
 }
 

@@ -12,6 +12,7 @@
 #include "table_editor/tapes.h"
 #include "tests/support/docx_text.h"
 #include "tests/support/test_support.h"
+#include "tests/support/variant_table.h"
 
 namespace orv {
 namespace {
@@ -22,13 +23,7 @@ class PrintBigWithServer : public ::testing::Test {
 protected:
     void SetUp() override {
         ole::installPlatformAutomation();
-        for (int k = 1; k <= 30; ++k) {
-            tapes::variant_ v;
-            v.objekt.assign(cp1251::fromUtf8("объект " + std::to_string(k)));
-            v.regulator.assign(cp1251::fromUtf8("регулятор " + std::to_string(k)));
-            v.velichiny.assign(cp1251::fromUtf8("величины " + std::to_string(k)));
-            tapes::SetVariant(static_cast<std::uint8_t>(k), v);
-        }
+        test::setVariants(test::numberedVariants());
     }
     void TearDown() override {
         PRINT_BIG::ReleaseWord();

@@ -13,6 +13,7 @@
 #include "table_editor/tapes.h"
 #include "tests/support/fake_word.h"
 #include "tests/support/test_support.h"
+#include "tests/support/variant_table.h"
 
 namespace orv {
 namespace {
@@ -24,21 +25,12 @@ using test::WordCall;
 
 void setVariant(int k, std::string_view objekt, std::string_view regulator,
                 std::string_view velichiny) {
-    tapes::variant_ v;
-    v.objekt.assign(cp1251::fromUtf8(objekt));
-    v.regulator.assign(cp1251::fromUtf8(regulator));
-    v.velichiny.assign(cp1251::fromUtf8(velichiny));
-    tapes::SetVariant(static_cast<std::uint8_t>(k), v);
+    tapes::SetVariant(static_cast<std::uint8_t>(k), test::variantOf(objekt, regulator, velichiny));
 }
 
 class PrintBig : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (int k = 1; k <= 30; ++k) {
-            const std::string n = std::to_string(k);
-            setVariant(k, "объект " + n, "регулятор " + n, "величины " + n);
-        }
-    }
+    void SetUp() override { test::setVariants(test::numberedVariants()); }
     void TearDown() override { PRINT_BIG::ReleaseWord(); }
 
     test::TempWorkspace workspace;
@@ -117,14 +109,8 @@ TEST_F(PrintBig, AFailingStepEndsThePrintOutThere) {
     PRINT_BIG::PrintTable();
     const std::vector<WordCall> all = word.calls;
     PRINT_BIG::ReleaseWord();
-    for (int failing = 0; failing < static_cast<int>(all.size()); ++failing) {
-        SCOPED_TRACE("failing call " + std::to_string(failing));
-        test::FakeWord failingWord;
-        failingWord.failAt = failing;
-        EXPECT_THROW(PRINT_BIG::PrintTable(), ole::OleError);
-        EXPECT_EQ(failingWord.calls, std::vector<WordCall>(all.begin(), all.begin() + failing + 1));
-        PRINT_BIG::ReleaseWord();
-    }
+    test::expectEachCallToFailInTurn(all, PRINT_BIG::PrintTable,
+                                     [](int, const test::FakeWord&) { PRINT_BIG::ReleaseWord(); });
 }
 
 TEST_F(PrintBig, WithoutTheWordProcessorNothingIsCalled) {

@@ -13,6 +13,7 @@
 #include "common/io_error.h"
 #include "common/record_file.h"
 #include "platform/runtime/modules.h"
+#include "tests/support/boxes.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 
@@ -58,7 +59,7 @@ protected:
 // the exit code, the boxes shown and the order of the end code.
 struct ProgramRun {
     int exitCode;
-    std::string boxes;
+    std::vector<runtime::ShownBox> boxes;
     std::string trace;
 };
 
@@ -73,15 +74,9 @@ ProgramRun runProgram() {
          }},
         {"window", [] { trace += "+window"; }, [] { trace += "-window"; }},
     });
-    testing::internal::CaptureStderr();
+    runtime::BoxRecorder boxes;
     const int code = modules.run([] { trace += "+body"; });
-    return {code, testing::internal::GetCapturedStderr(), trace};
-}
-
-void expectRuntimeErrorBox(const std::string& boxes) {
-    EXPECT_EQ(boxes.rfind("Error: Runtime error 217 at ", 0), 0u) << boxes;
-    EXPECT_EQ(boxes.size(), std::string("Error: Runtime error 217 at 0040A1B2\n").size()) << boxes;
-    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), '\n'), 1) << boxes;
+    return {code, boxes.take(), trace};
 }
 
 TEST_F(TapesTest, WholeFileLoadsAndIsWrittenBackUnchanged) {
@@ -90,7 +85,7 @@ TEST_F(TapesTest, WholeFileLoadsAndIsWrittenBackUnchanged) {
     const ProgramRun run = runProgram();
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.trace, "+window+body-window-tapes");
-    EXPECT_EQ(run.boxes, "");
+    EXPECT_TRUE(run.boxes.empty());
     for (int k = 1; k <= 30; ++k) {
         EXPECT_TRUE(test::SameBytes(recordBytes(GetVariant(static_cast<std::uint8_t>(k))),
                                     file.substr((k - 1) * kRecord, kRecord)))
@@ -147,7 +142,7 @@ TEST(TapesStart, MissingOrShortFileEndsTheStartAndIsCompleted) {
         const ProgramRun run = runProgram();
         EXPECT_EQ(run.exitCode, 217) << c.what;
         EXPECT_EQ(run.trace, "-tapes") << c.what;  // no window, no body
-        expectRuntimeErrorBox(run.boxes);
+        EXPECT_TRUE(runtime::IsRuntimeError217(run.boxes));
         EXPECT_TRUE(test::SameBytes(readFile("zadan3.txt"), c.after)) << c.what;
 
         // The next start finds the completed file.
@@ -262,7 +257,7 @@ TEST_F(TapesTest, ReadFaultInTheMiddleIsNotWrittenBackOverTheFile) {
     const ProgramRun run = runProgram();
     EXPECT_EQ(run.exitCode, 217);
     EXPECT_EQ(run.trace, "-tapes");
-    expectRuntimeErrorBox(run.boxes);
+    EXPECT_TRUE(runtime::IsRuntimeError217(run.boxes));
     EXPECT_TRUE(test::SameBytes(readFile("zadan3.txt"), file));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <stdexcept>
 
 #include "common/io_error.h"
+#include "tests/support/boxes.h"
 
 namespace orv::runtime {
 namespace {
@@ -43,36 +45,38 @@ TEST(ModuleList, StartsInOrderAndEndsInReverse) {
 
 TEST(ModuleList, FailedStartEndsStartedModulesFailingOneFirst) {
     trace.clear();
-    testing::internal::CaptureStderr();
+    BoxRecorder boxes;
     ModuleList modules({{"a", startA, endA}, {"f", failStart, endF}, {"b", startB, endB}});
     EXPECT_EQ(modules.run([] { trace += " body "; }), 217);
-    const std::string box = testing::internal::GetCapturedStderr();
     EXPECT_EQ(trace, "+A+F-F-A");
-    EXPECT_EQ(box.rfind("Error: Runtime error 217 at ", 0), 0u) << box;
-    EXPECT_EQ(box.size(), std::string("Error: Runtime error 217 at 0040A1B2\n").size()) << box;
+    EXPECT_TRUE(IsRuntimeError217(boxes.boxes()));
 }
 
 TEST(ModuleList, FailedEndStillRunsTheRest) {
     trace.clear();
-    testing::internal::CaptureStderr();
+    BoxRecorder boxes;
     ModuleList modules({{"a", startA, endA}, {"x", nullptr, failEnd}, {"b", startB, endB}});
     EXPECT_EQ(modules.run([] {}), 217);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Runtime error 217"), std::string::npos);
+    EXPECT_TRUE(IsRuntimeError217(boxes.boxes()));
     EXPECT_EQ(trace, "+A+B-B-X-A");
 }
 
 TEST(ModuleList, BodyExceptionIsAnApplicationError) {
     trace.clear();
-    testing::internal::CaptureStderr();
+    BoxRecorder boxes;
     ModuleList modules({{"a", startA, endA}});
     EXPECT_EQ(modules.run([] { throw IoError(100, "Read beyond end of file"); }), 1);
-    const std::string box = testing::internal::GetCapturedStderr();
     EXPECT_EQ(trace, "+A-A");
-    EXPECT_NE(
-        box.find("Application Error: Exception IoError in module " + programFileName() + " at "),
-        std::string::npos)
-        << box;
-    EXPECT_NE(box.find(". Read beyond end of file"), std::string::npos) << box;
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const ShownBox& box = boxes.boxes()[0];
+    EXPECT_EQ(box.caption, "Application Error");
+    EXPECT_EQ(box.icon, BoxIcon::Stop);
+    EXPECT_TRUE(std::regex_match(
+        box.text, std::regex("Exception IoError in module " +
+                             std::regex_replace(programFileName(), std::regex("\\."), "\\.") +
+                             " at [0-9A-F]{8}\\.\n"
+                             "Read beyond end of file")))
+        << box.text;
 }
 
 TEST(RuntimeErrorText, RightAlignsTheCode) {

@@ -87,5 +87,20 @@ TEST(ProgramFolder, EndsInASeparator) {
     EXPECT_TRUE(std::filesystem::exists(test::utf8Path(cp1251::toUtf8(program))));
 }
 
+TEST(ProgramFolder, ATestSetsItsOwnUntilItsOverrideEnds) {
+    const std::string own = programFolder();
+    {
+        ProgramFolderOverride program("/tmp/Орвенда/gen");
+        EXPECT_EQ(programFolder(), cp1251::fromUtf8("/tmp/Орвенда/gen/"));
+        EXPECT_EQ(programFileFolder(), own);
+        {
+            ProgramFolderOverride inner("/opt/x/");
+            EXPECT_EQ(programFolder(), "/opt/x/");
+        }
+        EXPECT_EQ(programFolder(), cp1251::fromUtf8("/tmp/Орвенда/gen/"));
+    }
+    EXPECT_EQ(programFolder(), own);
+}
+
 }  // namespace
 }  // namespace orv::runtime

@@ -17,36 +17,37 @@ class GridTest : public UiTest {
 protected:
     // The selection window's cadet grid: 3 × 10 cells of 225 × 24, nothing fixed.
     StringGrid* cadetGrid() {
-        form = app.CreateForm<Form>("R_vibForm");
-        form->SetClientSize(720, 330);
-        auto* grid = new StringGrid(form, "StringGrid1");
-        grid->SetBounds(8, 48, 705, 265);
-        grid->SetColCount(3);
-        grid->SetRowCount(10);
+        StringGrid* grid = gridOn("R_vibForm", {720, 330}, {8, 48, 705, 265}, {3, 10}, {225, 24});
         grid->SetFixedCols(0);
         grid->SetFixedRows(0);
-        grid->SetDefaultColWidth(225);
-        grid->SetDefaultRowHeight(24);
-        grid->OnClick = [this] { ++clicks; };
         form->Show();
         return grid;
     }
 
     // The table editor's grid: 4 × 31 cells, first row and column fixed, editable.
     StringGrid* tableGrid() {
-        form = app.CreateForm<Form>("Pelvora2006Form");
-        form->SetClientSize(693, 503);
-        auto* grid = new StringGrid(form, "StringGrid1");
-        grid->SetBounds(0, 0, 700, 600);
-        grid->SetColCount(4);
-        grid->SetRowCount(31);
-        grid->SetDefaultColWidth(170);
-        grid->SetDefaultRowHeight(15);
+        StringGrid* grid =
+            gridOn("Pelvora2006Form", {693, 503}, {0, 0, 700, 600}, {4, 31}, {170, 15});
         grid->SetOptions(kDefaultGridOptions | goEditing);
         grid->SetColWidths(0, 30);
         grid->SetColWidths(3, 300);
-        grid->OnClick = [this] { ++clicks; };
         form->Show();
+        return grid;
+    }
+
+    // A grid of `cells` (columns × rows) of `cellSize` on a new form, which counts its
+    // clicks; the caller shows the form.
+    StringGrid* gridOn(const char* formName, QSize client, QRect bounds, QSize cells,
+                       QSize cellSize) {
+        form = app.CreateForm<Form>(formName);
+        form->SetClientSize(client.width(), client.height());
+        auto* grid = new StringGrid(form, "StringGrid1");
+        grid->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+        grid->SetColCount(cells.width());
+        grid->SetRowCount(cells.height());
+        grid->SetDefaultColWidth(cellSize.width());
+        grid->SetDefaultRowHeight(cellSize.height());
+        grid->OnClick = [this] { ++clicks; };
         return grid;
     }
 
@@ -76,13 +77,13 @@ TEST_F(GridTest, CellPositionsAddTheLineWidthPerColumnAndRow) {
     EXPECT_EQ(grid->CellRect(2, 1), QRect(200, 16, 170, 15));
 }
 
+// The full table of cases is the axis's (grid_axis_test.cpp); here the grid's wiring.
 TEST_F(GridTest, PixelsMapToCellsWithTheLineAfterACellBelongingToIt) {
     StringGrid* grid = tableGrid();
     const struct {
         int x;
         int col;
-    } cases[] = {{0, 0},   {29, 0},  {30, 0},  {31, 1},   {200, 1}, {201, 1},
-                 {202, 2}, {672, 3}, {673, 3}, {674, -1}, {-1, -1}};
+    } cases[] = {{30, 0}, {31, 1}, {674, -1}};
     for (const auto& c : cases) {
         int col = -2;
         int row = -2;

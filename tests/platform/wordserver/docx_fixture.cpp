@@ -1,7 +1,5 @@
 #include "docx_fixture.h"
 
-#include <zip.h>
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,30 +14,7 @@ bool is(pugi::xml_node node, const char* name) {
     return std::strcmp(node.name(), name) == 0;
 }
 
-void collectText(pugi::xml_node node, std::string& out) {
-    for (pugi::xml_node child : node.children()) {
-        if (is(child, "w:t")) {
-            out += child.child_value();
-        } else if (is(child, "w:tab") && is(node, "w:r")) {
-            out += '\t';
-        } else {
-            collectText(child, out);
-        }
-    }
-}
-
 }  // namespace
-
-void writeZip(const std::filesystem::path& file, const Entries& entries) {
-    int error = 0;
-    zip_t* archive = zip_open(file.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr) << file;
-    for (const auto& [name, data] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
-        ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
-    }
-    ASSERT_EQ(zip_close(archive), 0) << file;
-}
 
 Entries docxEntries(const std::string& bodyXml, const std::string& styles) {
     const std::string declaration =
@@ -97,27 +72,16 @@ void writeDocx(const std::filesystem::path& file, const std::string& bodyXml,
 }
 
 std::unique_ptr<Docx> readDocx(const std::filesystem::path& file) {
-    int error = 0;
-    zip_t* archive = zip_open(file.string().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (archive == nullptr) {
-        ADD_FAILURE() << file << " is no zip archive (libzip error " << error << ")";
+    auto docx = std::make_unique<Docx>();
+    try {
+        for (auto& [name, data] : readZip(file)) {
+            docx->order.push_back(name);
+            docx->parts[name] = std::move(data);
+        }
+    } catch (const std::runtime_error& error) {
+        ADD_FAILURE() << error.what();
         return nullptr;
     }
-    auto docx = std::make_unique<Docx>();
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t stat;
-        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
-        std::string data(stat.size, '\0');
-        zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        const zip_int64_t got = entry ? zip_fread(entry, data.data(), stat.size) : -1;
-        if (entry)
-            zip_fclose(entry);
-        EXPECT_EQ(got, static_cast<zip_int64_t>(stat.size)) << stat.name;
-        docx->order.push_back(stat.name);
-        docx->parts[stat.name] = data;
-    }
-    zip_discard(archive);
     const auto main = docx->parts.find("word/document.xml");
     if (main == docx->parts.end()) {
         ADD_FAILURE() << file << " has no word/document.xml";
@@ -180,12 +144,6 @@ void expectValidPackage(const Docx& docx) {
     const pugi::xml_node last = docx.body().last_child();
     EXPECT_STREQ(last.name(), "w:sectPr");
     EXPECT_STREQ(last.previous_sibling().name(), "w:p");
-}
-
-std::string textOf(pugi::xml_node node) {
-    std::string out;
-    collectText(node, out);
-    return out;
 }
 
 std::vector<std::string> paragraphTexts(const Docx& docx) {

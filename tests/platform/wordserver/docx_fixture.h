@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/docx_text.h"
+#include "tests/support/zip_package.h"
+
 namespace orv::test {
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
-
-// Writes a zip archive holding `entries` in order.
-void writeZip(const std::filesystem::path& file, const Entries& entries);
+using Entries = ZipEntries;
 
 // The entries of a package whose body holds `bodyXml` (UTF-8, the children of w:body
 // before its w:sectPr); `styles` gives word/styles.xml, none when empty.
@@ -40,8 +40,6 @@ std::unique_ptr<Docx> readDocx(const std::filesystem::path& file);
 // before the final section properties.
 void expectValidPackage(const Docx& docx);
 
-// The text of a node: its w:t texts, "\t" for w:tab.
-std::string textOf(pugi::xml_node node);
 // The texts of the body's top-level paragraphs.
 std::vector<std::string> paragraphTexts(const Docx& docx);
 // The text between a bookmark's start and end, and the text right after its end up to

@@ -1,0 +1,62 @@
+#pragma once
+// Assignment tables for tests: variant k of the numbered table holds "объект k",
+// "регулятор k" and "величины k"; its table file, loaded the way the program loads it,
+// or set into the loaded table directly. Texts given here are UTF-8.
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/cp1251.h"
+#include "platform/runtime/paths.h"
+#include "table_editor/tapes.h"
+#include "tests/support/test_support.h"
+
+namespace orv::test {
+
+inline tapes::variant_ variantOf(std::string_view objekt, std::string_view regulator,
+                                 std::string_view velichiny) {
+    tapes::variant_ v;
+    v.objekt.assign(cp1251::fromUtf8(objekt));
+    v.regulator.assign(cp1251::fromUtf8(regulator));
+    v.velichiny.assign(cp1251::fromUtf8(velichiny));
+    return v;
+}
+
+// The thirty variants of the numbered table.
+inline std::vector<tapes::variant_> numberedVariants() {
+    std::vector<tapes::variant_> variants;
+    for (int k = 1; k <= 30; ++k) {
+        const std::string n = std::to_string(k);
+        variants.push_back(variantOf("объект " + n, "регулятор " + n, "величины " + n));
+    }
+    return variants;
+}
+
+// The bytes of a table file holding `variants` first; the records after them are zeros.
+inline std::string tableFileOf(const std::vector<tapes::variant_>& variants) {
+    std::string bytes(30 * sizeof(tapes::variant_), '\0');
+    for (std::size_t k = 0; k < variants.size() && k < 30; ++k)
+        std::memcpy(bytes.data() + k * sizeof(tapes::variant_), &variants[k],
+                    sizeof(tapes::variant_));
+    return bytes;
+}
+
+// Writes the program's table file (relative to the current directory) and loads it.
+inline void loadTable(const std::vector<tapes::variant_>& variants) {
+    const std::filesystem::path file = runtime::hostPath(tapes::TableFileName);
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path());
+    writeFile(file, tableFileOf(variants));
+    tapes::LoadTable();
+}
+
+// Puts `variants` into the loaded table as variants 1, 2, ...
+inline void setVariants(const std::vector<tapes::variant_>& variants) {
+    for (std::size_t k = 0; k < variants.size(); ++k)
+        tapes::SetVariant(static_cast<std::uint8_t>(k + 1), variants[k]);
+}
+
+}  // namespace orv::test
