@@ -21,6 +21,7 @@
 #include "platform/automation/platform_automation.h"
 #include "platform/wordserver/word_server.h"
 #include "tests/support/docx_text.h"
+#include "tests/support/zip_package.h"
 #include "tests/support/test_support.h"
 
 #include <windows.h>

@@ -177,6 +177,8 @@ class DocumentsThroughCom : public WordServerCom {
 protected:
     void SetUp() override {
         WordServerCom::SetUp();
+        program.put(test::utf8Path("_Задание/Орвенда 2006_1.DOc"), ORVENDA_TEMPLATE_1);
+        program.put(test::utf8Path("_Задание/Орвенда 2006_2.DOc"), ORVENDA_TEMPLATE_2);
         cursanto_::StartBuiltIn();
         cursanto_::Roster[4].nazv.assign(cp("ВИ-51"));
         cursanto_::Roster[4].fam[2].assign(cp("Петров П.П."));
@@ -202,6 +204,8 @@ protected:
         common_assignment::ReleaseWord();
     }
     // c:\ is the machine folder's drive_c here, for the server as for the test.
+    test::ProgramFolder program{workspace.root() / "program"};
+
     fs::path group() const {
         return workspace.machine() / "drive_c" / test::utf8Path("Орвенда5-2006/ВИ-51");
     }
