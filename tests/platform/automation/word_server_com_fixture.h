@@ -21,8 +21,8 @@
 #include "platform/automation/platform_automation.h"
 #include "platform/wordserver/word_server.h"
 #include "tests/support/docx_text.h"
-#include "tests/support/zip_package.h"
 #include "tests/support/test_support.h"
+#include "tests/support/zip_package.h"
 
 #include <windows.h>
 
@@ -37,37 +37,38 @@ struct ServerRun {
     std::string output;
 };
 
-// Runs the server program with one option and collects what it writes.
+// Runs the server program with one option and collects what it writes. Into a file,
+// not a pipe: a program Wine starts on the side (the first time in a prefix) inherits
+// the handle, and a pipe would then never end.
 inline ServerRun runServer(const wchar_t* option) {
+    static int runs = 0;
+    const fs::path output = scratchFolder() / ("server-run-" + std::to_string(processId()) + "-" +
+                                               std::to_string(++runs) + ".txt");
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
-        throw std::runtime_error("no pipe");
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    HANDLE file = CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("no output file");
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
+    startup.hStdOutput = file;
+    startup.hStdError = file;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::wstring line = L"\"" + test::utf8Path(ORVENDA_WORD_SERVER).wstring() + L"\" " + option;
+    std::wstring line = L"\"" + utf8Path(ORVENDA_WORD_SERVER).wstring() + L"\" " + option;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
+    CloseHandle(file);
+    if (!started)
         throw std::runtime_error("cannot start the server");
-    }
-    CloseHandle(writeEnd);
     ServerRun run;
-    char buffer[512];
-    DWORD got = 0;
-    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        run.output.append(buffer, got);
-    CloseHandle(readEnd);
     WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &run.exitCode);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    run.output = readFile(output);
+    fs::remove(output);
     return run;
 }
 
@@ -170,6 +171,9 @@ protected:
         ole::installPlatformAutomation();  // a case may have put the in-process one in
         test::unsetEnv("ORVENDA_WORD_SERVER_LINGER");
         EXPECT_TRUE(waitUntilGone()) << "the server stays after its last client";
+        // Outside these cases the prefix has no word processor.
+        const ServerRun removal = runServer(L"-UnregServer");
+        EXPECT_EQ(removal.exitCode, 0u) << removal.output;
     }
 
     // Lets go of every reference the programs' modules hold.

@@ -177,8 +177,10 @@ class DocumentsThroughCom : public WordServerCom {
 protected:
     void SetUp() override {
         WordServerCom::SetUp();
-        program.put(test::utf8Path("_Задание/Орвенда 2006_1.DOc"), ORVENDA_TEMPLATE_1);
-        program.put(test::utf8Path("_Задание/Орвенда 2006_2.DOc"), ORVENDA_TEMPLATE_2);
+        program.put(test::utf8Path("_Задание/Орвенда 2006_1.DOc"),
+                    test::utf8Path(ORVENDA_TEMPLATE_1));
+        program.put(test::utf8Path("_Задание/Орвенда 2006_2.DOc"),
+                    test::utf8Path(ORVENDA_TEMPLATE_2));
         cursanto_::StartBuiltIn();
         cursanto_::Roster[4].nazv.assign(cp("ВИ-51"));
         cursanto_::Roster[4].fam[2].assign(cp("Петров П.П."));
