@@ -30,8 +30,8 @@ using ::orv::test::cp;
 class DocumentsWithServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        program.put("_Задание/Орвенда 2006_1.DOc", ORVENDA_TEMPLATE_1);
-        program.put("_Задание/Орвенда 2006_2.DOc", ORVENDA_TEMPLATE_2);
+        program.put(u8"_Задание/Орвенда 2006_1.DOc", test::utf8Path(ORVENDA_TEMPLATE_1));
+        program.put(u8"_Задание/Орвенда 2006_2.DOc", test::utf8Path(ORVENDA_TEMPLATE_2));
         ole::installPlatformAutomation();
         cursanto_::StartBuiltIn();
         cursanto_::Roster[4].nazv.assign(cp("ВИ-51"));

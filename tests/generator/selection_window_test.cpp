@@ -19,8 +19,8 @@
 #include "platform/automation/platform_automation.h"
 #include "table_editor/tapes.h"
 #include "tests/support/docx_text.h"
-#include "tests/support/variant_table.h"
 #include "tests/support/test_support.h"
+#include "tests/support/variant_table.h"
 #include "windows_fixture.h"
 
 namespace orv::generator::test {

@@ -89,15 +89,18 @@ TEST(ProgramFolder, EndsInASeparator) {
 
 TEST(ProgramFolder, ATestSetsItsOwnUntilItsOverrideEnds) {
     const std::string own = programFolder();
+    // The override ends in the system's own separator, as the program file's folder does.
+    const std::string gen =
+        cp1251::fromUtf8("/tmp/Орвенда/gen") + char(std::filesystem::path::preferred_separator);
     {
-        ProgramFolderOverride program("/tmp/Орвенда/gen");
-        EXPECT_EQ(programFolder(), cp1251::fromUtf8("/tmp/Орвенда/gen/"));
+        ProgramFolderOverride program(std::filesystem::path(u8"/tmp/Орвенда/gen"));
+        EXPECT_EQ(programFolder(), gen);
         EXPECT_EQ(programFileFolder(), own);
         {
             ProgramFolderOverride inner("/opt/x/");
             EXPECT_EQ(programFolder(), "/opt/x/");
         }
-        EXPECT_EQ(programFolder(), cp1251::fromUtf8("/tmp/Орвенда/gen/"));
+        EXPECT_EQ(programFolder(), gen);
     }
     EXPECT_EQ(programFolder(), own);
 }
