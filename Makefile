@@ -4,7 +4,8 @@
 BUILD_DIR := build
 PACKAGES := g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev libpugixml-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xdg-utils \
-            libreoffice-writer-nogui poppler-utils libxcb1-dev xvfb xauth
+            libreoffice-writer-nogui poppler-utils libxcb1-dev xvfb xauth \
+            dpkg-dev file lintian scdoc desktop-file-utils appstream
 # `make fuzz` builds with clang and libFuzzer in a build folder of its own.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_DIR := build-fuzz
@@ -16,9 +17,10 @@ WINDOWS_BUILD_DIR := build-windows
 WINDOWS_PACKAGES := mingw-w64 wine64 wine libz-mingw-w64-dev dpkg-dev locales
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PREFIX ?= $(CURDIR)/$(BUILD_DIR)/install
+DEB_NAME = orvenda_*.deb
 
 .PHONY: all deps fuzz-deps install-packages configure build test run run-table-editor \
-        run-roster-editor install bench bench-startup fuzz clean
+        run-roster-editor install bench bench-startup fuzz clean package package-test
 .PHONY: test-linux windows-deps build-windows test-windows
 
 all: build
@@ -54,6 +56,7 @@ test: test-linux test-windows
 
 test-linux: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j2 --timeout 300
+	$(MAKE) --no-print-directory package-test
 
 build-windows: windows-deps
 	@[ -f $(WINDOWS_BUILD_DIR)/build.ninja ] || cmake --preset windows
@@ -83,6 +86,15 @@ run-table-editor: install
 run-roster-editor: install
 	@if [ -x $(PREFIX)/bin/orvenda-roster-editor ]; then $(PREFIX)/bin/orvenda-roster-editor; \
 	 else echo "The roster editor is not built yet: nothing to start."; fi
+
+# The Debian package, build/orvenda_*.deb (CPack, see cmake/OrvendaPackage.cmake).
+package: build
+	rm -f $(BUILD_DIR)/$(DEB_NAME)
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# Installs the package, starts each program as an ordinary user, purges it again.
+package-test: package
+	$(SUDO) installation/package/smoke-test.sh $(BUILD_DIR)/$(DEB_NAME)
 
 # Each fuzz target for FUZZ_SECONDS, from its seeds and the corpus earlier runs grew; a
 # finding is left as $(FUZZ_DIR)/fuzz/<target>-crash-… and stops the run.

@@ -3,8 +3,10 @@
 # Builds a program into its program folder inside the build tree
 # (${ORVENDA_STAGE_DIR}/FOLDER), where the installation data lies beside it just as
 # in an installed tree, with the windows' font configuration (fonts.conf, see
-# platform/ui/private_fonts.h), and installs that folder to lib/orvenda/FOLDER (once,
-# however many programs share it). CONSOLE: a command-line program, not a windowed one.
+# platform/ui/private_fonts.h). Installs the program to lib/orvenda/FOLDER as a target,
+# so that an install with stripping (the package) strips it, and the rest of the folder
+# beside it once every program is known (a folder may hold more than one). CONSOLE: a
+# command-line program, not a windowed one.
 function(orvenda_add_program target folder)
     cmake_parse_arguments(P "CONSOLE" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${target} ${P_SOURCES})
@@ -20,11 +22,26 @@ function(orvenda_add_program target folder)
     if(ORVENDA_FONTS_CONF)
         file(COPY ${ORVENDA_FONTS_CONF} DESTINATION ${ORVENDA_STAGE_DIR}/${folder})
     endif()
-    get_property(installed GLOBAL PROPERTY ORVENDA_INSTALLED_FOLDERS)
-    if(NOT folder IN_LIST installed)
-        set_property(GLOBAL APPEND PROPERTY ORVENDA_INSTALLED_FOLDERS ${folder})
+    install(TARGETS ${target} RUNTIME DESTINATION ${ORVENDA_INSTALL_LIBDIR}/${folder})
+    get_property(folders GLOBAL PROPERTY ORVENDA_PROGRAM_FOLDERS)
+    if(NOT folders)
+        cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL orvenda_install_program_folders)
+    endif()
+    if(NOT folder IN_LIST folders)
+        set_property(GLOBAL APPEND PROPERTY ORVENDA_PROGRAM_FOLDERS ${folder})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY ORVENDA_PROGRAMS_IN_${folder} ${target})
+endfunction()
+
+# The data in each program folder, without its programs (installed as targets).
+function(orvenda_install_program_folders)
+    get_property(folders GLOBAL PROPERTY ORVENDA_PROGRAM_FOLDERS)
+    foreach(folder ${folders})
+        get_property(programs GLOBAL PROPERTY ORVENDA_PROGRAMS_IN_${folder})
+        list(JOIN programs "|" names)
         install(DIRECTORY ${ORVENDA_STAGE_DIR}/${folder}/
             DESTINATION ${ORVENDA_INSTALL_LIBDIR}/${folder}
-            USE_SOURCE_PERMISSIONS)
-    endif()
+            USE_SOURCE_PERMISSIONS
+            REGEX "/(${names})(\\.exe)?$" EXCLUDE)
+    endforeach()
 endfunction()

@@ -11,6 +11,7 @@
 #include "platform/runtime/modules.h"
 #include "platform/runtime/paths.h"
 #include "private_fonts.h"
+#include "termination_signal.h"
 
 namespace orv::ui {
 namespace {
@@ -90,9 +91,11 @@ void Application::Init(int& argc, char** argv) {
     QApplication::setFont(toQFont(TFont{}));
     current = this;
     runtime::setBoxPresenter(presentBox);
+    termination_ = std::make_unique<TerminationSignal>([this] { Terminate(); });
 }
 
 Application::~Application() {
+    termination_.reset();
     // Forms go in reverse order of creation; each one leaves the list as it goes.
     while (!forms_.empty()) delete forms_.back();
     runtime::setBoxPresenter(nullptr);

@@ -9,6 +9,8 @@
 // shown (Show, ShowModal, the main window at Run) and when a modal form it had been
 // active under closes; its OnActivate fires then, and only then. Leaving the program
 // for another one and coming back activates nothing.
+//
+// SIGTERM (the end of the user's session) terminates the application as Terminate does.
 
 #include <QApplication>
 
@@ -24,6 +26,8 @@
 class QEventLoop;
 
 namespace orv::ui {
+
+class TerminationSignal;
 
 class Application {
 public:
@@ -77,7 +81,8 @@ private:
     void Init(int& argc, char** argv);
 
     std::unique_ptr<QApplication> qtApplication_;
-    std::vector<Form*> forms_;  // in creation order
+    std::unique_ptr<TerminationSignal> termination_;  // SIGTERM ends the program cleanly
+    std::vector<Form*> forms_;                        // in creation order
     Form* mainForm_ = nullptr;
     Form* activeForm_ = nullptr;
     QEventLoop* mainLoop_ = nullptr;

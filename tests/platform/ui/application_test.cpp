@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdlib>
 #include <vector>
 
@@ -44,6 +45,21 @@ class ApplicationTest : public UiTest {};
 
 TEST_F(ApplicationTest, TitleIsTheProgramFileName) {
     EXPECT_EQ(app.Title(), "ui_tests");
+}
+
+TEST_F(ApplicationTest, TerminationSignalEndsTheMessageLoopAndTheModalRuns) {
+    // Without its handler SIGTERM would end this test program at once.
+    app.CreateForm<Form>("Form1");  // the main window
+    auto* dialog = app.CreateForm<Form>("Form2");
+    TModalResult result = mrNone;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        result = dialog->ShowModal();
+    });
+    app.Run();
+    EXPECT_TRUE(app.Terminated());
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(ApplicationTest, ExceptionInAHandlerIsShownAndTheProgramGoesOn) {
