@@ -202,6 +202,16 @@ Value ComDispatch::invoke(std::string_view member, WORD flags, std::span<const A
     throw OleError(description, static_cast<std::int32_t>(code));
 }
 
+// How long a connect waits for a server that is ending, in milliseconds.
+constexpr ULONGLONG kServerGoingWait = 10000;
+
+// The answers of a server that is on its way out.
+bool serverGoing(HRESULT result) {
+    return result == CO_E_SERVER_STOPPING || result == RPC_E_DISCONNECTED ||
+           result == RPC_E_SERVER_DIED || result == RPC_E_SERVER_DIED_DNE ||
+           result == CO_E_OBJNOTCONNECTED || result == HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
+}
+
 bool toClassId(const std::string& text, CLSID& classId) {
     const std::wstring name = wide(text);
     return SUCCEEDED(CLSIDFromString(name.c_str(), &classId));
@@ -231,6 +241,9 @@ public:
         IDispatch* dispatch = nullptr;
         result = running->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
         running->Release();
+        // One that is just ending counts as none: a new one is started instead.
+        if (serverGoing(result))
+            return MK_E_UNAVAILABLE;
         if (FAILED(result))
             return static_cast<std::int32_t>(result);
         object = std::make_shared<ComDispatch>(dispatch);
@@ -242,9 +255,17 @@ public:
         if (!toClassId(classId, id))
             throw systemError(CO_E_CLASSSTRING);
         IDispatch* dispatch = nullptr;
-        const HRESULT result =
-            CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                             reinterpret_cast<void**>(&dispatch));
+        HRESULT result = S_OK;
+        // A server still ending refuses new clients until it is gone; then COM starts a
+        // new one. Word's clients wait for that, and so do we, for a while.
+        const ULONGLONG deadline = GetTickCount64() + kServerGoingWait;
+        do {
+            result = CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                                      IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+            if (!serverGoing(result))
+                break;
+            Sleep(50);
+        } while (GetTickCount64() < deadline);
         if (FAILED(result))
             throw systemError(result);
         return std::make_shared<ComDispatch>(dispatch);

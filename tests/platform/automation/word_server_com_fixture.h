@@ -1,0 +1,187 @@
+#pragma once
+// The cases that drive orvenda-word-server.exe through real COM under Wine: running the
+// server program, its registration, the running object table, and a fixture that
+// registers it in the test prefix and sends it the call log. A second, in-process
+// "Word.Application" (the built-in document server itself) gives what the server's
+// documents and texts must equal.
+//
+// The server inherits the test's environment (Wine starts local servers from the
+// client), so ORVENDA_WORD_LOG and ORVENDA_VIEWER set here reach it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/automation.h"
+#include "common/cp1251.h"
+#include "platform/automation/platform_automation.h"
+#include "platform/wordserver/word_server.h"
+#include "tests/support/docx_text.h"
+#include "tests/support/test_support.h"
+#include "tests/support/zip_package.h"
+
+#include <windows.h>
+
+namespace orv::test {
+
+namespace fs = std::filesystem;
+
+constexpr wchar_t kForeignClass[] = L"{000209FF-0000-0000-C000-000000000046}";
+
+struct ServerRun {
+    DWORD exitCode = 0;
+    std::string output;
+};
+
+// Runs the server program with one option and collects what it writes. Into a file,
+// not a pipe: a program Wine starts on the side (the first time in a prefix) inherits
+// the handle, and a pipe would then never end.
+inline ServerRun runServer(const wchar_t* option) {
+    static int runs = 0;
+    const fs::path output = scratchFolder() / ("server-run-" + std::to_string(processId()) + "-" +
+                                               std::to_string(++runs) + ".txt");
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE file = CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("no output file");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = file;
+    startup.hStdError = file;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring line = L"\"" + utf8Path(ORVENDA_WORD_SERVER).wstring() + L"\" " + option;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
+    CloseHandle(file);
+    if (!started)
+        throw std::runtime_error("cannot start the server");
+    ServerRun run;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &run.exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    run.output = readFile(output);
+    fs::remove(output);
+    return run;
+}
+
+// HKEY_CLASSES_ROOT\Word.Application\CLSID, empty when there is none.
+inline std::wstring registeredClass() {
+    wchar_t text[128] = {};
+    DWORD size = sizeof text;
+    if (RegGetValueW(HKEY_CLASSES_ROOT, L"Word.Application\\CLSID", nullptr, RRF_RT_REG_SZ, nullptr,
+                     text, &size) != ERROR_SUCCESS) {
+        return {};
+    }
+    return text;
+}
+
+inline void setForeignRegistration(bool present) {
+    const wchar_t* key = L"SOFTWARE\\Classes\\Word.Application";
+    if (!present) {
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, key);
+        return;
+    }
+    RegSetKeyValueW(HKEY_LOCAL_MACHINE, key, nullptr, REG_SZ, L"Microsoft Word",
+                    sizeof L"Microsoft Word");
+    RegSetKeyValueW(HKEY_LOCAL_MACHINE, (std::wstring(key) + L"\\CLSID").c_str(), nullptr, REG_SZ,
+                    kForeignClass, sizeof kForeignClass);
+}
+
+// The built-in document server in this process as "Word.Application", the first
+// instance the running one, as the programs have it on Linux.
+class InProcessWord : public ole::ComRuntime {
+public:
+    std::string classIdFromProgId(std::string_view) override { return "in-process"; }
+    std::int32_t getActiveObject(const std::string&, ole::DispatchPtr& object) override {
+        object = running_;
+        return running_ ? 0 : MK_E_UNAVAILABLE;
+    }
+    ole::DispatchPtr createInstance(const std::string&) override {
+        ole::DispatchPtr word = word::startWordApplication();
+        if (!running_)
+            running_ = word;
+        return word;
+    }
+
+private:
+    ole::DispatchPtr running_;
+};
+
+inline std::string wordClassId() {
+    return ole::comRuntime().classIdFromProgId("Word.Application");
+}
+
+// Whether a server is in the running object table now.
+inline bool serverRunning() {
+    ole::DispatchPtr running;
+    return ole::comRuntime().getActiveObject(wordClassId(), running) != MK_E_UNAVAILABLE;
+}
+
+inline bool waitUntilGone() {
+    for (int i = 0; i < 200; ++i) {
+        if (!serverRunning())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// A path as the programs pass it to the word processor: Windows-1251.
+inline std::string ansiPath(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return cp1251::fromUtf8(std::string(text.begin(), text.end()));
+}
+
+inline std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        out.push_back(text.substr(start, end - start));
+    return out;
+}
+
+// The body's XML of a package, read through a copy under a plain name.
+inline std::string documentXml(const fs::path& package, const fs::path& scratch) {
+    const fs::path copy = scratch / "copy.docx";
+    fs::remove(copy);
+    fs::copy_file(package, copy);
+    return test::zipPart(copy, "word/document.xml");
+}
+
+class WordServerCom : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const ServerRun registration = runServer(L"-RegServer");
+        ASSERT_EQ(registration.exitCode, 0u) << registration.output;
+        ole::installPlatformAutomation();
+        test::setEnv("ORVENDA_VIEWER", "");
+        test::setEnv("ORVENDA_WORD_LOG", log().string());
+        ASSERT_TRUE(waitUntilGone()) << "a server of an earlier case is still there";
+    }
+    void TearDown() override {
+        releaseWord();
+        ole::installPlatformAutomation();  // a case may have put the in-process one in
+        test::unsetEnv("ORVENDA_WORD_SERVER_LINGER");
+        EXPECT_TRUE(waitUntilGone()) << "the server stays after its last client";
+        // Outside these cases the prefix has no word processor.
+        const ServerRun removal = runServer(L"-UnregServer");
+        EXPECT_EQ(removal.exitCode, 0u) << removal.output;
+    }
+
+    // Lets go of every reference the programs' modules hold.
+    virtual void releaseWord() {}
+
+    fs::path log() const { return workspace.root() / "calls.log"; }
+
+    test::TempWorkspace workspace;
+};
+
+}  // namespace orv::test

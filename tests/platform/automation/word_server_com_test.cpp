@@ -1,0 +1,242 @@
+// orvenda-word-server.exe behind real COM: registered in the test prefix as
+// "Word.Application", started and attached to by ConnectWord, every member the suite
+// calls crossing IDispatch (checked in the server's call log), the errors' texts, and
+// the generator's two documents made through it equal to those the built-in document
+// server makes in the process for the same input.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "generator/common_assignment.h"
+#include "generator/individual_assignment.h"
+#include "generator/numbering.h"
+#include "roster_editor/cursanto_.h"
+#include "table_editor/tapes.h"
+#include "word_server_com_fixture.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+using ole::AutoObject;
+using ole::OleError;
+using test::cp;
+using test::serverRunning;
+using test::waitUntilGone;
+using test::WordServerCom;
+
+TEST_F(WordServerCom, ConnectStartsTheServerWhenNoneRunsAndThenAttachesToIt) {
+    ASSERT_FALSE(serverRunning());
+    {
+        const AutoObject started = ole::ConnectWord();  // MK_E_UNAVAILABLE: created
+        started.get("Documents").call("add");
+        EXPECT_TRUE(serverRunning());
+        // Attached to the same application: the document added above is its active one.
+        const AutoObject attached = ole::ConnectWord();
+        EXPECT_NO_THROW(attached.get("activedocument"));
+    }
+    EXPECT_TRUE(waitUntilGone());
+}
+
+TEST_F(WordServerCom, EveryCallCrossesWithTheFlagsOfItsKindAndCyrillicIntact) {
+    {
+        const AutoObject word = ole::ConnectWord();
+        word.get("Documents").call("add");
+        word.get("selection").get("FONT").put("size", 12);
+        const AutoObject range = word.get("Selection").get("range");
+        range.call("collapse", {0});
+        range.call("insertafter", {cp("Иванов Ёжик, №5")});
+        range.call("insertParagraphafter");
+        range.call("converttotable", {std::string(",")});
+        EXPECT_THROW(
+            word.get("activeDocument").call("goto", {-1, 0, ole::Omitted{}, std::string("nomark")}),
+            OleError);
+        word.put("Visible", true);
+        const fs::path saved = workspace.root() / "calls.docx";
+        word.get("activedocument").call("saveas", {test::ansiPath(saved)});
+        EXPECT_EQ(test::tables(saved).at(0).at(0),
+                  (std::vector<std::string>{"Иванов Ёжик", " №5"}));
+    }
+    const std::vector<std::string> expected = {
+        R"({"on":"application","kind":"get","member":"Documents","args":[],"flags":3,"named":[]})",
+        R"({"on":"documents","kind":"call","member":"add","args":[],"flags":3,"named":[]})",
+        R"({"on":"application","kind":"get","member":"selection","args":[],"flags":3,"named":[]})",
+        R"({"on":"selection","kind":"get","member":"FONT","args":[],"flags":3,"named":[]})",
+        R"({"on":"font","kind":"put","member":"size","args":[12],"flags":4,"named":[-3]})",
+        R"({"on":"application","kind":"get","member":"Selection","args":[],"flags":3,"named":[]})",
+        R"({"on":"selection","kind":"get","member":"range","args":[],"flags":3,"named":[]})",
+        R"({"on":"range","kind":"call","member":"collapse","args":[0],"flags":3,"named":[]})",
+        R"({"on":"range","kind":"call","member":"insertafter","args":["Иванов Ёжик, №5"],"flags":3,"named":[]})",
+        R"({"on":"range","kind":"call","member":"insertParagraphafter","args":[],"flags":3,"named":[]})",
+        R"({"on":"range","kind":"call","member":"converttotable","args":[","],"flags":3,"named":[]})",
+        R"({"on":"application","kind":"get","member":"activeDocument","args":[],"flags":3,"named":[]})",
+        R"({"on":"document","kind":"call","member":"goto","args":[-1,0,null,"nomark"],"flags":3,"named":[]})",
+        R"({"on":"application","kind":"put","member":"Visible","args":[true],"flags":4,"named":[-3]})",
+        R"({"on":"application","kind":"get","member":"activedocument","args":[],"flags":3,"named":[]})",
+    };
+    std::vector<std::string> logged = test::lines(test::readFile(log()));
+    ASSERT_GE(logged.size(), expected.size());
+    logged.resize(expected.size());  // the save's own line names a scratch path
+    EXPECT_EQ(logged, expected);
+}
+
+// Each failure through COM and through the built-in server in this process.
+struct ErrorCase {
+    const char* what;
+    std::function<void(const AutoObject&)> action;
+};
+
+std::string failureText(const ErrorCase& c) {
+    try {
+        c.action(ole::ConnectWord());
+    } catch (const OleError& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+TEST_F(WordServerCom, FailuresReadAsTheBuiltInServerWritesThem) {
+    const std::string missingTemplate = cp("C:\\нет такой папки\\Орвенда 2006_1.DOc");
+    const std::string refusedSave = cp("C:\\нет такой папки\\Петров.doc");
+    const std::vector<ErrorCase> cases = {
+        {"unknown member", [](const AutoObject& w) { w.get("Frobnicate"); }},
+        {"unknown member of a document",
+         [](const AutoObject& w) { w.get("Documents").call("add").call("PrintOut"); }},
+        {"no document open", [](const AutoObject& w) { w.get("activedocument"); }},
+        {"missing template",
+         [&](const AutoObject& w) { w.get("Documents").call("add", {missingTemplate}); }},
+        {"refused save",
+         [&](const AutoObject& w) {
+             w.get("Documents").call("add").call("saveas", {refusedSave});
+         }},
+    };
+    std::vector<std::string> throughCom;
+    for (const ErrorCase& c : cases) throughCom.push_back(failureText(c));
+    ASSERT_TRUE(waitUntilGone());
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        // A server of its own for each, as each case above had.
+        test::InProcessWord builtin;
+        ole::installComRuntime(&builtin);
+        const std::string own = failureText(cases[i]);
+        EXPECT_NE(own, "(no error)") << cases[i].what;
+        EXPECT_EQ(throughCom[i], own) << cases[i].what;
+    }
+    EXPECT_EQ(throughCom[0], "Method 'Frobnicate' not supported by automation object");
+    EXPECT_EQ(throughCom[1], "Method 'PrintOut' not supported by automation object");
+    EXPECT_NE(throughCom[3].find(cp("Орвенда 2006_1.DOc")), std::string::npos)
+        << cp1251::toUtf8(throughCom[3]);
+}
+
+TEST_F(WordServerCom, NamesMatchInAnyCase) {
+    const AutoObject word = ole::ConnectWord();
+    EXPECT_NO_THROW(word.get("dOCUMENTS").call("ADD"));
+    EXPECT_NO_THROW(word.get("ACTIVEDOCUMENT"));
+}
+
+TEST_F(WordServerCom, AConnectWhileTheServerIsEndingWaitsForANewOne) {
+    // The ending server refuses new clients for two seconds before it goes.
+    test::setEnv("ORVENDA_WORD_SERVER_LINGER", "2000");
+    ole::ConnectWord().get("Documents").call("add");
+    const auto start = std::chrono::steady_clock::now();
+    AutoObject word;
+    ASSERT_NO_THROW(word = ole::ConnectWord());
+    EXPECT_NO_THROW(word.get("Documents"));
+    // It did meet the ending server: a fresh one came only after it had gone.
+    EXPECT_THROW(word.get("activedocument"), OleError);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+}
+
+TEST_F(WordServerCom, RegistersOnlyWhereNoWordProcessorIsAndRemovesOnlyItself) {
+    test::ServerRun run = test::runServer(L"-UnregServer");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_NE(run.output.find("removed"), std::string::npos) << run.output;
+    EXPECT_EQ(test::registeredClass(), L"");
+
+    test::setForeignRegistration(true);
+    run = test::runServer(L"-RegServer");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_NE(run.output.find("already registered"), std::string::npos) << run.output;
+    EXPECT_EQ(test::registeredClass(), test::kForeignClass);
+    run = test::runServer(L"-UnregServer");
+    EXPECT_EQ(test::registeredClass(), test::kForeignClass) << run.output;
+    test::setForeignRegistration(false);
+
+    run = test::runServer(L"-RegServer");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_NE(run.output.find("registered as \"Word.Application\""), std::string::npos)
+        << run.output;
+    EXPECT_EQ(test::registeredClass(), L"{B62326AF-A981-4490-9B04-C8C4D7284BC5}");
+}
+
+// The generator's pick through COM and through the built-in server, from the same
+// table and roster.
+class DocumentsThroughCom : public WordServerCom {
+protected:
+    void SetUp() override {
+        WordServerCom::SetUp();
+        program.put(test::utf8Path("_Задание/Орвенда 2006_1.DOc"),
+                    test::utf8Path(ORVENDA_TEMPLATE_1));
+        program.put(test::utf8Path("_Задание/Орвенда 2006_2.DOc"),
+                    test::utf8Path(ORVENDA_TEMPLATE_2));
+        cursanto_::StartBuiltIn();
+        cursanto_::Roster[4].nazv.assign(cp("ВИ-51"));
+        cursanto_::Roster[4].fam[2].assign(cp("Петров П.П."));
+        std::string bytes(30 * sizeof(tapes::variant_), '\0');
+        for (int k = 1; k <= 30; ++k) {
+            tapes::variant_ v;
+            v.objekt.assign(cp("объект " + std::to_string(k)));
+            v.regulator.assign(cp("регулятор, " + std::to_string(k)));
+            v.velichiny.assign(cp("величины " + std::to_string(k)));
+            std::memcpy(bytes.data() + (k - 1) * sizeof v, &v, sizeof v);
+        }
+        fs::create_directories(u8"_Задание");
+        test::writeFile(u8"_Задание/zadan3.txt", bytes);
+        tapes::LoadTable();
+        fs::remove_all(group());
+    }
+    void TearDown() override {
+        fs::remove_all(group());
+        WordServerCom::TearDown();
+    }
+    void releaseWord() override {
+        individual_assignment::ReleaseWord();
+        common_assignment::ReleaseWord();
+    }
+    // c:\ is the machine folder's drive_c here, for the server as for the test.
+    test::ProgramFolder program{workspace.root() / "program"};
+
+    fs::path group() const {
+        return workspace.machine() / "drive_c" / test::utf8Path("Орвенда5-2006/ВИ-51");
+    }
+
+    // The two documents' XML: the cadet's and the group's.
+    std::vector<std::string> makeDocuments() {
+        numbering::SetCadetNumber(4 * 30 + 3);
+        individual_assignment::MakeIndividualAssignment();
+        common_assignment::MakeCommonAssignment();
+        std::vector<std::string> xml = {
+            test::documentXml(group() / test::utf8Path("Петров П.П..doc"), workspace.root()),
+            test::documentXml(group() / test::utf8Path("Общее Задание.doc"), workspace.root())};
+        releaseWord();
+        fs::remove_all(group());
+        return xml;
+    }
+};
+
+TEST_F(DocumentsThroughCom, EqualTheBuiltInServersToTheByte) {
+    const std::vector<std::string> throughCom = makeDocuments();
+    ASSERT_TRUE(waitUntilGone());
+    EXPECT_NE(throughCom[0].find(cp1251::toUtf8(cp("Петров П.П."))), std::string::npos);
+
+    test::InProcessWord builtin;
+    ole::installComRuntime(&builtin);
+    const std::vector<std::string> own = makeDocuments();
+    for (std::size_t i = 0; i < own.size(); ++i)
+        EXPECT_EQ(throughCom[i], own[i]) << "document " << i;
+}
+
+}  // namespace
+}  // namespace orv
