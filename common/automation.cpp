@@ -27,24 +27,32 @@ OleError oleErrorCode(std::int32_t hresult) {
 }
 
 Dispatch& AutoObject::target() const {
-    if (!object_) throw OleError("Variant is not an automation object");
+    if (!object_)
+        throw OleError("Variant is not an automation object");
     return *object_;
 }
 
 AutoObject AutoObject::get(std::string_view member, std::initializer_list<Arg> args) const {
-    return AutoObject(asObject(target().get(member, std::span<const Arg>(args.begin(), args.size()))));
+    return AutoObject(
+        asObject(target().get(member, std::span<const Arg>(args.begin(), args.size()))));
 }
 
-void AutoObject::put(std::string_view member, const Arg& value) const { target().put(member, value); }
+void AutoObject::put(std::string_view member, const Arg& value) const {
+    target().put(member, value);
+}
 
 AutoObject AutoObject::call(std::string_view member, std::initializer_list<Arg> args) const {
-    return AutoObject(asObject(target().call(member, std::span<const Arg>(args.begin(), args.size()))));
+    return AutoObject(
+        asObject(target().call(member, std::span<const Arg>(args.begin(), args.size()))));
 }
 
-void installComRuntime(ComRuntime* runtime) { installedRuntime = runtime; }
+void installComRuntime(ComRuntime* runtime) {
+    installedRuntime = runtime;
+}
 
 ComRuntime& comRuntime() {
-    if (installedRuntime == nullptr) throw OleError("Automation is not available");
+    if (installedRuntime == nullptr)
+        throw OleError("Automation is not available");
     return *installedRuntime;
 }
 
@@ -53,11 +61,13 @@ AutoObject ConnectWord() {
     const std::string classId = com.classIdFromProgId("Word.Application");
     DispatchPtr running;
     const std::int32_t probe = com.getActiveObject(classId, running);
-    if (probe == MK_E_UNAVAILABLE) return AutoObject(com.createInstance(classId));
+    if (probe == MK_E_UNAVAILABLE)
+        return AutoObject(com.createInstance(classId));
     // Any other answer: attach to the running instance.
     DispatchPtr attached;
     const std::int32_t hr = com.getActiveObject(classId, attached);
-    if (hr < 0 || !attached) throw oleErrorCode(hr);
+    if (hr < 0 || !attached)
+        throw oleErrorCode(hr);
     return AutoObject(attached);
 }
 

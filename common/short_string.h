@@ -27,7 +27,9 @@ struct ShortString {
     std::array<char, N> bytes{};
 
     ShortString() = default;
-    ShortString(std::string_view text) { assign(text); }  // NOLINT: a text converts as in the run time
+    ShortString(std::string_view text) {
+        assign(text);
+    }  // NOLINT: a text converts as in the run time
 
     // The text; a damaged length byte above N yields all N bytes and never more.
     std::string str() const { return std::string(bytes.data(), std::min<std::size_t>(length, N)); }

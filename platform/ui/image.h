@@ -41,7 +41,6 @@ public:
     // Where the picture is drawn, in control pixels.
     QRect PictureRect() const;
 
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

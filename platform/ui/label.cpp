@@ -8,7 +8,8 @@
 
 namespace orv::ui {
 
-Label::Label(QWidget* parent, const char* name) : ClickableControl(parent, name), designedWidth_(width()) {
+Label::Label(QWidget* parent, const char* name)
+    : ClickableControl(parent, name), designedWidth_(width()) {
     AdjustBounds();
 }
 

@@ -25,7 +25,6 @@ public:
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool transparent);
 
-
 protected:
     void BoundsChanged() override;
     void changeEvent(QEvent* event) override;

@@ -23,7 +23,6 @@ public:
     void SetBevelInner(TBevelCut cut);
     void SetBevelWidth(int width);
 
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -27,12 +27,14 @@ public:
 
     std::string classIdFromProgId(std::string_view progId) override {
         steps.push_back("clsid " + std::string(progId));
-        if (!known) throw OleError("Invalid class string", CO_E_CLASSSTRING);
+        if (!known)
+            throw OleError("Invalid class string", CO_E_CLASSSTRING);
         return "{000209FF-0000-0000-C000-000000000046}";
     }
     std::int32_t getActiveObject(const std::string&, DispatchPtr& object) override {
         steps.push_back("active");
-        if (activeAnswer == 0) object = running;
+        if (activeAnswer == 0)
+            object = running;
         return activeAnswer;
     }
     DispatchPtr createInstance(const std::string&) override {
@@ -66,7 +68,8 @@ TEST(ConnectWord, FailsAtTheFirstStepWithoutTheClass) {
 }
 
 TEST(AutoObject, ErrorTexts) {
-    EXPECT_STREQ(unsupportedMember("Foo").what(), "Method 'Foo' not supported by automation object");
+    EXPECT_STREQ(unsupportedMember("Foo").what(),
+                 "Method 'Foo' not supported by automation object");
     EXPECT_STREQ(oleErrorCode(static_cast<std::int32_t>(0x80004005u)).what(), "OLE error 80004005");
     const AutoObject object(std::make_shared<Echo>());
     EXPECT_FALSE(object.call("close"));  // a text result is no object

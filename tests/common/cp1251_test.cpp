@@ -22,12 +22,14 @@ TEST(Cp1251, UnmappableBecomesQuestionMark) {
         const char* utf8;
         const char* expected;
     } cases[] = {
-        {"日本", "??"},        // no Windows-1251 form
-        {"a\xFF" "b", "a?b"},   // malformed lead byte
-        {"\xD0", "?"},          // truncated sequence
-        {"a\300\257b", "a??b"},  // an overlong "/" ("a\xC0\xAFb") is no "/"
+        {"日本", "??"},  // no Windows-1251 form
+        {"a\xFF"
+         "b",
+         "a?b"},                  // malformed lead byte
+        {"\xD0", "?"},            // truncated sequence
+        {"a\300\257b", "a??b"},   // an overlong "/" ("a\xC0\xAFb") is no "/"
         {"\xED\xA0\x80", "???"},  // a surrogate
-        {"😀x", "?x"},          // outside the basic plane
+        {"😀x", "?x"},             // outside the basic plane
     };
     for (const auto& c : cases) EXPECT_EQ(fromUtf8(c.utf8), c.expected) << c.utf8;
 }

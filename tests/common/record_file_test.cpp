@@ -27,7 +27,8 @@ TEST(RecordFile, WritesRecordsAtTheirOffsets) {
 
 TEST(RecordFile, MissingFileIsNotFound) {
     test::TempWorkspace ws;
-    EXPECT_EQ(test::ioErrorCode([] { RecordFile::openExisting("none.bin", 3); }), ioerr::FileNotFound);
+    EXPECT_EQ(test::ioErrorCode([] { RecordFile::openExisting("none.bin", 3); }),
+              ioerr::FileNotFound);
     EXPECT_FALSE(std::filesystem::exists("none.bin"));
 }
 

@@ -23,7 +23,7 @@ using test::writeFile;
 // The settings key holding the given value lines.
 std::string inf(std::string_view values) {
     return test::crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\n" +
-                std::string(values) + "\n");
+                      std::string(values) + "\n");
 }
 
 const std::string kFirstStart = test::crlf(

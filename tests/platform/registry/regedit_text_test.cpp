@@ -48,17 +48,17 @@ TEST(RegeditText, KeepsOtherValueKindsAndComments) {
         "\n"
         "; the end\n";
     EXPECT_EQ(render(parse(text)), test::crlf("REGEDIT4\n\n"
-                                        "; machine settings\n"
-                                        "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
-                                        "@=\"default\"\n"
-                                        "\"path\"=\"C:\\\\Program Files\\\\\\\"x\\\"\"\n"
-                                        "; odd ones\n"
-                                        "\"multi\"=hex(7):61,00,62,00,00\n"
-                                        "\"none\"=hex(0):\n"
-                                        "\"big\"=hex(b):01,02,03,04,05,06,07,08\n"
-                                        "\"upper\"=dword:fffffffe\n"
-                                        "\"имя\"=hex:0a\n\n"
-                                        "; the end\n"));
+                                              "; machine settings\n"
+                                              "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
+                                              "@=\"default\"\n"
+                                              "\"path\"=\"C:\\\\Program Files\\\\\\\"x\\\"\"\n"
+                                              "; odd ones\n"
+                                              "\"multi\"=hex(7):61,00,62,00,00\n"
+                                              "\"none\"=hex(0):\n"
+                                              "\"big\"=hex(b):01,02,03,04,05,06,07,08\n"
+                                              "\"upper\"=dword:fffffffe\n"
+                                              "\"имя\"=hex:0a\n\n"
+                                              "; the end\n"));
     const Document document = parse(text);
     const Value* path = document.findValue({"software", "other"}, "PATH");
     ASSERT_NE(path, nullptr);
@@ -78,10 +78,11 @@ TEST(RegeditText, LongByteListsGoOnOverLines) {
     // fill each full continuation line.
     EXPECT_EQ(
         text,
-        test::crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n"
-             "\"blob\"=hex:00,07,0e,15,1c,23,2a,31,38,3f,46,4d,54,5b,62,69,70,77,7e,85,8c,93,\\\n"
-             "  9a,a1,a8,af,b6,bd,c4,cb,d2,d9,e0,e7,ee,f5,fc,03,0a,11,18,1f,26,2d,34,3b,42,\\\n"
-             "  49,50,57,5e,65,6c,73,7a,81,88,8f,96,9d,a4\n\n"));
+        test::crlf(
+            "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n"
+            "\"blob\"=hex:00,07,0e,15,1c,23,2a,31,38,3f,46,4d,54,5b,62,69,70,77,7e,85,8c,93,\\\n"
+            "  9a,a1,a8,af,b6,bd,c4,cb,d2,d9,e0,e7,ee,f5,fc,03,0a,11,18,1f,26,2d,34,3b,42,\\\n"
+            "  49,50,57,5e,65,6c,73,7a,81,88,8f,96,9d,a4\n\n"));
     for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
          start = end + 2) {
         EXPECT_LE(end - start, 80u);
@@ -98,17 +99,17 @@ TEST(RegeditText, NewKeysFollowTheSpellingInTheFile) {
     document.setValue({"software", "ORVENDA5", "inf"}, "Zadan", 4, {7, 0, 0, 0});
     document.setValue({"SOFTWARE", "orvenda5", "INF"}, "ZADAN", 4, {8, 0, 0, 0});
     EXPECT_EQ(render(document), test::crlf("REGEDIT4\n\n"
-                                     "[HKEY_LOCAL_MACHINE\\Software\\Vendor\\Tool]\n\n"
-                                     "[HKEY_LOCAL_MACHINE\\Software\\orvenda5]\n\n"
-                                     "[HKEY_LOCAL_MACHINE\\Software\\orvenda5\\INF]\n"
-                                     "\"Zadan\"=dword:00000008\n\n"));
+                                           "[HKEY_LOCAL_MACHINE\\Software\\Vendor\\Tool]\n\n"
+                                           "[HKEY_LOCAL_MACHINE\\Software\\orvenda5]\n\n"
+                                           "[HKEY_LOCAL_MACHINE\\Software\\orvenda5\\INF]\n"
+                                           "\"Zadan\"=dword:00000008\n\n"));
 }
 
 TEST(RegeditText, AValueOnAKeyKnownOnlyFromBelowGetsASection) {
     Document document = parse("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\A\\B]\n");
     document.setValue({"a"}, "x", 3, {1});
     EXPECT_EQ(render(document), test::crlf("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\A\\B]\n\n"
-                                     "[HKEY_LOCAL_MACHINE\\A]\n\"x\"=hex:01\n\n"));
+                                           "[HKEY_LOCAL_MACHINE\\A]\n\"x\"=hex:01\n\n"));
 }
 
 TEST(RegeditText, ALaterValueOfTheSameNameWins) {
