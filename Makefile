@@ -5,7 +5,7 @@ BUILD_DIR := build
 PACKAGES := g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev libpugixml-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xdg-utils \
             libreoffice-writer-nogui poppler-utils libxcb1-dev xvfb xauth \
-            dpkg-dev file lintian scdoc desktop-file-utils appstream
+            dpkg-dev file lintian scdoc desktop-file-utils appstream clang-format
 # `make fuzz` builds with clang and libFuzzer in a build folder of its own.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_DIR := build-fuzz
@@ -21,7 +21,7 @@ DEB_NAME = orvenda_*.deb
 
 .PHONY: all deps fuzz-deps install-packages configure build test run run-table-editor \
         run-roster-editor install bench bench-startup fuzz clean package package-test
-.PHONY: test-linux windows-deps build-windows test-windows
+.PHONY: test-linux windows-deps build-windows test-windows format format-check
 
 all: build
 
@@ -64,6 +64,15 @@ build-windows: windows-deps
 
 test-windows: build-windows
 	ctest --preset windows
+
+# The C++ sources as .clang-format lays them out: `format` rewrites, `format-check` fails
+# on any drift (CI runs it).
+SOURCES = $(shell git ls-files '*.cpp' '*.h')
+format:
+	clang-format -i $(SOURCES)
+
+format-check: deps
+	@clang-format --dry-run -Werror $(SOURCES)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
