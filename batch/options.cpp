@@ -34,35 +34,35 @@ const char* const kUsage =
 
 namespace {
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view longName;
     char shortName;  // 0: none
     bool takesValue;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRule kOptions[] = {
     {"help", 'h', false}, {"version", 0, false},   {"group", 'g', true},
     {"pdf", 0, false},    {"manifest", 'm', true}, {"dry-run", 'n', false},
 };
 
-const OptionSpec* findLong(std::string_view name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.longName == name)
-            return &spec;
+const OptionRule* findLong(std::string_view name) {
+    for (const OptionRule& rule : kOptions) {
+        if (rule.longName == name)
+            return &rule;
     }
     return nullptr;
 }
 
-const OptionSpec* findShort(char name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.shortName != 0 && spec.shortName == name)
-            return &spec;
+const OptionRule* findShort(char name) {
+    for (const OptionRule& rule : kOptions) {
+        if (rule.shortName != 0 && rule.shortName == name)
+            return &rule;
     }
     return nullptr;
 }
 
-void apply(Options& options, const OptionSpec& spec, const std::string& value) {
-    const std::string_view name = spec.longName;
+void apply(Options& options, const OptionRule& rule, const std::string& value) {
+    const std::string_view name = rule.longName;
     if (name == "help") {
         options.help = true;
     } else if (name == "version") {
@@ -107,7 +107,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             optionsEnded = true;
             continue;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionRule* rule = nullptr;
         std::string shown;
         std::string value;
         bool hasValue = false;
@@ -115,30 +115,30 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             const std::size_t equals = word.find('=');
             const std::string name =
                 word.substr(2, equals == std::string::npos ? equals : equals - 2);
-            spec = findLong(name);
+            rule = findLong(name);
             shown = "--" + name;
             if (equals != std::string::npos) {
                 hasValue = true;
                 value = word.substr(equals + 1);
             }
         } else {
-            spec = findShort(word[1]);
+            rule = findShort(word[1]);
             shown = word.substr(0, 2);
             if (word.size() > 2) {
                 hasValue = true;
                 value = word.substr(2);
             }
         }
-        if (spec == nullptr)
+        if (rule == nullptr)
             throw UsageError("unknown option '" + shown + "'");
-        if (spec->takesValue && !hasValue) {
+        if (rule->takesValue && !hasValue) {
             if (i + 1 >= args.size())
                 throw UsageError(shown + " needs a value");
             value = args[++i];
-        } else if (!spec->takesValue && hasValue) {
+        } else if (!rule->takesValue && hasValue) {
             throw UsageError(shown + " takes no value");
         }
-        apply(options, *spec, value);
+        apply(options, *rule, value);
     }
     if (options.help || options.version)
         return options;

@@ -54,27 +54,7 @@ std::filesystem::path machineFolder() {
 }
 
 std::filesystem::path hostPath(std::string_view dosPath) {
-    std::string path = cp1251::toUtf8(dosPath);
-    std::string mapped;
-    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
-        mapped = machineFolderText();
-        if (mapped.back() != '/')
-            mapped += '/';
-        mapped += "drive_";
-        mapped += static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
-        path.erase(0, 2);
-        if (path.empty() || (path[0] != '\\' && path[0] != '/'))
-            path.insert(0, "/");
-    }
-    mapped.reserve(mapped.size() + path.size());
-    for (char c : path) {
-        if (c == '\\')
-            c = '/';
-        if (c == '/' && !mapped.empty() && mapped.back() == '/')
-            continue;
-        mapped += c;
-    }
-    return mapped;
+    return machinePath(machineFolderText(), dosPath);
 }
 
 // POSIX file systems keep every name that reaches here as it is given.
