@@ -589,7 +589,7 @@ TEST_F(WordServer, FailuresNameWhatFailed) {
     const AutoObject document = word.get("ActiveDocument");
     const AutoObject range = word.get("Selection").get("Range");
     const std::string unsupported = " not supported by automation object";
-    const std::string origin = cp((programFolder() / u8"_Задание/Орвенда 2006_1.DOc").string());
+    const std::string origin = templatePath(1);  // named as it was given
     expectFailure([&] { word.get("Quit"); }, "Method 'Quit'" + unsupported);
     expectFailure([&] { word.get("Visible"); }, "Method 'Visible'" + unsupported);
     expectFailure([&] { word.put("Caption", std::string("x")); }, "Method 'Caption'" + unsupported);
@@ -619,7 +619,7 @@ TEST_F(WordServer, FailuresNameWhatFailed) {
                   "The measurement must be between 1 and 1638.");
     expectFailure([&] { document.call("saveas", {cp("c:\\нет\\x.doc")}); },
                   "Cannot save the document as \"" +
-                      cp((ws.machine() / u8"drive_c/нет/x.doc").string()) +
+                      cp(runtime::hostPath(cp("c:\\нет\\x.doc")).string()) +
                       "\": the folder does not exist.");
     EXPECT_FALSE(fs::exists(ws.machine() / u8"drive_c/нет"));
 }
