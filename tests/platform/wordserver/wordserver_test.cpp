@@ -589,7 +589,8 @@ TEST_F(WordServer, FailuresNameWhatFailed) {
     const AutoObject document = word.get("ActiveDocument");
     const AutoObject range = word.get("Selection").get("Range");
     const std::string unsupported = " not supported by automation object";
-    const std::string origin = templatePath(1);  // named as it was given
+    // The template as the server found it on this system.
+    const std::string origin = cp(runtime::hostPath(templatePath(1)).string());
     expectFailure([&] { word.get("Quit"); }, "Method 'Quit'" + unsupported);
     expectFailure([&] { word.get("Visible"); }, "Method 'Visible'" + unsupported);
     expectFailure([&] { word.put("Caption", std::string("x")); }, "Method 'Caption'" + unsupported);
