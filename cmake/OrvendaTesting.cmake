@@ -119,3 +119,11 @@ function(orvenda_test_starts test)
         set_property(TARGET ${test} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${program}>)
     endforeach()
 endfunction()
+
+# orvenda_viewer_recorder_for(TEST): the test may show documents through the recording
+# viewer, whose path it gets as ORVENDA_VIEWER_RECORDER.
+function(orvenda_viewer_recorder_for test)
+    target_compile_definitions(${test} PRIVATE
+        ORVENDA_VIEWER_RECORDER="${ORVENDA_TEST_PATH_PREFIX}$<TARGET_FILE:orv_viewer_recorder>")
+    orvenda_test_starts(${test} orv_viewer_recorder)
+endfunction()

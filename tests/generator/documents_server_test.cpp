@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "common/automation.h"
 #include "common/cp1251.h"
@@ -94,19 +97,24 @@ TEST_F(DocumentsWithServer, TheCommonDocumentIsSavedOnceAndNeverReplaced) {
 }
 
 TEST_F(DocumentsWithServer, ShownDocumentsReachTheViewer) {
-    const fs::path shown = workspace.root() / "shown";
-    fs::create_directories(shown);
-    const fs::path viewer = workspace.root() / "viewer.sh";
-    test::writeFile(viewer, "#!/bin/sh\ncp \"$1\" \"" + shown.string() + "/$$.docx\"\n");
-    fs::permissions(viewer, fs::perms::owner_all);
-    orv::test::setEnv("ORVENDA_VIEWER", viewer.string());
+    const fs::path shown = workspace.root() / "shown.txt";
+    orv::test::setEnv("ORVENDA_VIEWER", ORVENDA_VIEWER_RECORDER " " + shown.string());
 
     pick(1, 1);
-    // The viewer runs detached: wait for both documents to arrive.
-    for (int i = 0; i < 200 && std::distance(fs::directory_iterator(shown), {}) < 2; ++i) {
+    // The viewer runs detached: wait for both documents to arrive, each with its text.
+    const auto lines = [&] {
+        std::vector<std::string> files;
+        std::ifstream record(shown);
+        for (std::string line; std::getline(record, line);) files.push_back(line);
+        return files;
+    };
+    for (int i = 0; i < 200 && lines().size() < 2; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_EQ(std::distance(fs::directory_iterator(shown), {}), 2);
+    const std::vector<std::string> files = lines();
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& file : files)
+        EXPECT_FALSE(test::paragraphs(fs::path(std::u8string(file.begin(), file.end()))).empty())
+            << file;
 }
 
 TEST_F(DocumentsWithServer, WithoutTheWordProcessorNothingIsMade) {

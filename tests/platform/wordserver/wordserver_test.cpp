@@ -807,10 +807,8 @@ TEST(CallLog, EscapesControlCharacters) {
 
 TEST_F(WordServer, ViewerGetsEachDocumentOnce) {
     const fs::path record = ws.root() / "shown.txt";
-    const fs::path script = ws.root() / "viewer.sh";
-    test::writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.string() + "'\n");
-    fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
-    const ScopedEnv viewer("ORVENDA_VIEWER", script.string().c_str());
+    const std::string recorder = ORVENDA_VIEWER_RECORDER " " + record.string();
+    const ScopedEnv viewer("ORVENDA_VIEWER", recorder.c_str());
 
     // Shown when made visible, before the save: a viewing copy of the filled document.
     makeIndividualAssignment(templatePath(1), ivanov(), cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
@@ -821,20 +819,22 @@ TEST_F(WordServer, ViewerGetsEachDocumentOnce) {
     word.get("ActiveDocument").call("SaveAs", {std::string("c:\\common.doc")});
     word.put("Visible", true);
 
-    std::vector<std::string> shown = waitForLines(record, 2);
+    std::vector<fs::path> shown;
+    for (const std::string& line : waitForLines(record, 2))
+        shown.emplace_back(std::u8string(line.begin(), line.end()));
     ASSERT_EQ(shown.size(), 2u);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(readLines(record).size(), 2u);
     // The two viewers run side by side: either may record first.
-    const fs::path saved = ws.machine() / "drive_c/common.doc";
-    if (fs::path(shown[0]) == saved)
+    const fs::path saved = runtime::hostPath("c:\\common.doc");
+    if (shown[0] == saved)
         std::swap(shown[0], shown[1]);
-    EXPECT_EQ(fs::path(shown[1]), saved);
+    EXPECT_EQ(shown[1], saved);
     const auto copy = test::readDocx(shown[0]);
     ASSERT_TRUE(copy);
     EXPECT_EQ(test::paragraphTexts(*copy)[0], "Курсант: Иванов");
-    EXPECT_NE(fs::path(shown[0]).parent_path(), output(""));
-    fs::remove_all(fs::path(shown[0]).parent_path());
+    EXPECT_NE(shown[0].parent_path(), output(""));
+    fs::remove_all(shown[0].parent_path());
 }
 
 TEST(Viewer, CommandFollowsTheEnvironment) {
