@@ -115,14 +115,14 @@ int main(int argc, char** argv) {
     const int rounds = std::atoi(argv[1]);
     std::vector<Program> programs;
     for (int i = 2; i < argc; ++i) {
-        const std::string spec = argv[i];
-        const std::size_t first = spec.find('=');
-        const std::size_t second = spec.find('=', first + 1);
+        const std::string entry = argv[i];
+        const std::size_t first = entry.find('=');
+        const std::size_t second = entry.find('=', first + 1);
         if (first == std::string::npos || second == std::string::npos)
-            die("not LABEL=FOLDER=PROGRAM: " + spec);
-        programs.push_back({spec.substr(0, first),
-                            spec.substr(first + 1, second - first - 1),
-                            spec.substr(second + 1),
+            die("not LABEL=FOLDER=PROGRAM: " + entry);
+        programs.push_back({entry.substr(0, first),
+                            entry.substr(first + 1, second - first - 1),
+                            entry.substr(second + 1),
                             {},
                             {}});
     }
