@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "command_line_win32.h"
 #include "process.h"
 
 namespace orv::runtime {
@@ -14,8 +15,9 @@ std::wstring wide(const std::string& utf8) {
     return path.wstring();
 }
 
-// One argument quoted as CommandLineToArgvW reads it back.
-std::wstring quoted(const std::wstring& arg) {
+}  // namespace
+
+std::wstring quotedArgument(const std::wstring& arg) {
     if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
         return arg;
     std::wstring result = L"\"";
@@ -32,8 +34,6 @@ std::wstring quoted(const std::wstring& arg) {
     result.append(backslashes * 2, L'\\');
     return result + L"\"";
 }
-
-}  // namespace
 
 std::filesystem::path findProgram(std::string_view name) {
     const wchar_t* path = _wgetenv(L"PATH");
@@ -58,8 +58,8 @@ std::filesystem::path findProgram(std::string_view name) {
 
 int runAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
                const std::filesystem::path& cwd, const std::filesystem::path& log) {
-    std::wstring commandLine = quoted(program.wstring());
-    for (const std::string& arg : args) commandLine += L" " + quoted(wide(arg));
+    std::wstring commandLine = quotedArgument(program.wstring());
+    for (const std::string& arg : args) commandLine += L" " + quotedArgument(wide(arg));
 
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const HANDLE output = CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,

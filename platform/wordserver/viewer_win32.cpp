@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "host_file.h"
+#include "platform/runtime/command_line_win32.h"
 #include "viewer.h"
 
 namespace orv::word {
@@ -27,23 +28,6 @@ bool processAlive(DWORD id) {
     const bool alive = ::GetExitCodeProcess(process, &code) != 0 && code == STILL_ACTIVE;
     ::CloseHandle(process);
     return alive;
-}
-
-// One argument of a command line, quoted as the C run time reads it back.
-std::wstring quotedArgument(const std::wstring& word) {
-    std::wstring out = L"\"";
-    std::size_t slashes = 0;
-    for (wchar_t c : word) {
-        if (c == L'\\') {
-            ++slashes;
-            continue;
-        }
-        out.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
-        slashes = 0;
-        out += c;
-    }
-    out.append(slashes * 2, L'\\');
-    return out + L"\"";
 }
 
 }  // namespace
@@ -73,8 +57,8 @@ void launchViewer(const std::vector<std::string>& command, const std::filesystem
     }
     std::wstring line;
     for (const std::string& word : command)
-        line += quotedArgument(std::filesystem::path(word).wstring()) + L" ";
-    line += quotedArgument(file.wstring());
+        line += runtime::quotedArgument(std::filesystem::path(word).wstring()) + L" ";
+    line += runtime::quotedArgument(file.wstring());
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
