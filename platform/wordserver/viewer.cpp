@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <sstream>
 #include <string_view>
@@ -66,8 +65,6 @@ void launchViewer(const std::vector<std::string>& command, const std::filesystem
 
 namespace {
 
-constexpr std::string_view kRunPrefix = "run-";
-
 // Where viewing copies go: the user's runtime folder, else his cache folder.
 std::filesystem::path viewingRoot() {
     const auto absolute = [](const char* name) -> const char* {
@@ -90,30 +87,7 @@ bool privateFolder(const std::filesystem::path& folder) {
            status.st_uid == ::geteuid() && ::chmod(folder.c_str(), 0700) == 0;
 }
 
-bool processAlive(pid_t pid) {
-    return ::kill(pid, 0) == 0 || errno == EPERM;
-}
-
 }  // namespace
-
-void removeEarlierViewingCopies(const std::filesystem::path& root) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
-        // "run-<pid>-<random>": removed once that run has ended.
-        const std::string name = entry.path().filename().string();
-        if (!name.starts_with(kRunPrefix))
-            continue;
-        pid_t pid = 0;
-        const char* digits = name.data() + kRunPrefix.size();
-        const auto [end, error] = std::from_chars(digits, name.data() + name.size(), pid);
-        if (error != std::errc() || end == digits || *end != '-' || pid <= 0)
-            continue;
-        if (pid == ::getpid() || processAlive(pid))
-            continue;
-        std::error_code ignored;
-        std::filesystem::remove_all(entry.path(), ignored);
-    }
-}
 
 std::filesystem::path viewingFolder() {
     static const std::filesystem::path folder = [] {
@@ -125,9 +99,9 @@ std::filesystem::path viewingFolder() {
             std::filesystem::create_directories(root, ec);
             if (privateFolder(root)) {
                 removeEarlierViewingCopies(root);
-                std::string pattern =
-                    (root / (std::string(kRunPrefix) + std::to_string(::getpid()) + "-XXXXXX"))
-                        .string();
+                std::string pattern = (root / (std::string(kViewingRunPrefix) +
+                                               std::to_string(::getpid()) + "-XXXXXX"))
+                                          .string();
                 if (::mkdtemp(pattern.data()) != nullptr)
                     return std::filesystem::path(pattern);
             }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv::word {
@@ -20,6 +21,9 @@ void launchViewer(const std::vector<std::string>& command, const std::filesystem
 // own, below the user's runtime folder ($XDG_RUNTIME_DIR/orvenda-view) or else his cache
 // folder (~/.cache/orvenda/view). Folders of runs that have ended are removed then.
 std::filesystem::path viewingFolder();
+
+// A run's viewing folder is "run-<process id>-<unique part>".
+constexpr std::string_view kViewingRunPrefix = "run-";
 
 // Removes the folders of ended runs from `root`; those of live runs stay.
 void removeEarlierViewingCopies(const std::filesystem::path& root);

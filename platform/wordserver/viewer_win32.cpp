@@ -5,7 +5,6 @@
 // After windows.h, which it builds on.
 #include <shellapi.h>
 
-#include <charconv>
 #include <cstdio>
 #include <sstream>
 #include <string_view>
@@ -16,22 +15,6 @@
 #include "viewer.h"
 
 namespace orv::word {
-namespace {
-
-constexpr std::string_view kRunPrefix = "run-";
-
-bool processAlive(DWORD id) {
-    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-    if (process == nullptr)
-        return false;
-    DWORD code = 0;
-    const bool alive = ::GetExitCodeProcess(process, &code) != 0 && code == STILL_ACTIVE;
-    ::CloseHandle(process);
-    return alive;
-}
-
-}  // namespace
-
 std::vector<std::string> viewerCommand() {
     // The system's environment, which keeps an empty value apart from none.
     std::wstring value(32768, L'\0');
@@ -72,25 +55,6 @@ void launchViewer(const std::vector<std::string>& command, const std::filesystem
     ::CloseHandle(process.hProcess);
 }
 
-void removeEarlierViewingCopies(const std::filesystem::path& root) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
-        // "run-<process id>-<tick>": removed once that run has ended.
-        const std::string name = entry.path().filename().string();
-        if (!name.starts_with(kRunPrefix))
-            continue;
-        DWORD id = 0;
-        const char* digits = name.data() + kRunPrefix.size();
-        const auto [end, error] = std::from_chars(digits, name.data() + name.size(), id);
-        if (error != std::errc() || end == digits || *end != '-' || id == 0)
-            continue;
-        if (id == ::GetCurrentProcessId() || processAlive(id))
-            continue;
-        std::error_code ignored;
-        std::filesystem::remove_all(entry.path(), ignored);
-    }
-}
-
 std::filesystem::path viewingFolder() {
     static const std::filesystem::path folder = [] {
         // One folder per run; those of ended runs go first, so copies do not pile up.
@@ -100,8 +64,8 @@ std::filesystem::path viewingFolder() {
         removeEarlierViewingCopies(root);
         for (unsigned attempt = 0;; ++attempt) {
             const std::filesystem::path candidate =
-                root / (std::string(kRunPrefix) + std::to_string(::GetCurrentProcessId()) + "-" +
-                        std::to_string(::GetTickCount() + attempt));
+                root / (std::string(kViewingRunPrefix) + std::to_string(::GetCurrentProcessId()) +
+                        "-" + std::to_string(::GetTickCount() + attempt));
             if (::CreateDirectoryW(candidate.c_str(), nullptr) != 0)
                 return candidate;
             if (::GetLastError() != ERROR_ALREADY_EXISTS)
