@@ -1,8 +1,8 @@
 #pragma once
 // Label: a text on the form. With AutoSize (the default) it takes the size of its
 // text; with WordWrap as well, its width stays and its height follows the wrapped
-// text, one font height per line. It paints its own colour as background when it has one and is not
-// transparent; "&" marks an access key.
+// text, one font height per line. It paints its own colour as background when it has
+// one and is not transparent; "&" marks an access key ("&&" shows "&").
 
 #include <string>
 
@@ -11,10 +11,8 @@
 namespace orv::ui {
 
 class Label : public ClickableControl {
-    Q_OBJECT
-
 public:
-    Label(QWidget* parent, const char* name);
+    Label(Component* parent, const char* name);
 
     std::string Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
@@ -25,15 +23,15 @@ public:
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool transparent);
 
+    // The caption as shown: access-key marks taken out.
+    std::string ShownText() const;
+
 protected:
     void BoundsChanged() override;
-    void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The caption's lines as drawn: broken at its line breaks and, with WordWrap, at
-    // word boundaries within the width. Each line is one font height high.
-    QStringList Lines() const;
+    // The backend's share: takes the size of the text when AutoSize is on (the width
+    // kept with WordWrap), and redraws.
     void AdjustBounds();
 
     std::string caption_;
