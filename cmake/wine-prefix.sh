@@ -2,7 +2,10 @@
 # The Wine prefix the Windows build's tests run in, made afresh by the test run:
 #   wine-prefix.sh setup PREFIX LOCALE_DIR   generates ru_RU.UTF-8 into LOCALE_DIR (so
 #                                            the ANSI code page is 1251), creates PREFIX
-#                                            and leaves one wineserver running for it;
+#                                            with Wine's null display driver (windows are
+#                                            made, laid out and drawn in memory, with no
+#                                            display, as Qt's offscreen platform does) and
+#                                            leaves one wineserver running for it;
 #   wine-prefix.sh cleanup PREFIX            ends that wineserver.
 # The caller sets the Wine environment (see cmake/OrvendaWine.cmake).
 set -eu
@@ -21,6 +24,7 @@ setup)
     # Persistent: every test then starts in milliseconds against a running server.
     wineserver -p </dev/null >/dev/null 2>&1
     wine wineboot -i </dev/null >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
     wine cmd /c "echo %COMPUTERNAME%" </dev/null
     ;;
 cleanup)

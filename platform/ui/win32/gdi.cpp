@@ -1,0 +1,95 @@
+#include "gdi.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+#include <tuple>
+
+#include "common/cp1251.h"
+
+namespace orv::ui::win32 {
+namespace {
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The sizes "MS Sans Serif" exists in (8, 10, 12, 14, 18 and 24 points at 96 pixels per
+// inch): the character height and the cell height of each. Windows draws the bitmap face
+// in the largest size the requested height does not exceed; where the face is a
+// TrueType substitute (newer Windows, Wine), the same choice keeps the layout.
+struct BitmapSize {
+    int character;
+    int cell;
+};
+constexpr std::array<BitmapSize, 6> kSansSerifSizes{
+    {{11, 13}, {13, 16}, {16, 20}, {19, 24}, {24, 29}, {32, 37}}};
+
+int sansSerifCharacterHeight(int height) {
+    int character = kSansSerifSizes.front().character;
+    for (const BitmapSize& size : kSansSerifSizes) {
+        if ((height < 0 ? size.character <= -height : size.cell <= height))
+            character = size.character;
+    }
+    return character;
+}
+
+int logicalHeight(const TFont& font) {
+    if (lowered(font.name) == "ms sans serif")
+        return -sansSerifCharacterHeight(font.height);
+    return font.height != 0 ? font.height : -11;
+}
+
+using FontKey = std::tuple<std::string, int, bool, bool, bool>;
+
+}  // namespace
+
+std::wstring Wide(std::string_view cp1251Text) {
+    const std::u16string text = cp1251::toUtf16(cp1251Text);
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string Narrow(std::wstring_view text) {
+    return cp1251::fromUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
+COLORREF ColorRef(TColor color) {
+    const std::uint32_t rgb = RgbOf(color);
+    return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+}
+
+HFONT FontHandle(const TFont& font) {
+    static std::map<FontKey, HFONT> fonts;
+    const FontKey key{lowered(font.name), font.height, font.bold, font.italic, font.underline};
+    if (auto known = fonts.find(key); known != fonts.end())
+        return known->second;
+    const std::wstring face = Wide(font.name);
+    HFONT handle = CreateFontW(logicalHeight(font), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
+                               font.italic, font.underline, FALSE, DEFAULT_CHARSET,
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                               DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    fonts.emplace(key, handle);
+    return handle;
+}
+
+SIZE TextExtent(const TFont& font, std::wstring_view text) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, FontHandle(font));
+    SIZE size{0, 0};
+    if (text.empty()) {
+        TEXTMETRICW metrics;
+        GetTextMetricsW(dc, &metrics);
+        size.cy = metrics.tmHeight;
+    } else {
+        GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size;
+}
+
+}  // namespace orv::ui::win32

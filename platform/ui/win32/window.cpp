@@ -1,0 +1,178 @@
+#include "window.h"
+
+#include <commctrl.h>
+
+namespace orv::ui::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"OrvendaWindow";
+constexpr wchar_t kTargetProperty[] = L"OrvendaTarget";
+constexpr UINT_PTR kSubclassId = 0x0B5E;
+
+// The child a notification came from: WM_COMMAND and WM_CTLCOLOR… name it in lParam,
+// WM_DRAWITEM and WM_NOTIFY in their structures, scroll messages in lParam (null for a
+// window's own scroll bars).
+HWND notifyingChild(UINT message, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            return reinterpret_cast<HWND>(lParam);
+        case WM_DRAWITEM:
+            return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+        case WM_NOTIFY:
+            return reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+        default:
+            return nullptr;
+    }
+}
+
+// Gives the target of the window's messages the first word, and the target of a child
+// its notifications.
+bool dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (MessageTarget* target = TargetOf(window)) {
+        if (target->OnMessage(window, message, wParam, lParam, result))
+            return true;
+    }
+    if (HWND child = notifyingChild(message, lParam); child != nullptr && child != window) {
+        if (MessageTarget* target = TargetOf(child))
+            return target->OnNotification(message, wParam, lParam, result);
+    }
+    return false;
+}
+
+LRESULT CALLBACK ownWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetPropW(window, kTargetProperty, create->lpCreateParams);
+    }
+    LRESULT result = 0;
+    if (dispatch(window, message, wParam, lParam, result))
+        return result;
+    if (message == WM_NCDESTROY)
+        RemovePropW(window, kTargetProperty);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR) {
+    LRESULT result = 0;
+    if (dispatch(window, message, wParam, lParam, result))
+        return result;
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(window, subclassProc, kSubclassId);
+        RemovePropW(window, kTargetProperty);
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void registerClasses() {
+    static const bool registered = [] {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS |
+                                                           ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.style = CS_DBLCLKS;
+        windowClass.lpfnWndProc = ownWindowProc;
+        windowClass.hInstance = Instance();
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hIcon = LoadIconW(Instance(), MAKEINTRESOURCEW(1));
+        windowClass.lpszClassName = kClassName;
+        return RegisterClassExW(&windowClass) != 0;
+    }();
+    (void)registered;
+}
+
+bool quitSeen = false;
+int quitCode = 0;
+
+void dispatchMessage(MSG& message) {
+    // Keyboard navigation within the window the message is for.
+    if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
+        HWND top = GetAncestor(message.hwnd, GA_ROOT);
+        if (top != nullptr && IsDialogMessageW(top, &message))
+            return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+}  // namespace
+
+HINSTANCE Instance() {
+    return GetModuleHandleW(nullptr);
+}
+
+HWND CreateOwnWindow(MessageTarget* target, DWORD exStyle, DWORD style, HWND parent,
+                     const wchar_t* text) {
+    registerClasses();
+    return CreateWindowExW(exStyle, kClassName, text, style, 0, 0, 0, 0, parent, nullptr,
+                           Instance(), target);
+}
+
+HWND CreateStandardWindow(MessageTarget* target, const wchar_t* className, DWORD exStyle,
+                          DWORD style, HWND parent, const wchar_t* text) {
+    registerClasses();
+    HWND window = CreateWindowExW(exStyle, className, text, style, 0, 0, 0, 0, parent, nullptr,
+                                  Instance(), nullptr);
+    if (window != nullptr) {
+        SetPropW(window, kTargetProperty, target);
+        SetWindowSubclass(window, subclassProc, kSubclassId, 0);
+    }
+    return window;
+}
+
+void DestroyTied(HWND window) {
+    if (window == nullptr || !IsWindow(window))
+        return;
+    RemovePropW(window, kTargetProperty);
+    DestroyWindow(window);
+}
+
+MessageTarget* TargetOf(HWND window) {
+    return static_cast<MessageTarget*>(GetPropW(window, kTargetProperty));
+}
+
+void RunLoopUntil(const std::function<bool()>& done) {
+    MSG message;
+    while (!quitSeen && !done()) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            quitSeen = true;
+            quitCode = static_cast<int>(message.wParam);
+            break;
+        }
+        if (got < 0)
+            break;
+        dispatchMessage(message);
+    }
+    if (quitSeen)
+        PostQuitMessage(quitCode);
+}
+
+void ProcessPending() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        dispatchMessage(message);
+    }
+}
+
+void WakeLoop() {
+    PostMessageW(nullptr, WM_NULL, 0, 0);
+}
+
+POINT MapPoint(HWND from, HWND to, POINT point) {
+    MapWindowPoints(from, to, &point, 1);
+    return point;
+}
+
+}  // namespace orv::ui::win32
