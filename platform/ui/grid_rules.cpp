@@ -479,4 +479,56 @@ bool GridRules::EditorKey(GridKey key, KeyModifiers modifiers, EditorCaret caret
     }
 }
 
+// ---- drawing -------------------------------------------------------------------------
+
+GridPaint GridRules::Paint(const GridColors& colors, bool focused) const {
+    const int vertLine = cols_.lineWidth();
+    const int horzLine = rows_.lineWidth();
+    const TColor color = colors.cells;
+    const TColor gridColor = color == clSilver ? clGray : clSilver;
+    const bool raised = (options_ & (goFixedVertLine | goFixedHorzLine)) != 0;
+    GridPaint paint;
+    paint.background = color;
+    for (const int row : VisibleRows()) {
+        for (const int col : VisibleCols()) {
+            const GridCell cell{col, row};
+            const Rect rect = CellRect(col, row);
+            const bool fixed = IsFixed(cell);
+            const bool focusedCell = focused && cell == current_;
+            const bool highlighted = !fixed && InSelection(cell) && !focusedCell;
+            const TColor background = highlighted ? clHighlight : fixed ? colors.fixed : color;
+            const TColor text = highlighted ? clHighlightText : colors.text;
+            paint.fills.push_back({rect, background});
+            if (fixed && raised) {
+                // Fixed cells look raised: light top and left, shadow bottom and right.
+                paint.fills.push_back({{rect.left, rect.top, rect.width, 1}, clBtnHighlight});
+                paint.fills.push_back({{rect.left, rect.top, 1, rect.height}, clBtnHighlight});
+                paint.fills.push_back({{rect.left, rect.bottom() - 1, rect.width, 1}, clBtnShadow});
+                paint.fills.push_back({{rect.right() - 1, rect.top, 1, rect.height}, clBtnShadow});
+            }
+            if (std::string content = Cells(col, row); !content.empty())
+                paint.texts.push_back({rect, std::move(content), text});
+            if (focusedCell && !editing_) {
+                paint.focusFrame = rect;
+                paint.focusColor = text;
+            }
+            // The lines right of and below the cell, the corner included; a line that is
+            // off takes the cell's colour.
+            const TColor cellColor = fixed ? colors.fixed : color;
+            const TColor lineColor = fixed ? clBlack : gridColor;
+            if (vertLine > 0) {
+                const bool drawn = options_ & (fixed ? goFixedVertLine : goVertLine);
+                paint.fills.push_back({{rect.right(), rect.top, vertLine, rect.height + horzLine},
+                                       drawn ? lineColor : cellColor});
+            }
+            if (horzLine > 0) {
+                const bool drawn = options_ & (fixed ? goFixedHorzLine : goHorzLine);
+                paint.fills.push_back({{rect.left, rect.bottom(), rect.width + vertLine, horzLine},
+                                       drawn ? lineColor : cellColor});
+            }
+        }
+    }
+    return paint;
+}
+
 }  // namespace orv::ui

@@ -24,10 +24,12 @@
 // another control of the window takes the focus.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "color.h"
 #include "geometry.h"
 #include "grid_axis.h"
 
@@ -93,6 +95,34 @@ struct GridScrollBar {
     int page = 1;
     int value = 0;
     friend bool operator==(const GridScrollBar&, const GridScrollBar&) = default;
+};
+
+// The cells as a backend draws them, in viewport pixels: the background, the fills in
+// order, the texts (each clipped to its cell and starting kTextMargin pixels right of
+// and below its corner), then a dotted frame round the focused cell.
+struct GridPaint {
+    static constexpr int kTextMargin = 2;
+    struct Fill {
+        Rect rect;
+        TColor color;
+    };
+    struct Text {
+        Rect cell;
+        std::string text;  // Windows-1251
+        TColor color;
+    };
+    TColor background = clWindow;
+    std::vector<Fill> fills;
+    std::vector<Text> texts;
+    std::optional<Rect> focusFrame;
+    TColor focusColor = clWindowText;
+};
+
+// The colours a grid is drawn in.
+struct GridColors {
+    TColor cells;  // the grid's colour
+    TColor fixed;  // FixedColor
+    TColor text;   // the font's
 };
 
 // What the rules ask of the backend.
@@ -185,6 +215,8 @@ public:
     }
     bool InSelection(GridCell cell) const;
     GridCell Current() const { return current_; }
+    // What to draw; `focused`: the grid or its editor has the window's focus.
+    GridPaint Paint(const GridColors& colors, bool focused) const;
 
     // Input. Mouse calls are for the left button; `hadFocus` is whether the grid or its
     // editor had the window's focus before the press.

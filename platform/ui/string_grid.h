@@ -12,36 +12,13 @@
 // Setting Col or Row, changing the counts or a double click fires nothing.
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "control.h"
 #include "geometry.h"
 #include "grid_rules.h"
 
 namespace orv::ui {
-
-// The cells as a backend draws them, in viewport pixels: the background, the fills in
-// order, the texts (each clipped to its cell and starting kTextMargin pixels right of
-// and below its corner), then a dotted frame round the focused cell.
-struct GridPaint {
-    static constexpr int kTextMargin = 2;
-    struct Fill {
-        Rect rect;
-        TColor color;
-    };
-    struct Text {
-        Rect cell;
-        std::string text;  // Windows-1251
-        TColor color;
-    };
-    TColor background = clWindow;
-    std::vector<Fill> fills;
-    std::vector<Text> texts;
-    std::optional<Rect> focusFrame;
-    TColor focusColor = clWindowText;
-};
 
 class StringGrid : public Control {
 public:

@@ -382,5 +382,60 @@ TEST_F(GridRulesTest, FixedCellsStayWhileScrollingAndTheEditorFollowsItsCell) {
     EXPECT_EQ(grid.ViewHeight(), 96);
 }
 
+// The colour a point is drawn in: the last fill over it, else the background.
+TColor colourAt(const GridPaint& paint, Point at) {
+    TColor colour = paint.background;
+    for (const GridPaint::Fill& fill : paint.fills) {
+        if (fill.rect.contains(at))
+            colour = fill.color;
+    }
+    return colour;
+}
+
+TEST_F(GridRulesTest, DrawsFixedCellsRaisedLinesAndTheSelection) {
+    tableGrid();
+    grid.SetCells(2, 1, "text");
+    grid.KeyDown(GridKey::Down, kShift);  // (1, 1) to (1, 2) selected, (1, 2) current
+    const GridColors colours{.cells = clWindow, .fixed = clMoneyGreen, .text = clNavy};
+    const GridPaint unfocused = grid.Paint(colours, false);
+    const struct {
+        Point at;
+        TColor colour;
+    } cases[] = {
+        {{15, 40}, clMoneyGreen},   // fixed cell (0, 2)
+        {{0, 40}, clBtnHighlight},  // its raised left edge
+        {{29, 40}, clBtnShadow},    // and its right one
+        {{30, 40}, clBlack},        // the line right of a fixed cell
+        {{100, 15}, clBlack},       // the line below a fixed cell
+        {{201, 40}, clSilver},      // the line between normal cells
+        {{100, 20}, clHighlight},   // (1, 1), selected
+        {{100, 40}, clHighlight},   // (1, 2), current, shown selected without the focus
+        {{250, 40}, clWindow},      // (2, 2)
+        {{690, 40}, clWindow},      // right of the cells
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(colourAt(unfocused, c.at), c.colour) << c.at.x << "," << c.at.y;
+    EXPECT_FALSE(unfocused.focusFrame);
+    ASSERT_EQ(unfocused.texts.size(), 1u);
+    EXPECT_EQ(unfocused.texts[0].cell, grid.CellRect(2, 1));
+    EXPECT_EQ(unfocused.texts[0].text, "text");
+    EXPECT_TRUE(unfocused.texts[0].color == clNavy);
+
+    // With the focus the current cell is framed, not highlighted; the editor hides the frame.
+    const GridPaint focused = grid.Paint(colours, true);
+    EXPECT_EQ(colourAt(focused, {100, 40}), clWindow);
+    EXPECT_EQ(focused.focusFrame, grid.CellRect(1, 2));
+    grid.SetEditorMode(true);
+    EXPECT_FALSE(grid.Paint(colours, true).focusFrame);
+
+    // Lines switched off take the cells' colours; a silver grid gets grey lines.
+    grid.SetOptions(goHorzLine | goVertLine);
+    const GridPaint plain =
+        grid.Paint({.cells = clSilver, .fixed = clMoneyGreen, .text = clNavy}, false);
+    EXPECT_EQ(colourAt(plain, {30, 40}), clMoneyGreen);
+    EXPECT_EQ(colourAt(plain, {201, 40}), clGray);
+    EXPECT_EQ(colourAt(plain, {0, 40}), clMoneyGreen);  // fixed cells are flat without their lines
+}
+
 }  // namespace
 }  // namespace orv::ui
