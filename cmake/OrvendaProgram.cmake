@@ -74,3 +74,17 @@ function(orvenda_qt_code target)
     endif()
     target_precompile_headers(${target} REUSE_FROM orv_qt_headers)
 endfunction()
+
+# orvenda_program_icon(TARGET PROGRAM): the Windows program's icon resource, drawn by
+# installation/pictures (PROGRAM: generator, table_editor or roster_editor). Nothing
+# elsewhere: desktop entries name the icons there.
+function(orvenda_program_icon target program)
+    if(NOT WIN32 OR NOT ORVENDA_ICONS_DIR)
+        return()
+    endif()
+    set(rc ${ORVENDA_ICONS_DIR}/icon_${program}.rc)
+    target_sources(${target} PRIVATE ${rc})
+    set_source_files_properties(${rc} PROPERTIES
+        OBJECT_DEPENDS ${ORVENDA_ICONS_DIR}/icon_${program}.ico)
+    add_dependencies(${target} orv_icon_${program})
+endfunction()

@@ -68,10 +68,10 @@ HFONT FontHandle(const TFont& font) {
     if (auto known = fonts.find(key); known != fonts.end())
         return known->second;
     const std::wstring face = Wide(font.name);
-    HFONT handle = CreateFontW(logicalHeight(font), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
-                               font.italic, font.underline, FALSE, DEFAULT_CHARSET,
-                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                               DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    HFONT handle =
+        CreateFontW(logicalHeight(font), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic,
+                    font.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
     fonts.emplace(key, handle);
     return handle;
 }

@@ -65,15 +65,14 @@ Picture DecodePicture(std::string_view bytes) {
     ComScope com;
     Com<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(factory.out())))) {
+                                IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out())))) {
         return {};
     }
     Com<IWICStream> stream;
     if (FAILED(factory->CreateStream(stream.out())) ||
-        FAILED(stream->InitializeFromMemory(
-            reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
-            static_cast<DWORD>(bytes.size())))) {
+        FAILED(
+            stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+                                         static_cast<DWORD>(bytes.size())))) {
         return {};
     }
     Com<IWICBitmapDecoder> decoder;

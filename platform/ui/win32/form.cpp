@@ -1,0 +1,419 @@
+// A form is a top-level window of the layer's class with one child, its client window,
+// inset by the inner border; controls are children of the client window. The frame is
+// the system's own for the border style (the classic one where Windows draws it so).
+#include "platform/ui/form.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "native.h"
+#include "native_part.h"
+#include "picture_bitmap.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/application.h"
+#include "platform/ui/control.h"
+
+namespace orv::ui {
+namespace {
+
+struct WindowStyle {
+    DWORD style;
+    DWORD exStyle;
+};
+
+// The styles the original library gave each border style.
+WindowStyle styleOf(TBorderStyle border, TBorderIcons icons, TFormStyle formStyle) {
+    WindowStyle result{WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+    const bool systemMenu = (icons & biSystemMenu) != 0;
+    switch (border) {
+        case bsNone:
+            result.style |= WS_POPUP;
+            break;
+        case bsSingle:
+        case bsSizeable:
+            result.style |= WS_OVERLAPPED | WS_CAPTION;
+            result.style |= border == bsSizeable ? WS_THICKFRAME : WS_BORDER;
+            if (systemMenu) {
+                result.style |= WS_SYSMENU;
+                if (icons & biMinimize)
+                    result.style |= WS_MINIMIZEBOX;
+                if (icons & biMaximize)
+                    result.style |= WS_MAXIMIZEBOX;
+            }
+            break;
+        case bsDialog:
+            result.style |= WS_POPUP | WS_CAPTION | WS_BORDER;
+            result.exStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+            if (systemMenu)
+                result.style |= WS_SYSMENU;
+            break;
+    }
+    if (formStyle == fsStayOnTop)
+        result.exStyle |= WS_EX_TOPMOST;
+    return result;
+}
+
+// The form's background: its client window, inset by the inner border.
+struct ClientPart : win32::MessageTarget {
+    Form* form = nullptr;
+    HWND window = nullptr;
+    win32::ClickTracker clicks;
+
+    bool OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                   LRESULT& result) override {
+        switch (message) {
+            case WM_ERASEBKGND: {
+                RECT rect;
+                GetClientRect(hwnd, &rect);
+                win32::FillColor(reinterpret_cast<HDC>(wParam), rect, form->Color());
+                result = 1;
+                return true;
+            }
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK:
+            case WM_LBUTTONUP:
+            case WM_CAPTURECHANGED:
+                if (clicks.Feed(hwnd, message, lParam))
+                    CallEvent(form->OnClick);
+                return message != WM_CAPTURECHANGED;
+            default:
+                return false;
+        }
+    }
+};
+
+}  // namespace
+
+namespace win32 {
+
+struct FormPart : Component::Native {
+    explicit FormPart(Form* owner) : Native(owner) { client.form = owner; }
+    ~FormPart() override {
+        DestroyTied(client.window);
+        if (tooltip != nullptr)
+            DestroyWindow(tooltip);
+        if (icon != nullptr)
+            DestroyIcon(icon);
+    }
+
+    Form* form() const { return static_cast<Form*>(component); }
+    HWND Container() const override { return client.window; }
+    void AppearanceChanged() override {
+        InvalidateRect(window, nullptr, TRUE);
+        InvalidateRect(client.window, nullptr, TRUE);
+    }
+
+    bool OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void PlaceClient() const;
+
+    ClientPart client;
+    HWND tooltip = nullptr;
+    HICON icon = nullptr;
+    int innerWidth = 0;  // the client size asked for, inner border included
+    int innerHeight = 0;
+    bool quitModal = false;
+    std::vector<HWND> disabledByModal;  // windows this form's modal run disabled
+    HWND activeBeforeModal = nullptr;
+};
+
+bool FormPart::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+        case WM_CLOSE:
+            // The title-bar icon, Alt+F4 or the system asks; the form decides as Close does.
+            CallEvent([this] { form()->Close(); });
+            result = 0;
+            return true;
+        case WM_ERASEBKGND: {
+            RECT rect;
+            GetClientRect(window, &rect);
+            FillColor(reinterpret_cast<HDC>(wParam), rect, form()->Color());
+            result = 1;
+            return true;
+        }
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) {
+                innerWidth = LOWORD(lParam);
+                innerHeight = HIWORD(lParam);
+                PlaceClient();
+            }
+            return false;
+        case WM_GETMINMAXINFO:
+            // Any size a form is given holds, however small.
+            reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{1, 1};
+            result = 0;
+            return true;
+        case WM_CONTEXTMENU:
+            if (PopupMenu* menu = form()->GetPopupMenu()) {
+                POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+                if (at.x == -1 && at.y == -1) {  // from the keyboard: the window's corner
+                    at = POINT{0, 0};
+                    ClientToScreen(client.window, &at);
+                }
+                menu->Popup(at.x, at.y);
+                result = 0;
+                return true;
+            }
+            return false;
+        case WM_QUERYENDSESSION:
+            result = TRUE;
+            return true;
+        case WM_ENDSESSION:
+            // The session ends: as SIGTERM does on POSIX, the program terminates so the
+            // modules' end code stores what it stores.
+            if (wParam != FALSE) {
+                if (auto* app = Application::Instance())
+                    app->Terminate();
+            }
+            result = 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void FormPart::PlaceClient() const {
+    const int border = form()->BorderWidth();
+    SetWindowPos(client.window, nullptr, border, border, std::max(innerWidth - 2 * border, 0),
+                 std::max(innerHeight - 2 * border, 0), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND TooltipOf(const Form* form) {
+    auto* part = static_cast<FormPart*>(form->NativePart());
+    if (part == nullptr)
+        return nullptr;
+    if (part->tooltip == nullptr) {
+        part->tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, part->window,
+                                        nullptr, Instance(), nullptr);
+    }
+    return part->tooltip;
+}
+
+}  // namespace win32
+
+namespace {
+
+win32::FormPart* partOf(const Form* form) {
+    return static_cast<win32::FormPart*>(form->NativePart());
+}
+
+}  // namespace
+
+Form::Form(const char* name) : Component(nullptr, name) {
+    auto* part = new win32::FormPart(this);
+    SetNative(part);
+    const WindowStyle style = styleOf(borderStyle_, borderIcons_, formStyle_);
+    part->window = win32::CreateOwnWindow(part, style.exStyle, style.style, nullptr);
+    part->client.window = win32::CreateOwnWindow(
+        &part->client, WS_EX_CONTROLPARENT, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, part->window);
+    ResizeClient(0, 0);
+    if (auto* app = Application::Instance())
+        app->Register(this);
+}
+
+Form::~Form() {
+    if (auto* app = Application::Instance())
+        app->Forget(this);
+    if (Modal())
+        SetModality(false);
+}
+
+int Form::ClientWidth() const {
+    RECT rect;
+    GetClientRect(partOf(this)->client.window, &rect);
+    return rect.right;
+}
+
+int Form::ClientHeight() const {
+    RECT rect;
+    GetClientRect(partOf(this)->client.window, &rect);
+    return rect.bottom;
+}
+
+int Form::Left() const {
+    RECT rect;
+    GetWindowRect(partOf(this)->window, &rect);
+    return rect.left;
+}
+
+int Form::Top() const {
+    RECT rect;
+    GetWindowRect(partOf(this)->window, &rect);
+    return rect.top;
+}
+
+void Form::SetIcon(const Picture& icon) {
+    auto* part = partOf(this);
+    HICON handle = win32::IconFromPicture(icon);
+    SendMessageW(part->window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(handle));
+    SendMessageW(part->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(handle));
+    if (part->icon != nullptr)
+        DestroyIcon(part->icon);
+    part->icon = handle;
+}
+
+bool Form::Visible() const {
+    return (GetWindowLongW(partOf(this)->window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void Form::SetTabOrder(std::initializer_list<Control*> controls) {
+    // Tab follows the windows' order among siblings: each goes right after the one before.
+    HWND previous = nullptr;
+    for (Control* control : controls) {
+        HWND window = win32::HandleOf(control);
+        if (previous != nullptr && window != nullptr) {
+            SetWindowPos(window, previous, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        }
+        if (window != nullptr)
+            previous = window;
+    }
+}
+
+void Form::ApplyCaption(const std::string& caption) {
+    SetWindowTextW(partOf(this)->window, win32::Wide(caption).c_str());
+}
+
+std::string Form::NativeCaption() const {
+    HWND window = partOf(this)->window;
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return win32::Narrow(text);
+}
+
+void Form::ApplyWindowStyle() {
+    HWND window = partOf(this)->window;
+    const WindowStyle style = styleOf(borderStyle_, borderIcons_, formStyle_);
+    const LONG visible = GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE;
+    SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(style.style) | visible);
+    SetWindowLongW(window, GWL_EXSTYLE, static_cast<LONG>(style.exStyle));
+    SetWindowPos(window, formStyle_ == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void Form::ApplyColor() {
+    win32::RefreshAppearance(this);
+}
+
+void Form::ApplyFont() {
+    win32::RefreshAppearance(this);
+}
+
+void Form::ResizeClient(int width, int height) {
+    auto* part = partOf(this);
+    part->innerWidth = std::max(width, 0) + 2 * borderWidth_;
+    part->innerHeight = std::max(height, 0) + 2 * borderWidth_;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    FrameExtra(frameWidth, frameHeight);
+    SetWindowPos(part->window, nullptr, 0, 0, part->innerWidth + frameWidth,
+                 part->innerHeight + frameHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    part->PlaceClient();
+}
+
+void Form::MoveTo(int left, int top) {
+    SetWindowPos(partOf(this)->window, nullptr, left, top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::FrameExtra(int& width, int& height) const {
+    HWND window = partOf(this)->window;
+    RECT rect{0, 0, 0, 0};
+    AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    width = rect.right - rect.left;
+    height = rect.bottom - rect.top;
+}
+
+void Form::ShowWindow() {
+    HWND window = partOf(this)->window;
+    ::ShowWindow(window, SW_SHOW);
+    if (activeControl_ != nullptr && activeControl_->Visible() && activeControl_->Enabled()) {
+        FocusControl(activeControl_);
+    } else {
+        HWND client = partOf(this)->client.window;
+        HWND focus = GetFocus();
+        if (focus == nullptr || (focus != client && !IsChild(client, focus))) {
+            if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE))
+                ::SetFocus(first);
+        }
+    }
+}
+
+void Form::BringToFront() {
+    HWND window = partOf(this)->window;
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(window);
+    SetActiveWindow(window);
+}
+
+void Form::HideWindow() {
+    ::ShowWindow(partOf(this)->window, SW_HIDE);
+}
+
+void Form::FocusControl(Control* control) {
+    if (HWND window = win32::HandleOf(control))
+        ::SetFocus(window);
+}
+
+bool Form::WindowEnabled() const {
+    return IsWindowEnabled(partOf(this)->window);
+}
+
+void Form::SetModality(bool modal) {
+    auto* part = partOf(this);
+    auto* app = Application::Instance();
+    if (modal) {
+        // As the original did: every other window of the program is disabled meanwhile.
+        part->activeBeforeModal = GetActiveWindow();
+        part->disabledByModal.clear();
+        if (app != nullptr) {
+            for (Form* other : app->Forms()) {
+                HWND window = partOf(other)->window;
+                if (other != this && IsWindowEnabled(window)) {
+                    EnableWindow(window, FALSE);
+                    part->disabledByModal.push_back(window);
+                }
+            }
+        }
+        return;
+    }
+    for (HWND window : part->disabledByModal) {
+        if (IsWindow(window))
+            EnableWindow(window, TRUE);
+    }
+    part->disabledByModal.clear();
+    HWND previous = part->activeBeforeModal;
+    if (previous != nullptr && IsWindow(previous) && IsWindowVisible(previous))
+        SetActiveWindow(previous);
+}
+
+void Form::RunModalLoop() {
+    auto* part = partOf(this);
+    part->quitModal = false;
+    win32::RunLoopUntil([part] { return part->quitModal; });
+}
+
+void Form::QuitModalLoop() {
+    partOf(this)->quitModal = true;
+    win32::WakeLoop();
+}
+
+void Form::DeleteLater() {
+    auto* app = Application::Instance();
+    win32::PostCall([this, app] {
+        // The form may have gone with the application meanwhile.
+        if (app == Application::Instance() && app != nullptr &&
+            std::find(app->Forms().begin(), app->Forms().end(), this) != app->Forms().end()) {
+            delete this;
+        }
+    });
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,96 @@
+// A panel is a window of the layer's own class: its colour, its bevels and its caption
+// centred, drawn here; its children are placed in it and Tab moves among them.
+#include "platform/ui/panel.h"
+
+#include <windows.h>
+
+#include "native_part.h"
+
+namespace orv::ui {
+namespace {
+
+// Draws a bevel of `width` pixels inside `rect` and returns the rectangle inside it.
+RECT drawBevel(HDC dc, RECT rect, TBevelCut cut, int width) {
+    if (cut == bvNone)
+        return rect;
+    const TColor topLeft = cut == bvRaised ? clBtnHighlight : clBtnShadow;
+    const TColor bottomRight = cut == bvRaised ? clBtnShadow : clBtnHighlight;
+    for (int i = 0; i < width; ++i) {
+        win32::FillColor(dc, RECT{rect.left, rect.top, rect.right, rect.top + 1}, topLeft);
+        win32::FillColor(dc, RECT{rect.left, rect.top, rect.left + 1, rect.bottom}, topLeft);
+        win32::FillColor(dc, RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom},
+                         bottomRight);
+        win32::FillColor(dc, RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, bottomRight);
+        InflateRect(&rect, -1, -1);
+    }
+    return rect;
+}
+
+struct PanelPart : win32::ControlPart {
+    explicit PanelPart(Panel* owner) : ControlPart(owner) {}
+    Panel* panel() const { return static_cast<Panel*>(component); }
+
+    bool OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                   LRESULT& result) override {
+        if (clicks.Feed(hwnd, message, lParam)) {
+            CallEvent(panel()->OnClick);
+            result = 0;
+            return true;
+        }
+        switch (message) {
+            case WM_ERASEBKGND:
+                result = 1;
+                return true;
+            case WM_PAINT: {
+                PAINTSTRUCT paint;
+                HDC dc = BeginPaint(hwnd, &paint);
+                Paint(dc);
+                EndPaint(hwnd, &paint);
+                result = 0;
+                return true;
+            }
+            case WM_PRINTCLIENT:
+                Paint(reinterpret_cast<HDC>(wParam));
+                result = 0;
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    void Paint(HDC dc) const {
+        RECT rect;
+        GetClientRect(window, &rect);
+        win32::FillColor(dc, rect, panel()->Color());
+        RECT inner = drawBevel(dc, rect, panel()->BevelOuter(), panel()->BevelWidth());
+        inner = drawBevel(dc, inner, panel()->BevelInner(), panel()->BevelWidth());
+        if (panel()->Caption().empty())
+            return;
+        const std::wstring text = win32::Wide(panel()->Caption());
+        HGDIOBJ old = SelectObject(dc, win32::FontHandle(panel()->Font()));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, win32::ColorRef(panel()->Font().color));
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        SelectObject(dc, old);
+    }
+
+    win32::ClickTracker clicks;
+};
+
+}  // namespace
+
+Panel::Panel(Component* parent, const char* name) : ClickableControl(parent, name) {
+    auto* part = new PanelPart(this);
+    SetNative(part);
+    part->window =
+        win32::CreateOwnWindow(part, WS_EX_CONTROLPARENT, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                               win32::ContainerOf(parent));
+    SetColor(clBtnFace);
+}
+
+void Panel::Redraw() {
+    InvalidateRect(win32::WindowOf(this), nullptr, TRUE);
+}
+
+}  // namespace orv::ui
