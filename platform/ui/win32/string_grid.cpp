@@ -184,9 +184,7 @@ void GridPart::ShowEditor(const Rect& cell, const std::string& text, bool select
 }
 
 void GridPart::MoveEditor(const Rect& cell) {
-    // The editor's text lies where the cell's was drawn.
-    const int margin = GridPaint::kTextMargin;
-    MoveWindow(editor_, cell.left, cell.top + margin, cell.width, cell.height - margin, TRUE);
+    MoveWindow(editor_, cell.left, cell.top, cell.width, cell.height, TRUE);
 }
 
 void GridPart::SetEditorText(const std::string& text) {
