@@ -364,16 +364,13 @@ TEST_F(GridTest, FixedRowsAndColumnsStayWhileScrolling) {
 TEST_F(GridTest, FixedCellsLinesAndTheSelectionAreDrawn) {
     StringGrid* grid = tableGrid();
     grid->SetFixedColor(clMoneyGreen);
-    // Cells (1, 1) to (2, 2) selected, (1, 1) current.
-    driver::MousePress(grid, grid->CellRect(1, 1).center());
-    driver::MouseMove(grid, grid->CellRect(2, 2).center());
-    driver::MouseRelease(grid, grid->CellRect(2, 2).center());
+    // Cells (1, 1) to (2, 2) selected, (2, 1) current.
+    driver::MousePress(grid, grid->CellRect(2, 1).center());
+    driver::MouseMove(grid, grid->CellRect(1, 2).center());
+    driver::MouseRelease(grid, grid->CellRect(1, 2).center());
     driver::ProcessEvents();
-    const Picture pixels = driver::Grab(grid);
-    const Point origin = grid->ViewportOrigin();
-    const auto at = [&](int x, int y) {
-        return pixels.Pixel(origin.x + x, origin.y + y) & 0xFFFFFFu;
-    };
+    const Picture pixels = driver::Grab(grid);  // the cells' pixels
+    const auto at = [&](int x, int y) { return pixels.Pixel(x, y) & 0xFFFFFFu; };
     EXPECT_EQ(at(15, 40), 0xC0DCC0u);                        // a fixed cell of column 0
     EXPECT_EQ(at(30, 40), 0x000000u);                        // the line right of a fixed cell
     EXPECT_EQ(at(201, 40), 0xC0C0C0u);                       // the line between normal cells
