@@ -158,18 +158,6 @@ bool FormPart::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESU
                 return true;
             }
             return false;
-        case WM_QUERYENDSESSION:
-            result = TRUE;
-            return true;
-        case WM_ENDSESSION:
-            // The session ends: as SIGTERM does on POSIX, the program terminates so the
-            // modules' end code stores what it stores.
-            if (wParam != FALSE) {
-                if (auto* app = Application::Instance())
-                    app->Terminate();
-            }
-            result = 0;
-            return true;
         default:
             return false;
     }
