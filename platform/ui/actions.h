@@ -65,7 +65,9 @@ public:
     NotifyEvent OnClick;  // used when the item has no action
 
 private:
-    void ApplyCaption();  // the backend's
+    // The backend's: the item's part in the menu's, and its caption shown.
+    void AttachTo(PopupMenu* menu);
+    void ApplyCaption();
 
     Action* action_;
     std::string caption_;
@@ -86,7 +88,6 @@ public:
 
 private:
     friend class MenuItem;
-    void AddNative(MenuItem* item);  // the backend's share of Add
 
     std::vector<MenuItem*> items_;
 };

@@ -40,8 +40,11 @@ public:
 
     TFont Font() const { return EffectiveFont(); }
     void SetFont(const TFont& font);
+    // Whether the font (colour) is the parent's, none having been set.
+    bool ParentFont() const { return !ownFont_; }
     TColor Color() const { return EffectiveColor(clBtnFace); }
     void SetColor(TColor color);
+    bool ParentColor() const { return !ownColor_; }
 
     // The keyboard focus.
     bool Focused() const;

@@ -46,7 +46,8 @@ public:
 
     std::string Caption() const;
     void SetCaption(const std::string& caption);
-    // The window's icon (title bar, task bar).
+    // The window's icon (title bar, task bar); none: the application's.
+    const Picture& Icon() const { return icon_; }
     void SetIcon(const Picture& icon);
 
     TBorderStyle BorderStyle() const { return borderStyle_; }
@@ -113,7 +114,8 @@ public:
 
     NotifyEvent OnCreate;
     NotifyEvent OnActivate;
-    NotifyEvent OnClick;  // a click on the window's own background
+    NotifyEvent OnClick;    // a click on the window's own background
+    NotifyEvent OnDestroy;  // as the form is destroyed
 
 private:
     friend class Application;
@@ -122,6 +124,7 @@ private:
     // The backend's share: the window itself. Sizes and positions apply as they are;
     // the layer keeps the properties above.
     void ApplyCaption(const std::string& caption);
+    void ApplyIcon();
     std::string NativeCaption() const;
     void ApplyWindowStyle();  // border style and icons, stay-on-top
     void ApplyColor();
@@ -150,6 +153,7 @@ private:
     TPosition position_ = poDesigned;
     int borderWidth_ = 0;
     bool placed_ = false;
+    Picture icon_;
     PopupMenu* popupMenu_ = nullptr;
     Control* activeControl_ = nullptr;
     bool modal_ = false;

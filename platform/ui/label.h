@@ -25,17 +25,19 @@ public:
 
     // The caption as shown: access-key marks taken out.
     std::string ShownText() const;
+    // The width given; kept for wrapping whatever AutoSize did.
+    int DesignedWidth() const { return designedWidth_; }
+
+    // The backend's: takes the size of the text when AutoSize is on (the width kept
+    // with WordWrap), and redraws. Also called when the font in effect changes.
+    void AdjustBounds();
 
 protected:
     void BoundsChanged() override;
 
 private:
-    // The backend's share: takes the size of the text when AutoSize is on (the width
-    // kept with WordWrap), and redraws.
-    void AdjustBounds();
-
     std::string caption_;
-    int designedWidth_ = 0;  // the width given; kept for wrapping whatever AutoSize did
+    int designedWidth_ = 0;
     bool autoSize_ = true;
     bool wordWrap_ = false;
     bool transparent_ = false;

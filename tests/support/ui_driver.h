@@ -28,13 +28,19 @@ namespace orv::test::driver {
 using ui::Component;
 using ui::Point;
 
+// Starts the window system's side for the whole test program, once: each test's
+// ui::Application then uses it (Qt allows one application per process).
+void StartWindowSystem();
+
 // Mouse: the left button unless said otherwise. Click = press and release at one point.
 void Click(Component* target, Point at);
+void Click(Component* target);  // at the middle of its client area
 void DoubleClick(Component* target, Point at);
 void MousePress(Component* target, Point at);
 void MouseMove(Component* target, Point to);  // with the left button held
 void MouseRelease(Component* target, Point at);
 // A right click, which opens the context menu (the form's popup menu) when there is one.
+// It goes to whatever part of the window lies under the point (an in-place editor, say).
 void RightClick(Component* target, Point at);
 
 enum class Key {
@@ -70,12 +76,16 @@ void PressKey(Component* target, Key key, unsigned modifiers = NoModifier);
 void Type(const std::string& cp1251Text);
 void Type(Component* target, const std::string& cp1251Text);
 
-// The control (or form) with the keyboard focus; a control's in-place editor counts as
-// the control. Null when the program's windows have none.
+// The control with the keyboard focus in the program's active form (whether or not the
+// window system has activated its window); a control's in-place editor counts as the
+// control. Null when there is none.
 Component* Focused();
 // Makes the form the window system's active window, so focus changes reach it; false
 // when the window system does not follow.
 bool ActivateWindow(ui::Form* form);
+
+// Asks the form to close as the title bar's close button does.
+void CloseByWindowSystem(ui::Form* form);
 
 // Handles the events that are waiting (repaints, posted calls, timers that are due).
 void ProcessEvents();
@@ -93,6 +103,7 @@ struct ShownBox {
     std::string caption;  // Windows-1251
     std::string text;
     bool stopIcon = false;
+    bool okButtonOnly = false;  // one button, OK
 };
 // Runs `action` once the next modal form or message box is up (from inside its modal
 // run); `box` holds the message box, if it is one. The action may answer it (AnswerBox)
@@ -100,6 +111,13 @@ struct ShownBox {
 void WhenModal(std::function<void(const std::optional<ShownBox>& box)> action);
 // Answers (closes) the message box that is up.
 void AnswerBox();
+
+// A control's open in-place editor (a string grid's): its text (Windows-1251) and its
+// bounds in the control's client pixels. False when none is open.
+bool InplaceEditor(Component* target, std::string& text, ui::Rect& bounds);
+// Whether the control shows its vertical (horizontal) scroll bar.
+bool VerticalScrollBarShown(Component* target);
+bool HorizontalScrollBarShown(Component* target);
 
 // The open context menu's item, chosen with the mouse; false when the menu is not open.
 bool ChooseMenuItem(ui::PopupMenu* menu, ui::MenuItem* item);

@@ -1,22 +1,30 @@
-#include "application.h"
+#include "platform/ui/application.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QScreen>
 
-#include <algorithm>
-#include <cassert>
-
+#include "parts.h"
 #include "platform/runtime/message_box.h"
-#include "platform/runtime/modules.h"
-#include "platform/runtime/paths.h"
 #include "private_fonts.h"
 #include "termination_signal.h"
 
 namespace orv::ui {
-namespace {
 
-Application* current = nullptr;
+struct Application::Native {
+    std::unique_ptr<QApplication> qtApplication;         // when the application object made it
+    std::unique_ptr<qt::TerminationSignal> termination;  // SIGTERM ends the program cleanly
+    QEventLoop* mainLoop = nullptr;
+};
+
+void Application::NativeDeleter::operator()(Native* native) const {
+    delete native;
+}
+
+namespace {
 
 QMessageBox::Icon iconOf(runtime::BoxIcon icon) {
     switch (icon) {
@@ -35,148 +43,49 @@ QMessageBox::Icon iconOf(runtime::BoxIcon icon) {
 // Boxes belong to the active form, so they stay above a stay-on-top window.
 void presentBox(std::string_view caption, std::string_view text, runtime::BoxIcon icon) {
     QWidget* owner = nullptr;
-    if (current != nullptr && current->ActiveForm() != nullptr &&
-        current->ActiveForm()->isVisible()) {
-        owner = current->ActiveForm();
+    if (Application* app = Application::Instance();
+        app != nullptr && app->ActiveForm() != nullptr && app->ActiveForm()->Visible()) {
+        owner = qt::WidgetOf(app->ActiveForm());
     }
     QMessageBox box(iconOf(icon), toQString(caption), toQString(text), QMessageBox::Ok, owner);
     box.exec();
 }
 
-void showException(std::string_view message) {
-    const std::string title = current != nullptr ? current->Title() : runtime::programFileName();
-    runtime::showMessageBox(title, ExceptionMessageText(std::string(message)),
-                            runtime::BoxIcon::Stop);
-}
-
 }  // namespace
 
-void CallEvent(const NotifyEvent& handler) {
-    if (!handler)
-        return;
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        showException(error.what());
-    } catch (...) {
-        showException("Unknown exception");
-    }
-}
-
-std::string ExceptionMessageText(std::string message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        message += '.';
-    return message;
-}
-
-Application::Application(int& argc, char** argv) {
-    Init(argc, argv);
-}
-
-Application::Application() {
-    static int argc = 1;
-    static char name[] = "orvenda";
-    static char* argv[] = {name, nullptr};
-    Init(argc, argv);
-}
-
-void Application::Init(int& argc, char** argv) {
-    assert(current == nullptr && "one application object at a time");
+void Application::Start(int& argc, char** argv) {
+    native_.reset(new Native);
     if (QApplication::instance() == nullptr) {
-        usePrivateFontConfiguration();
-        qtApplication_ = std::make_unique<QApplication>(argc, argv);
+        qt::usePrivateFontConfiguration();
+        native_->qtApplication = std::make_unique<QApplication>(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
     // Menus, hints and message boxes in the desktop's font of the time, as the forms.
-    QApplication::setFont(toQFont(TFont{}));
-    current = this;
+    QApplication::setFont(qt::ToQFont(TFont{}));
     runtime::setBoxPresenter(presentBox);
-    termination_ = std::make_unique<TerminationSignal>([this] { Terminate(); });
+    native_->termination = std::make_unique<qt::TerminationSignal>([this] { Terminate(); });
 }
 
-Application::~Application() {
-    termination_.reset();
-    // Forms go in reverse order of creation; each one leaves the list as it goes.
-    while (!forms_.empty()) delete forms_.back();
+void Application::Stop() {
+    native_->termination.reset();
     runtime::setBoxPresenter(nullptr);
-    current = nullptr;
-    qtApplication_.reset();
+    native_.reset();
 }
 
-Application* Application::Instance() {
-    return current;
+void Application::SetIcon(const Picture& icon) {
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(qt::ToQImage(icon))));
 }
 
-void Application::Run() {
-    if (mainForm_ == nullptr || terminated_)
-        return;
-    mainForm_->Show();
-    if (terminated_)
-        return;
+void Application::RunMainLoop() {
     QEventLoop loop;
-    mainLoop_ = &loop;
+    native_->mainLoop = &loop;
     loop.exec();
-    mainLoop_ = nullptr;
+    native_->mainLoop = nullptr;
 }
 
-void Application::Terminate() {
-    terminated_ = true;
-    for (Form* form : forms_) form->QuitModalLoop();
-    if (mainLoop_ != nullptr)
-        mainLoop_->quit();
-}
-
-std::string Application::ExeName() const {
-    return runtime::programPath();
-}
-
-std::string Application::ProgramFolder() const {
-    return runtime::programFolder();
-}
-
-std::string Application::Title() const {
-    std::string name = runtime::programFileName();
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0)
-        name.erase(dot);
-    return name;
-}
-
-void Application::HandleException(const std::exception& error) const {
-    showException(error.what());
-}
-
-void Application::Register(Form* form) {
-    forms_.push_back(form);
-}
-
-void Application::Forget(Form* form) {
-    forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
-    if (mainForm_ == form)
-        mainForm_ = nullptr;
-    if (activeForm_ == form)
-        activeForm_ = nullptr;
-}
-
-void Application::Activate(Form* form) {
-    if (activeForm_ == form)
-        return;
-    activeForm_ = form;
-    CallEvent(form->OnActivate);
-}
-
-void Application::Deactivate(Form* form) {
-    if (activeForm_ == form)
-        activeForm_ = nullptr;
-}
-
-void Application::RestoreActive(Form* previous) {
-    if (previous != nullptr && Owns(previous) && previous->isVisible())
-        Activate(previous);
-}
-
-bool Application::Owns(const Form* form) const {
-    return std::find(forms_.begin(), forms_.end(), form) != forms_.end();
+void Application::QuitMainLoop() {
+    if (native_ != nullptr && native_->mainLoop != nullptr)
+        native_->mainLoop->quit();
 }
 
 int Screen::Width() {

@@ -1,41 +1,18 @@
-#include "buttons.h"
-
-#include <algorithm>
-
 #include <QApplication>
 #include <QIcon>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 
-#include "actions.h"
-#include "form.h"
+#include "parts.h"
+#include "platform/ui/buttons.h"
 
 namespace orv::ui {
+namespace qt {
 namespace {
-
-// A button bound to an action shows the action's caption and hint, now and on change.
-template <class ButtonType>
-void followAction(ButtonType* button, Action* action) {
-    if (action == nullptr)
-        return;
-    auto follow = [button, action] {
-        button->SetCaption(action->Caption());
-        button->SetHint(action->Hint());
-    };
-    follow();
-    QObject::connect(action, &Action::Changed, button, follow);
-}
-
-// A press runs the button's own handler, or else its action.
-void clickOrExecute(const NotifyEvent& onClick, Action* action) {
-    if (onClick) {
-        onClick();
-    } else if (action != nullptr) {
-        action->Execute();
-    }
-}
 
 // A standard icon of the style, looked up when first drawn or measured: the style
 // searches the desktop's icon themes for it, which costs more than making the window.
@@ -78,119 +55,83 @@ private:
     bool resolved_ = false;
 };
 
-QImage withTransparentCorner(const QImage& glyph) {
-    if (glyph.isNull() || glyph.hasAlphaChannel())
-        return glyph;
-    QImage result = glyph.convertToFormat(QImage::Format_ARGB32);
-    const QRgb transparent = result.pixel(0, result.height() - 1);
-    for (int y = 0; y < result.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x) {
-            if (line[x] == transparent)
-                line[x] = 0;
-        }
-    }
-    return result;
-}
-
 }  // namespace
 
-Button::Button(QWidget* parent, const char* name) : Control(parent, name) {
-    // Enter presses a focused button, as Space does.
-    setAutoDefault(true);
-    connect(this, &QPushButton::clicked, this, [this] { CallEvent([this] { Click(); }); });
+// A push button: Enter presses it when focused, as Space does.
+class ButtonWidget : public QPushButton {
+public:
+    explicit ButtonWidget(Button* button) : QPushButton(ContainerOf(button->Parent())) {
+        setAutoDefault(true);
+        connect(this, &QPushButton::clicked, this,
+                [button] { CallEvent([button] { button->Click(); }); });
+    }
+};
+
+// A flat button that takes no focus.
+class SpeedButtonWidget : public QToolButton {
+public:
+    explicit SpeedButtonWidget(SpeedButton* button) : QToolButton(ContainerOf(button->Parent())) {
+        setFocusPolicy(Qt::NoFocus);
+        setAutoRaise(true);
+        setToolButtonStyle(Qt::ToolButtonIconOnly);
+        connect(this, &QToolButton::clicked, this,
+                [button] { CallEvent([button] { button->Click(); }); });
+    }
+};
+
+}  // namespace qt
+
+Button::Button(Component* parent, const char* name) : Control(parent, name) {
+    SetNative(qt::MakeNative(this, new qt::ButtonWidget(this)));
 }
 
 std::string Button::Caption() const {
-    return toCp1251(text());
+    return toCp1251(qt::WidgetAs<QPushButton>(this)->text());
 }
 
 void Button::SetCaption(const std::string& caption) {
-    setText(toQString(caption));
+    qt::WidgetAs<QPushButton>(this)->setText(toQString(caption));
 }
 
-void Button::SetAction(Action* action) {
-    action_ = action;
-    followAction(this, action);
-}
+BitBtn::BitBtn(Component* parent, const char* name) : Button(parent, name) {}
 
-void Button::Click() {
-    clickOrExecute(OnClick, action_);
-}
-
-BitBtn::BitBtn(QWidget* parent, const char* name) : Button(parent, name) {}
-
-void BitBtn::SetKind(TBitBtnKind kind) {
-    kind_ = kind;
+void BitBtn::ApplyKind() {
+    auto* button = qt::WidgetAs<QPushButton>(this);
     if (kind_ == bkClose) {
-        setIcon(QIcon(new StandardIconEngine(QStyle::SP_DialogCloseButton)));
-        if (text().isEmpty())
-            setText(QStringLiteral("&Close"));
+        button->setIcon(QIcon(new qt::StandardIconEngine(QStyle::SP_DialogCloseButton)));
     } else {
-        setIcon(QIcon());
+        button->setIcon(QIcon());
     }
 }
 
-void BitBtn::Click() {
-    if (kind_ == bkClose) {
-        if (auto* form = qobject_cast<Form*>(window())) {
-            form->Close();
-            return;
-        }
-    }
-    Button::Click();
-}
-
-SpeedButton::SpeedButton(QWidget* parent, const char* name) : Control(parent, name) {
-    setFocusPolicy(Qt::NoFocus);
-    setAutoRaise(true);
-    setToolButtonStyle(Qt::ToolButtonIconOnly);
-    connect(this, &QToolButton::clicked, this, [this] { CallEvent([this] { Click(); }); });
+SpeedButton::SpeedButton(Component* parent, const char* name) : Control(parent, name) {
+    SetNative(qt::MakeNative(this, new qt::SpeedButtonWidget(this)));
 }
 
 std::string SpeedButton::Caption() const {
-    return toCp1251(text());
+    return toCp1251(qt::WidgetAs<QToolButton>(this)->text());
 }
 
 void SpeedButton::SetCaption(const std::string& caption) {
-    setText(toQString(caption));
-    setToolButtonStyle(caption.empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    auto* button = qt::WidgetAs<QToolButton>(this);
+    button->setText(toQString(caption));
+    button->setToolButtonStyle(caption.empty() ? Qt::ToolButtonIconOnly
+                                               : Qt::ToolButtonTextBesideIcon);
 }
 
-void SpeedButton::SetGlyph(const QImage& glyph) {
-    glyph_ = withTransparentCorner(glyph);
-    UpdateIcon();
-}
-
-void SpeedButton::SetNumGlyphs(int count) {
-    numGlyphs_ = std::clamp(count, 1, 4);
-    UpdateIcon();
-}
-
-void SpeedButton::SetAction(Action* action) {
-    action_ = action;
-    followAction(this, action);
-}
-
-void SpeedButton::Click() {
-    clickOrExecute(OnClick, action_);
-}
-
-void SpeedButton::UpdateIcon() {
-    if (glyph_.isNull()) {
-        setIcon(QIcon());
+void SpeedButton::ApplyGlyph() {
+    auto* button = qt::WidgetAs<QToolButton>(this);
+    const std::vector<Picture> images = GlyphImages();
+    if (images.empty()) {
+        button->setIcon(QIcon());
         return;
     }
-    const int width = glyph_.width() / numGlyphs_;
-    auto image = [&](int index) {
-        return QPixmap::fromImage(glyph_.copy(index * width, 0, width, glyph_.height()));
-    };
     QIcon icon;
-    icon.addPixmap(image(0), QIcon::Normal);
-    if (numGlyphs_ >= 2)
-        icon.addPixmap(image(1), QIcon::Disabled);
-    setIcon(icon);
-    setIconSize(QSize(width, glyph_.height()));
+    icon.addPixmap(QPixmap::fromImage(qt::ToQImage(images[0])), QIcon::Normal);
+    if (images.size() >= 2)
+        icon.addPixmap(QPixmap::fromImage(qt::ToQImage(images[1])), QIcon::Disabled);
+    button->setIcon(icon);
+    button->setIconSize(QSize(images[0].Width(), images[0].Height()));
 }
 
 }  // namespace orv::ui

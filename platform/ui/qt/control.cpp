@@ -1,59 +1,74 @@
-#include "control.h"
-
+#include <QApplication>
 #include <QMouseEvent>
-#include <QPalette>
+
+#include "clickable.h"
+#include "parts.h"
+#include "platform/ui/control.h"
 
 namespace orv::ui {
 
-TFont FontOf(const QWidget* widget) {
-    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        if (const auto* styled = dynamic_cast<const Appearance*>(w); styled && styled->ownFont) {
-            return *styled->ownFont;
-        }
-        if (w->isWindow())
-            break;
-    }
-    return TFont{};
+void Control::SetBounds(int left, int top, int width, int height) {
+    qt::WidgetOf(this)->setGeometry(left, top, width, height);
+    BoundsChanged();
 }
 
-TColor ColorOf(const QWidget* widget, TColor fallback) {
-    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        if (const auto* styled = dynamic_cast<const Appearance*>(w); styled && styled->ownColor) {
-            return *styled->ownColor;
-        }
-        if (w->isWindow())
-            break;
-    }
-    return fallback;
+Rect Control::BoundsRect() const {
+    const QRect bounds = qt::WidgetOf(this)->geometry();
+    return Rect{bounds.x(), bounds.y(), bounds.width(), bounds.height()};
 }
 
-void ApplyFont(QWidget* widget, const TFont& font) {
-    if (auto* styled = dynamic_cast<Appearance*>(widget))
-        styled->ownFont = font;
-    widget->setFont(toQFont(font));
-    QPalette palette = widget->palette();
-    const QColor text = font.color.toQColor();
-    // Disabled texts keep the desktop's grey.
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        for (QPalette::ColorRole role :
-             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-            palette.setColor(group, role, text);
-        }
-    }
-    widget->setPalette(palette);
+bool Control::Visible() const {
+    return !qt::WidgetOf(this)->isHidden();
 }
 
-void ClickableControl::mousePressEvent(QMouseEvent* event) {
+void Control::SetVisible(bool visible) {
+    qt::WidgetOf(this)->setVisible(visible);
+}
+
+bool Control::Enabled() const {
+    return qt::WidgetOf(this)->isEnabled();
+}
+
+void Control::SetEnabled(bool enabled) {
+    qt::WidgetOf(this)->setEnabled(enabled);
+}
+
+void Control::ApplyHint() {
+    qt::WidgetOf(this)->setToolTip(showHint_ ? toQString(hint_) : QString());
+}
+
+void Control::ApplyFont() {
+    qt::ApplyQtFont(qt::WidgetOf(this), Font());
+}
+
+void Control::ApplyColor() {
+    qt::WidgetOf(this)->update();
+}
+
+bool Control::Focused() const {
+    const QWidget* widget = qt::WidgetOf(this);
+    const QWidget* focused = widget->window()->focusWidget();
+    return focused != nullptr && (focused == widget || widget->isAncestorOf(focused));
+}
+
+void Control::SetFocus() {
+    qt::WidgetOf(this)->setFocus(Qt::OtherFocusReason);
+}
+
+namespace qt {
+
+void ClickableWidget::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
     event->accept();
 }
 
-void ClickableControl::mouseReleaseEvent(QMouseEvent* event) {
+void ClickableWidget::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed_ && rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
     if (click)
-        CallEvent(OnClick);
+        CallEvent(control_->OnClick);
 }
 
+}  // namespace qt
 }  // namespace orv::ui

@@ -1,16 +1,21 @@
-#include "form.h"
+#include "platform/ui/form.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 
-#include <stdexcept>
+#include <algorithm>
 
-#include "actions.h"
-#include "application.h"
+#include "parts.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/application.h"
+#include "platform/ui/control.h"
 
 namespace orv::ui {
+namespace qt {
 namespace {
 
 // The frame Windows draws around a window of each border style: width and height
@@ -30,275 +35,153 @@ QSize classicFrame(TBorderStyle style) {
 
 }  // namespace
 
-QWidget* ClientOf(QWidget* parent) {
-    if (auto* form = qobject_cast<Form*>(parent))
-        return form->ClientArea();
-    return parent;
+// A form's window: the client area inside the inner border, and the window's own
+// events turned into the form's.
+class FormWidget : public QWidget {
+public:
+    explicit FormWidget(Form* form) : form_(form), client_(new QWidget(this)) {
+        client_->setObjectName(QStringLiteral("client"));
+        setAutoFillBackground(true);
+    }
+
+    QWidget* client() const { return client_; }
+    QEventLoop* modalLoop = nullptr;
+
+    // Gives the focus to the first control that takes it.
+    void focusFirst() { focusNextChild(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        // The title-bar icon or the window manager asks; the form decides as Close does.
+        event->ignore();
+        CallEvent([this] { form_->Close(); });
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        pressed_ = event->button() == Qt::LeftButton;
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                           rect().contains(event->position().toPoint());
+        pressed_ = false;
+        event->accept();
+        if (click)
+            CallEvent(form_->OnClick);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        PopupMenu* menu = form_->GetPopupMenu();
+        if (menu == nullptr) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        menu->Popup(event->globalPos().x(), event->globalPos().y());
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const int border = form_->BorderWidth();
+        client_->setGeometry(border, border, width() - 2 * border, height() - 2 * border);
+    }
+
+private:
+    Form* form_;
+    QWidget* client_;
+    bool pressed_ = false;
+};
+
+}  // namespace qt
+
+namespace {
+
+qt::FormWidget* windowOf(const Form* form) {
+    return qt::WidgetAs<qt::FormWidget>(form);
 }
 
-Form::Form(const char* name) : QWidget(nullptr), client_(new QWidget(this)) {
-    setObjectName(QString::fromUtf8(name));
-    client_->setObjectName(QStringLiteral("client"));
-    setAutoFillBackground(true);
+}  // namespace
+
+Form::Form(const char* name) : Component(nullptr, name) {
+    auto* window = new qt::FormWidget(this);
+    SetNative(qt::MakeNative(this, window, window->client()));
     SetColor(clBtnFace);
     SetFont(TFont{});
-    ApplyWindowFlags();
+    ApplyWindowStyle();
     if (auto* app = Application::Instance())
         app->Register(this);
 }
 
-Form::~Form() {
-    if (auto* app = Application::Instance())
-        app->Forget(this);
+std::string Form::NativeCaption() const {
+    return toCp1251(windowOf(this)->windowTitle());
 }
 
-std::string Form::Caption() const {
-    return toCp1251(windowTitle());
+void Form::ApplyCaption(const std::string& caption) {
+    windowOf(this)->setWindowTitle(toQString(caption));
 }
 
-void Form::SetCaption(const std::string& caption) {
-    setWindowTitle(toQString(caption));
-}
-
-void Form::SetBorderStyle(TBorderStyle style) {
-    const int width = ClientWidth();
-    const int height = ClientHeight();
-    borderStyle_ = style;
-    ApplyWindowFlags();
-    ResizeClient(width, height);
-}
-
-void Form::SetBorderIcons(TBorderIcons icons) {
-    borderIcons_ = icons;
-    ApplyWindowFlags();
-}
-
-void Form::SetFormStyle(TFormStyle style) {
-    formStyle_ = style;
-    ApplyWindowFlags();
-}
-
-void Form::SetBorderWidth(int width) {
-    const int clientWidth = ClientWidth();
-    const int clientHeight = ClientHeight();
-    borderWidth_ = width;
-    ResizeClient(clientWidth, clientHeight);
-}
-
-void Form::SetPosition(TPosition position) {
-    position_ = position;
+void Form::ApplyIcon() {
+    windowOf(this)->setWindowIcon(icon_.Empty() ? QIcon()
+                                                : QIcon(QPixmap::fromImage(qt::ToQImage(icon_))));
 }
 
 int Form::ClientWidth() const {
-    return client_->width();
+    return windowOf(this)->client()->width();
 }
+
 int Form::ClientHeight() const {
-    return client_->height();
-}
-void Form::SetClientWidth(int width) {
-    ResizeClient(width, ClientHeight());
-}
-void Form::SetClientHeight(int height) {
-    ResizeClient(ClientWidth(), height);
-}
-void Form::SetClientSize(int width, int height) {
-    ResizeClient(width, height);
+    return windowOf(this)->client()->height();
 }
 
 int Form::Left() const {
-    return pos().x();
+    return windowOf(this)->pos().x();
 }
+
 int Form::Top() const {
-    return pos().y();
-}
-int Form::Width() const {
-    return width() + FrameExtra().width();
-}
-int Form::Height() const {
-    return height() + FrameExtra().height();
-}
-void Form::SetLeft(int left) {
-    move(left, Top());
-}
-void Form::SetTop(int top) {
-    move(Left(), top);
-}
-void Form::SetWidth(int width) {
-    SetBounds(Left(), Top(), width, Height());
-}
-void Form::SetHeight(int height) {
-    SetBounds(Left(), Top(), Width(), height);
+    return windowOf(this)->pos().y();
 }
 
-void Form::SetBounds(int left, int top, int width, int height) {
-    move(left, top);
-    const QSize extra = FrameExtra();
-    ResizeClient(width - extra.width() - 2 * borderWidth_,
-                 height - extra.height() - 2 * borderWidth_);
+void Form::MoveTo(int left, int top) {
+    windowOf(this)->move(left, top);
 }
 
-TColor Form::Color() const {
-    return ownColor.value_or(clBtnFace);
+void Form::ApplyColor() {
+    QWidget* window = windowOf(this);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, qt::ToQColor(Color()));
+    window->setPalette(palette);
+    window->update();
 }
 
-void Form::SetColor(TColor color) {
-    ownColor = color;
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, color.toQColor());
-    setPalette(palette);
-    update();
+void Form::ApplyFont() {
+    qt::ApplyQtFont(windowOf(this), Font());
 }
 
-TFont Form::Font() const {
-    return ownFont.value_or(TFont{});
-}
-
-void Form::SetFont(const TFont& font) {
-    ApplyFont(this, font);
-}
-
-void Form::SetActiveControl(QWidget* control) {
-    activeControl_ = control;
-    if (control != nullptr && isVisible())
-        control->setFocus(Qt::OtherFocusReason);
-}
-
-void Form::SetTabOrder(std::initializer_list<QWidget*> controls) {
+void Form::SetTabOrder(std::initializer_list<Control*> controls) {
     QWidget* previous = nullptr;
-    for (QWidget* control : controls) {
+    for (Control* control : controls) {
+        QWidget* widget = qt::WidgetOf(control);
         if (previous != nullptr)
-            setTabOrder(previous, control);
-        previous = control;
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
     }
 }
 
-void Form::SetVisible(bool visible) {
-    if (visible) {
-        Show();
-    } else {
-        Hide();
+bool Form::Visible() const {
+    return !windowOf(this)->isHidden();
+}
+
+void Form::FrameExtra(int& width, int& height) const {
+    QSize frame = qt::classicFrame(borderStyle_);
+    const QWidget* window = windowOf(this);
+    if (borderStyle_ != bsNone && window->isVisible()) {
+        const QSize reported = window->frameGeometry().size() - window->geometry().size();
+        if (reported != QSize(0, 0))
+            frame = reported;
     }
+    width = frame.width();
+    height = frame.height();
 }
 
-void Form::Show() {
-    if (isHidden()) {
-        PlaceOnFirstShow();
-        setVisible(true);
-        FocusActiveControl();
-    }
-    raise();
-    activateWindow();
-    if (auto* app = Application::Instance())
-        app->Activate(this);
-}
-
-void Form::Hide() {
-    if (isHidden())
-        return;
-    setVisible(false);
-    if (auto* app = Application::Instance())
-        app->Deactivate(this);
-}
-
-void Form::Close() {
-    if (Modal()) {
-        SetModalResult(mrCancel);
-        return;
-    }
-    Hide();
-    auto* app = Application::Instance();
-    if (app != nullptr && app->MainForm() == this)
-        app->Terminate();
-}
-
-TModalResult Form::ShowModal() {
-    if (!isHidden() || !isEnabled() || Modal()) {
-        throw std::runtime_error("Cannot make a visible window modal");
-    }
-    auto* app = Application::Instance();
-    Form* previous = app != nullptr ? app->ActiveForm() : nullptr;
-    auto terminated = [app] { return app != nullptr && app->Terminated(); };
-
-    QEventLoop loop;
-    modalLoop_ = &loop;
-    modalResult_ = mrNone;
-    setWindowModality(Qt::ApplicationModal);
-    Show();
-    // A handler run by Show may already have set the result.
-    while (modalResult_ == mrNone && !terminated()) loop.exec();
-    modalLoop_ = nullptr;
-    if (modalResult_ == mrNone)
-        modalResult_ = mrCancel;
-    Hide();
-    setWindowModality(Qt::NonModal);
-    // The form that was active before takes the activation back.
-    if (app != nullptr && !terminated())
-        app->RestoreActive(previous);
-    return modalResult_;
-}
-
-void Form::SetModalResult(TModalResult result) {
-    modalResult_ = result;
-    if (result != mrNone)
-        QuitModalLoop();
-}
-
-void Form::QuitModalLoop() {
-    if (modalLoop_ != nullptr)
-        modalLoop_->quit();
-}
-
-void Form::Release() {
-    deleteLater();
-}
-
-void Form::closeEvent(QCloseEvent* event) {
-    // The title-bar icon or the window manager asks; the form decides as Close does.
-    event->ignore();
-    CallEvent([this] { Close(); });
-}
-
-void Form::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void Form::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click)
-        CallEvent(OnClick);
-}
-
-void Form::contextMenuEvent(QContextMenuEvent* event) {
-    if (popupMenu_ == nullptr) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    popupMenu_->Popup(event->globalPos().x(), event->globalPos().y());
-}
-
-void Form::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    client_->setGeometry(borderWidth_, borderWidth_, width() - 2 * borderWidth_,
-                         height() - 2 * borderWidth_);
-}
-
-QSize Form::FrameExtra() const {
-    if (borderStyle_ == bsNone)
-        return {0, 0};
-    if (isVisible()) {
-        const QSize frame = frameGeometry().size() - geometry().size();
-        if (frame != QSize(0, 0))
-            return frame;
-    }
-    return classicFrame(borderStyle_);
-}
-
-void Form::ApplyWindowFlags() {
+void Form::ApplyWindowStyle() {
+    QWidget* window = windowOf(this);
     Qt::WindowFlags flags;
     const bool systemMenu = (borderIcons_ & biSystemMenu) != 0;
     switch (borderStyle_) {
@@ -324,43 +207,76 @@ void Form::ApplyWindowFlags() {
     }
     if (formStyle_ == fsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
-    if (flags == windowFlags())
+    if (flags == window->windowFlags())
         return;
-    const bool shown = isVisible();
-    setWindowFlags(flags);  // hides a shown window
+    const bool shown = window->isVisible();
+    window->setWindowFlags(flags);  // hides a shown window
     if (shown)
-        setVisible(true);
+        window->setVisible(true);
 }
 
 void Form::ResizeClient(int width, int height) {
+    qt::FormWidget* window = windowOf(this);
     width = std::max(width, 0);
     height = std::max(height, 0);
     const QSize outer(width + 2 * borderWidth_, height + 2 * borderWidth_);
-    if (FixedSize()) {
-        setFixedSize(outer);
+    if (borderStyle_ != bsSizeable) {
+        window->setFixedSize(outer);
     } else {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        resize(outer);
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window->resize(outer);
     }
-    client_->setGeometry(borderWidth_, borderWidth_, width, height);
+    window->client()->setGeometry(borderWidth_, borderWidth_, width, height);
 }
 
-void Form::PlaceOnFirstShow() {
-    if (placed_)
-        return;
-    placed_ = true;
-    if (position_ == poScreenCenter) {
-        move((Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2);
-    }
-}
-
-void Form::FocusActiveControl() {
+void Form::ShowWindow() {
+    qt::FormWidget* window = windowOf(this);
+    window->setVisible(true);
     if (activeControl_ != nullptr) {
-        activeControl_->setFocus(Qt::OtherFocusReason);
-    } else if (focusWidget() == nullptr) {
-        focusNextChild();
+        FocusControl(activeControl_);
+    } else if (window->focusWidget() == nullptr) {
+        window->focusFirst();
     }
+}
+
+void Form::BringToFront() {
+    QWidget* window = windowOf(this);
+    window->raise();
+    window->activateWindow();
+}
+
+void Form::HideWindow() {
+    windowOf(this)->setVisible(false);
+}
+
+void Form::FocusControl(Control* control) {
+    qt::WidgetOf(control)->setFocus(Qt::OtherFocusReason);
+}
+
+bool Form::WindowEnabled() const {
+    return windowOf(this)->isEnabled();
+}
+
+void Form::SetModality(bool modal) {
+    windowOf(this)->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+}
+
+void Form::RunModalLoop() {
+    QEventLoop loop;
+    qt::FormWidget* window = windowOf(this);
+    window->modalLoop = &loop;
+    loop.exec();
+    window->modalLoop = nullptr;
+}
+
+void Form::QuitModalLoop() {
+    if (qt::FormWidget* window = windowOf(this); window != nullptr && window->modalLoop != nullptr)
+        window->modalLoop->quit();
+}
+
+void Form::DeleteLater() {
+    QTimer::singleShot(0, windowOf(this), [this] { delete this; });
 }
 
 }  // namespace orv::ui

@@ -1,16 +1,19 @@
-#include "panel.h"
+#include "platform/ui/panel.h"
 
 #include <QPainter>
 
+#include "clickable.h"
+
 namespace orv::ui {
+namespace qt {
 namespace {
 
 // Draws a bevel of `width` pixels inside `rect` and returns the rect inside it.
 QRect drawBevel(QPainter& painter, QRect rect, TBevelCut cut, int width) {
     if (cut == bvNone)
         return rect;
-    const QColor light = clBtnHighlight.toQColor();
-    const QColor shadow = clBtnShadow.toQColor();
+    const QColor light = ToQColor(clBtnHighlight);
+    const QColor shadow = ToQColor(clBtnShadow);
     const QColor topLeft = cut == bvRaised ? light : shadow;
     const QColor bottomRight = cut == bvRaised ? shadow : light;
     for (int i = 0; i < width; ++i) {
@@ -23,41 +26,38 @@ QRect drawBevel(QPainter& painter, QRect rect, TBevelCut cut, int width) {
     return rect;
 }
 
-}  // namespace
+class PanelWidget : public ClickableWidget {
+public:
+    explicit PanelWidget(Panel* panel) : ClickableWidget(panel), panel_(panel) {}
 
-Panel::Panel(QWidget* parent, const char* name) : ClickableControl(parent, name) {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), ToQColor(panel_->Color()));
+        QRect inner = drawBevel(painter, rect(), panel_->BevelOuter(), panel_->BevelWidth());
+        inner = drawBevel(painter, inner, panel_->BevelInner(), panel_->BevelWidth());
+        if (!panel_->Caption().empty()) {
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(inner, Qt::AlignCenter | Qt::TextShowMnemonic,
+                             toQString(panel_->Caption()));
+        }
+    }
+
+private:
+    Panel* panel_;
+};
+
+}  // namespace
+}  // namespace qt
+
+Panel::Panel(Component* parent, const char* name) : ClickableControl(parent, name) {
+    QWidget* widget = new qt::PanelWidget(this);
+    SetNative(qt::MakeNative(this, widget, widget));
     SetColor(clBtnFace);
 }
 
-void Panel::SetCaption(const std::string& caption) {
-    caption_ = caption;
-    update();
-}
-
-void Panel::SetBevelOuter(TBevelCut cut) {
-    bevelOuter_ = cut;
-    update();
-}
-
-void Panel::SetBevelInner(TBevelCut cut) {
-    bevelInner_ = cut;
-    update();
-}
-
-void Panel::SetBevelWidth(int width) {
-    bevelWidth_ = width;
-    update();
-}
-
-void Panel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Color().toQColor());
-    QRect inner = drawBevel(painter, rect(), bevelOuter_, bevelWidth_);
-    inner = drawBevel(painter, inner, bevelInner_, bevelWidth_);
-    if (!caption_.empty()) {
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(inner, Qt::AlignCenter | Qt::TextShowMnemonic, toQString(caption_));
-    }
+void Panel::Redraw() {
+    qt::WidgetOf(this)->update();
 }
 
 }  // namespace orv::ui

@@ -1,84 +1,63 @@
-#include "spin_edit.h"
+#include "platform/ui/spin_edit.h"
 
+#include <QAbstractSpinBox>
 #include <QLineEdit>
 
+#include "parts.h"
+
 namespace orv::ui {
+namespace qt {
+namespace {
 
-SpinEdit::SpinEdit(QWidget* parent, const char* name) : Control(parent, name) {
-    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
-    lineEdit()->setText(QStringLiteral("0"));
-}
+// The entry and its arrows; what may be typed and the range are the layer's.
+class SpinEditWidget : public QAbstractSpinBox {
+public:
+    explicit SpinEditWidget(SpinEdit* spin)
+        : QAbstractSpinBox(ContainerOf(spin->Parent())), spin_(spin) {
+        setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+        lineEdit()->setText(QStringLiteral("0"));
+    }
 
-void SpinEdit::SetMinValue(int value) {
-    minValue_ = value;
-    Normalize();
-}
+    QLineEdit* entry() const { return lineEdit(); }
 
-void SpinEdit::SetMaxValue(int value) {
-    maxValue_ = value;
-    Normalize();
-}
+protected:
+    QValidator::State validate(QString& input, int&) const override {
+        // Digits and signs only, as typed; the range is enforced on leaving.
+        return SpinEdit::Typeable(toCp1251(input)) ? QValidator::Acceptable : QValidator::Invalid;
+    }
+    void fixup(QString& input) const override { input = QString::number(spin_->Value()); }
+    void stepBy(int steps) override { spin_->Step(steps); }
+    StepEnabled stepEnabled() const override {
+        StepEnabled enabled = StepNone;
+        const int value = spin_->Value();
+        if (spin_->Clamp(value + 1) != value)
+            enabled |= StepUpEnabled;
+        if (spin_->Clamp(value - 1) != value)
+            enabled |= StepDownEnabled;
+        return enabled;
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QAbstractSpinBox::focusOutEvent(event);
+        spin_->Normalize();
+    }
 
-int SpinEdit::Clamp(int value) const {
-    // Equal bounds (0..0 at first) leave the value free.
-    if (maxValue_ == minValue_)
-        return value;
-    if (value < minValue_)
-        return minValue_;
-    if (value > maxValue_)
-        return maxValue_;
-    return value;
-}
+private:
+    SpinEdit* spin_;
+};
 
-int SpinEdit::Value() const {
-    bool number = false;
-    const int typed = lineEdit()->text().trimmed().toInt(&number);
-    return Clamp(number ? typed : minValue_);
-}
+}  // namespace
+}  // namespace qt
 
-void SpinEdit::SetValue(int value) {
-    lineEdit()->setText(QString::number(Clamp(value)));
+SpinEdit::SpinEdit(Component* parent, const char* name) : Control(parent, name) {
+    SetNative(qt::MakeNative(this, new qt::SpinEditWidget(this)));
 }
 
 std::string SpinEdit::Text() const {
-    return toCp1251(lineEdit()->text());
+    return toCp1251(qt::WidgetAs<qt::SpinEditWidget>(this)->entry()->text());
 }
 
-QValidator::State SpinEdit::validate(QString& input, int&) const {
-    // Digits and signs only, as typed; the range is enforced on leaving.
-    for (QChar c : input) {
-        if (!c.isDigit() && c != u'-' && c != u'+' && c != u' ')
-            return QValidator::Invalid;
-    }
-    return QValidator::Acceptable;
-}
-
-void SpinEdit::fixup(QString& input) const {
-    input = QString::number(Value());
-}
-
-void SpinEdit::stepBy(int steps) {
-    SetValue(Value() + steps);
-}
-
-QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
-    StepEnabled enabled = StepNone;
-    if (Clamp(Value() + 1) != Value())
-        enabled |= StepUpEnabled;
-    if (Clamp(Value() - 1) != Value())
-        enabled |= StepDownEnabled;
-    return enabled;
-}
-
-void SpinEdit::focusOutEvent(QFocusEvent* event) {
-    QAbstractSpinBox::focusOutEvent(event);
-    Normalize();
-}
-
-void SpinEdit::Normalize() {
-    const QString shown = QString::number(Value());
-    if (lineEdit()->text() != shown)
-        lineEdit()->setText(shown);
+void SpinEdit::SetText(const std::string& text) {
+    qt::WidgetAs<qt::SpinEditWidget>(this)->entry()->setText(toQString(text));
 }
 
 }  // namespace orv::ui
