@@ -93,6 +93,11 @@ namespace win32 {
 struct FormPart : Component::Native {
     explicit FormPart(Form* owner) : Native(owner) { client.form = owner; }
     ~FormPart() override {
+        // A form destroyed in its modal run gives the others their input back.
+        for (HWND other : disabledByModal) {
+            if (IsWindow(other))
+                EnableWindow(other, TRUE);
+        }
         DestroyTied(client.window);
         if (tooltip != nullptr)
             DestroyWindow(tooltip);
@@ -204,13 +209,6 @@ Form::Form(const char* name) : Component(nullptr, name) {
         app->Register(this);
 }
 
-Form::~Form() {
-    if (auto* app = Application::Instance())
-        app->Forget(this);
-    if (Modal())
-        SetModality(false);
-}
-
 int Form::ClientWidth() const {
     RECT rect;
     GetClientRect(partOf(this)->client.window, &rect);
@@ -235,9 +233,9 @@ int Form::Top() const {
     return rect.top;
 }
 
-void Form::SetIcon(const Picture& icon) {
+void Form::ApplyIcon() {
     auto* part = partOf(this);
-    HICON handle = win32::IconFromPicture(icon);
+    HICON handle = win32::IconFromPicture(icon_);
     SendMessageW(part->window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(handle));
     SendMessageW(part->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(handle));
     if (part->icon != nullptr)
