@@ -356,13 +356,14 @@ void Form::SetModality(bool modal) {
     auto* part = partOf(this);
     auto* app = Application::Instance();
     if (modal) {
-        // As the original did: every other window of the program is disabled meanwhile.
+        // As the original did: every other visible window of the program is disabled
+        // meanwhile (hidden ones stay as they are, to be shown modally in turn).
         part->activeBeforeModal = GetActiveWindow();
         part->disabledByModal.clear();
         if (app != nullptr) {
             for (Form* other : app->Forms()) {
                 HWND window = partOf(other)->window;
-                if (other != this && IsWindowEnabled(window)) {
+                if (other != this && IsWindowVisible(window) && IsWindowEnabled(window)) {
                     EnableWindow(window, FALSE);
                     part->disabledByModal.push_back(window);
                 }
