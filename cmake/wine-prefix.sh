@@ -25,6 +25,11 @@ setup)
     wineserver -p </dev/null >/dev/null 2>&1
     wine wineboot -i </dev/null >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+    # The desktop process started with the prefix had no driver: a fresh server starts one
+    # that has (and the system's processes, which must not hold the test's output).
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine cmd /c exit </dev/null >/dev/null 2>&1
     wine cmd /c "echo %COMPUTERNAME%" </dev/null
     ;;
 cleanup)

@@ -232,6 +232,12 @@ void Click(Component* target, Point at) {
     sendMouse(target, at, WM_LBUTTONUP, 0);
 }
 
+void Click(Component* target) {
+    RECT client;
+    GetClientRect(clientOf(target), &client);
+    Click(target, Point{client.right / 2, client.bottom / 2});
+}
+
 void DoubleClick(Component* target, Point at) {
     Click(target, at);
     sendMouse(target, at, WM_LBUTTONDBLCLK, MK_LBUTTON);
@@ -399,6 +405,29 @@ void WhenModal(std::function<void(const std::optional<ShownBox>& box)> action) {
 void AnswerBox() {
     if (HWND box = shownMessageBox())
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+bool InplaceEditor(Component* target, std::string& text, ui::Rect& bounds) {
+    HWND window = ui::win32::HandleOf(target);
+    HWND editor = keyTargetOf(target);
+    wchar_t name[16] = {};
+    GetClassNameW(editor, name, 16);
+    if (editor == window || !IsWindowVisible(editor) || lstrcmpiW(name, L"Edit") != 0)
+        return false;
+    text = windowText(editor);
+    RECT at;
+    GetWindowRect(editor, &at);
+    MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&at), 2);
+    bounds = ui::Rect{at.left, at.top, at.right - at.left, at.bottom - at.top};
+    return true;
+}
+
+bool VerticalScrollBarShown(Component* target) {
+    return (GetWindowLongW(ui::win32::HandleOf(target), GWL_STYLE) & WS_VSCROLL) != 0;
+}
+
+bool HorizontalScrollBarShown(Component* target) {
+    return (GetWindowLongW(ui::win32::HandleOf(target), GWL_STYLE) & WS_HSCROLL) != 0;
 }
 
 bool ChooseMenuItem(ui::PopupMenu* menu, ui::MenuItem* item) {

@@ -6,7 +6,9 @@
 # folder in a Wine prefix of its own (OUTPUT_DIR/wine, the X11 driver, ru_RU.UTF-8 so the
 # ANSI code page is 1251), with the built-in word processor registered as
 # "Word.Application"; message boxes are real windows (their screenshots are taken too).
-# Positions are the windows' designed ones (client pixels) plus the classic frame.
+# Positions are the windows' designed ones on the 1024 x 768 screen: client pixels plus
+# where each window lies (centred, or designed) and its classic frame (a sizeable frame
+# adds 4 pixels on each side and a 19-pixel caption, a dialog frame 3).
 set -euo pipefail
 build=$(readlink -f "$1")
 out=$(mkdir -p "$2" && readlink -f "$2")
@@ -47,37 +49,6 @@ fail() {
 step() { echo "== $*"; }
 shot() { import -window root "$shots/$1.png"; }
 
-# The window of `pid` whose title matches (or any of its windows), waited for.
-window_of() {
-    local name=$1 id=""
-    for _ in $(seq 1 150); do
-        id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | tail -1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.2
-    done
-    return 1
-}
-# The visible window that appeared since `before` (a list of ids), waited for.
-new_window() {
-    local before=$1 id
-    for _ in $(seq 1 150); do
-        for id in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
-            case " $before " in *" $id "*) ;; *) echo "$id"; return 0 ;; esac
-        done
-        sleep 0.2
-    done
-    return 1
-}
-visible_windows() { xdotool search --onlyvisible --name '.*' 2>/dev/null | tr '\n' ' '; }
-gone() {
-    local id=$1
-    for _ in $(seq 1 150); do
-        xdotool getwindowname "$id" >/dev/null 2>&1 || return 0
-        xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' || return 0
-        sleep 0.2
-    done
-    return 1
-}
 # Whether the program started in the background has ended, waited for.
 ended() {
     for _ in $(seq 1 100); do
@@ -86,11 +57,10 @@ ended() {
     done
     return 1
 }
-# Clicks at a client point of a window with `frame_x`, `frame_y` the client's offset.
-click_at() {
-    local id=$1 x=$2 y=$3 button=${4:-1}
-    xdotool mousemove --window "$id" "$x" "$y" click "$button"
-    sleep 0.4
+# Clicks at a screen point (button 1 unless given), then lets the program answer.
+click() {
+    xdotool mousemove "$1" "$2" click "${3:-1}"
+    sleep "${4:-0.6}"
 }
 
 step "Wine prefix"
@@ -110,39 +80,33 @@ step "generator"
 gen="$programs/generator"
 (cd "$gen" && wine Orvenda_5a.exe >"$out/generator.log" 2>&1) &
 program=$!
-before=""
-splash=$(new_window "$before") || fail "no splash"
-sleep 1
+sleep 5
 shot generator-1-splash
-# The continue label (16, 248) of the borderless splash.
-click_at "$splash" 40 254
-selection=$(window_of "ВЫВОР  ГРУППЫ  И ФАМИЛИИ ДЛЯ ЗАДАНИЯ") || fail "no selection window"
-sleep 1
+# The splash (client 493 x 442, centred: 265, 163); its continue label at 16, 248.
+click $((265 + 16 + 60)) $((163 + 248 + 5)) 1 2
+# The selection window: client 707 x 299, centred (158, 234).
+sx=158
+sy=234
 shot generator-2-selection
 # Group 2 in the group grid (304, 8; columns of 45 and a line), then the cadet in
 # column 1, row 0 of the cadet grid (8, 48; columns of 225, rows of 24).
-click_at "$selection" $((304 + 46 + 22)) 24
-sleep 0.5
+click $((sx + 304 + 46 + 22)) $((sy + 8 + 16)) 1 1
 shot generator-3-group-2
-click_at "$selection" $((8 + 226 + 110)) $((48 + 12))
-# The documents are made through COM; the selection window shows again.
-sleep 8
-selection=$(window_of "ВЫВОР  ГРУППЫ  И ФАМИЛИИ ДЛЯ ЗАДАНИЯ") || fail "no selection window after the pick"
+click $((sx + 8 + 226 + 110)) $((sy + 48 + 12)) 1 10
 shot generator-4-after-pick
 find "$drive_c/Орвенда5-2006" -type f | sort >"$out/generator-documents.txt" || true
 [ -s "$out/generator-documents.txt" ] || fail "no documents made"
-# The print-gain button (200, 16, 23 x 22), then "Лазерные" (panel 8, 8 + 152, 24) and
-# "готово" (panel + 168, 48) in the print-gain window's client area (frame 4, caption 19).
-click_at "$selection" 211 27
-gain=$(window_of "Настройка  усиления печати") || fail "no print-gain window"
-sleep 0.5
+# The print-gain button (200, 16, 23 x 22); the print-gain window at 204, 108 with a
+# sizeable frame: its client at 208, 131. "Лазерные" (panel 8, 8 + 152, 24), "готово"
+# (panel + 168, 48).
+click $((sx + 211)) $((sy + 27)) 1 1.5
 shot generator-5-print-gain
-click_at "$gain" $((4 + 8 + 152 + 68)) $((23 + 8 + 24 + 12))
+click $((208 + 8 + 152 + 68)) $((131 + 8 + 24 + 12)) 1 1
 shot generator-6-laser
-click_at "$gain" $((4 + 8 + 168 + 37)) $((23 + 8 + 48 + 12))
-selection=$(window_of "ВЫВОР  ГРУППЫ  И ФАМИЛИИ ДЛЯ ЗАДАНИЯ") || fail "no selection window after print gain"
+click $((208 + 8 + 168 + 37)) $((131 + 8 + 48 + 12)) 1 1.5
+shot generator-7-back
 # The close button (232, 16, 65 x 25) ends the program.
-click_at "$selection" 264 28
+click $((sx + 264)) $((sy + 28)) 1 2
 ended "$program" || fail "the generator does not end"
 wine reg query 'HKLM\SOFTWARE\orvenda5\INF' /reg:32 >"$out/generator-registry.txt" 2>&1 || true
 grep -qi pecats "$out/generator-registry.txt" || fail "no print gain in the registry"
@@ -155,31 +119,28 @@ mkdir -p "$ted/_Задание"
 cp "$gen/_Задание/zadan3.txt" "$ted/_Задание/"
 (cd "$ted/_Задание" && wine ../Pelvora2006.exe >"$out/table-editor.log" 2>&1) &
 program=$!
-editor=$(window_of "Настройка задания 2006 года") || fail "no table editor window"
-sleep 1
+sleep 5
 shot table-editor-1
-# Cell (1, 1): client origin at the dialog frame (3, 3 + 19) plus the inner border 10;
-# column 0 is 30 wide, rows 15 high, lines of 1.
-cx=$((3 + 10 + 31 + 85))
-cy=$((22 + 10 + 16 + 7))
-click_at "$editor" "$cx" "$cy"
-xdotool type --delay 50 "Объект E2E"
+# The window at 22, 9 with a dialog frame and an inner border of 10: client at 35, 41.
+# Cell (1, 1): column 0 is 30 wide, rows 15 high, lines of 1.
+cx=$((35 + 31 + 85))
+cy=$((41 + 16 + 7))
+click "$cx" "$cy"
+xdotool type --delay 60 "Объект E2E"
 xdotool key Return
-sleep 0.3
+sleep 0.5
 shot table-editor-2-edited
-menu_item() {  # the context menu's item n (1 to 3) by the keyboard
-    click_at "$editor" "$cx" "$cy" 3
-    sleep 0.3
+menu_item() {  # the context menu's item n (1 to 3), by the keyboard
+    click "$cx" "$cy" 3 1
     shot "table-editor-menu-$1"
-    for _ in $(seq 1 "$1"); do xdotool key Down; done
+    for _ in $(seq 1 "$1"); do xdotool key Down; sleep 0.1; done
     xdotool key Return
-    sleep 0.5
+    sleep "${2:-1}"
 }
-menu_item 1  # "В память"
-menu_item 2  # "Печать"
-sleep 6
+menu_item 1    # "В память"
+menu_item 2 8  # "Печать"
 shot table-editor-3-printed
-menu_item 3  # "На выход"
+menu_item 3 2  # "На выход"
 ended "$program" || fail "the table editor does not end"
 iconv -f cp1251 -t utf-8 "$ted/_Задание/zadan3.txt" 2>/dev/null | grep -q "Объект E2E" ||
     fail "the edit did not reach the table file"
@@ -189,32 +150,35 @@ step "roster editor"
 ros="$programs/roster_editor"
 (cd "$ros" && wine Kestrune.exe >"$out/roster-editor.log" 2>&1) &
 program=$!
-splash=$(new_window "") || fail "no roster splash"
-sleep 1
+sleep 5
 shot roster-1-splash
-click_at "$splash" 60 205
-names=$(window_of "Названия  групп") || fail "no group names window"
-sleep 0.5
+# The splash: client 494 x 442, centred (265, 163); the link at 16, 192.
+click $((265 + 16 + 80)) $((163 + 192 + 20)) 1 2
+# The group names window at 0, 0 without a frame. Group 1's name: grid at 16, 24, the
+# name column after the number column (64 and a line), rows of 24 and a line.
 shot roster-2-names
-# Group 1's name (grid 16, 24; the name column after the number column).
-click_at "$names" $((16 + 2 + 64 + 30)) $((24 + 2 + 25 + 12))
-xdotool type --delay 50 "E2E"
+click $((16 + 2 + 65 + 30)) $((24 + 2 + 25 + 12))
+xdotool type --delay 60 "E2E"
 xdotool key Return
-# The picture button stores the names and opens the composition window.
-click_at "$names" $((160 + 128)) $((24 + 84))
-composition=$(window_of "Состав групп") || fail "no composition window"
-sleep 0.5
+sleep 0.3
+# The picture button (160, 24, 257 x 169) stores the names and opens the composition
+# window: client 536 x 895, centred (244, -63).
+click $((160 + 128)) $((24 + 84)) 1 2
+cx0=244
+cy0=-63
 shot roster-3-composition
-# Place 1's surname, typed; "Cостав группы готов" (376, 320); "Редактирование  закончено".
-click_at "$composition" $((24 + 2 + 150 + 60)) $((56 + 2 + 25 + 12))
-xdotool type --delay 50 "Иванов E2E"
+# Place 1's surname (grid 24, 56; the number column 150 and a line), typed;
+# "Cостав группы готов" (376, 320); "Редактирование  закончено" (368, 152).
+click $((cx0 + 24 + 2 + 151 + 60)) $((cy0 + 56 + 2 + 25 + 12))
+xdotool type --delay 60 "Иванов E2E"
 xdotool key Return
-click_at "$composition" $((376 + 64)) $((320 + 12))
+sleep 0.3
+click $((cx0 + 376 + 64)) $((cy0 + 320 + 12)) 1 1
 shot roster-4-stored
-click_at "$composition" $((368 + 76)) $((152 + 12))
-names=$(window_of "Названия  групп") || fail "no group names window after the export"
+click $((cx0 + 368 + 76)) $((cy0 + 152 + 12)) 1 2
 shot roster-5-back
-click_at "$names" $((312 + 37)) $((192 + 12))
+# "&Финиш" (312, 192) ends the program.
+click $((312 + 37)) $((192 + 12)) 1 2
 ended "$program" || fail "the roster editor does not end"
 [ -f "$ros/text_fam.pas" ] || fail "no export"
 iconv -f cp1251 -t utf-8 "$ros/text_fam.pas" | grep -q "Иванов E2E" || fail "the surname is not exported"

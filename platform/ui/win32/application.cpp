@@ -6,6 +6,7 @@
 #include <objbase.h>
 #include <windows.h>
 
+#include <csignal>
 #include <memory>
 
 #include "native.h"
@@ -19,10 +20,22 @@ namespace win32 {
 namespace {
 
 constexpr UINT kPostedCall = WM_APP + 1;
+constexpr UINT kTerminate = WM_APP + 2;
 
-// Runs the calls posted to it, one message each.
+// Runs the calls posted to it, one message each; ends the program when the session
+// ends or SIGTERM is raised.
 struct CallWindow : MessageTarget {
-    bool OnMessage(HWND, UINT message, WPARAM, LPARAM lParam, LRESULT& result) override {
+    bool OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        if (message == kTerminate || (message == WM_ENDSESSION && wParam != FALSE)) {
+            if (auto* app = Application::Instance())
+                app->Terminate();
+            result = 0;
+            return true;
+        }
+        if (message == WM_QUERYENDSESSION) {
+            result = TRUE;
+            return true;
+        }
         if (message != kPostedCall)
             return false;
         std::unique_ptr<std::function<void()>> call(
@@ -36,6 +49,17 @@ struct CallWindow : MessageTarget {
 };
 
 CallWindow* callWindow = nullptr;
+
+// SIGTERM, which the C run time raises only from inside the program, ends it cleanly as
+// on POSIX: the handler posts, the loop terminates the application.
+using SignalHandler = void (*)(int);
+SignalHandler previousTerm = SIG_DFL;
+
+void onTerm(int) {
+    signal(SIGTERM, onTerm);  // the run time resets the handler on each signal
+    if (callWindow != nullptr)
+        PostMessageW(callWindow->window, kTerminate, 0, 0);
+}
 
 UINT iconStyle(runtime::BoxIcon icon) {
     switch (icon) {
@@ -93,9 +117,11 @@ void Application::Start(int&, char**) {
     native_->calls.window = win32::CreateOwnWindow(&native_->calls, 0, WS_POPUP, nullptr);
     win32::callWindow = &native_->calls;
     runtime::setBoxPresenter(win32::presentBox);
+    win32::previousTerm = signal(SIGTERM, win32::onTerm);
 }
 
 void Application::Stop() {
+    signal(SIGTERM, win32::previousTerm);
     runtime::setBoxPresenter(nullptr);
     win32::callWindow = nullptr;
     // Calls still posted are dropped with the window.

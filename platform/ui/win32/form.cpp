@@ -93,6 +93,11 @@ namespace win32 {
 struct FormPart : Component::Native {
     explicit FormPart(Form* owner) : Native(owner) { client.form = owner; }
     ~FormPart() override {
+        // A form destroyed in its modal run gives the others their input back.
+        for (HWND other : disabledByModal) {
+            if (IsWindow(other))
+                EnableWindow(other, TRUE);
+        }
         DestroyTied(client.window);
         if (tooltip != nullptr)
             DestroyWindow(tooltip);
@@ -158,18 +163,6 @@ bool FormPart::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESU
                 return true;
             }
             return false;
-        case WM_QUERYENDSESSION:
-            result = TRUE;
-            return true;
-        case WM_ENDSESSION:
-            // The session ends: as SIGTERM does on POSIX, the program terminates so the
-            // modules' end code stores what it stores.
-            if (wParam != FALSE) {
-                if (auto* app = Application::Instance())
-                    app->Terminate();
-            }
-            result = 0;
-            return true;
         default:
             return false;
     }
@@ -216,13 +209,6 @@ Form::Form(const char* name) : Component(nullptr, name) {
         app->Register(this);
 }
 
-Form::~Form() {
-    if (auto* app = Application::Instance())
-        app->Forget(this);
-    if (Modal())
-        SetModality(false);
-}
-
 int Form::ClientWidth() const {
     RECT rect;
     GetClientRect(partOf(this)->client.window, &rect);
@@ -247,9 +233,9 @@ int Form::Top() const {
     return rect.top;
 }
 
-void Form::SetIcon(const Picture& icon) {
+void Form::ApplyIcon() {
     auto* part = partOf(this);
-    HICON handle = win32::IconFromPicture(icon);
+    HICON handle = win32::IconFromPicture(icon_);
     SendMessageW(part->window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(handle));
     SendMessageW(part->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(handle));
     if (part->icon != nullptr)
@@ -370,13 +356,14 @@ void Form::SetModality(bool modal) {
     auto* part = partOf(this);
     auto* app = Application::Instance();
     if (modal) {
-        // As the original did: every other window of the program is disabled meanwhile.
+        // As the original did: every other visible window of the program is disabled
+        // meanwhile (hidden ones stay as they are, to be shown modally in turn).
         part->activeBeforeModal = GetActiveWindow();
         part->disabledByModal.clear();
         if (app != nullptr) {
             for (Form* other : app->Forms()) {
                 HWND window = partOf(other)->window;
-                if (other != this && IsWindowEnabled(window)) {
+                if (other != this && IsWindowVisible(window) && IsWindowEnabled(window)) {
                     EnableWindow(window, FALSE);
                     part->disabledByModal.push_back(window);
                 }

@@ -1,5 +1,6 @@
 // An image is a window of the layer's own class that draws its picture into
-// PictureRect; where there is no picture, what lies below shows.
+// PictureRect on the colour of what it lies on. As the original's pictures, painted on
+// their parent before its windowed controls, it lies below its siblings.
 #include "platform/ui/image.h"
 
 #include <windows.h>
@@ -14,17 +15,21 @@ struct ImagePart : win32::ControlPart {
     explicit ImagePart(Image* owner) : ControlPart(owner) {}
     Image* image() const { return static_cast<Image*>(component); }
 
-    bool OnMessage(HWND hwnd, UINT message, WPARAM, LPARAM lParam, LRESULT& result) override {
+    bool OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                   LRESULT& result) override {
         if (clicks.Feed(hwnd, message, lParam)) {
             CallEvent(image()->OnClick);
             result = 0;
             return true;
         }
         switch (message) {
-            case WM_ERASEBKGND:
-                // Transparent where the picture does not cover: the parent draws there.
+            case WM_ERASEBKGND: {
+                RECT rect;
+                GetClientRect(hwnd, &rect);
+                win32::FillColor(reinterpret_cast<HDC>(wParam), rect, image()->Color());
                 result = 1;
                 return true;
+            }
             case WM_PAINT: {
                 PAINTSTRUCT paint;
                 HDC dc = BeginPaint(hwnd, &paint);
@@ -48,19 +53,13 @@ struct ImagePart : win32::ControlPart {
 Image::Image(Component* parent, const char* name) : ClickableControl(parent, name) {
     auto* part = new ImagePart(this);
     SetNative(part);
-    part->window = win32::CreateOwnWindow(part, WS_EX_TRANSPARENT, WS_CHILD | WS_VISIBLE,
+    part->window = win32::CreateOwnWindow(part, 0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                                           win32::ContainerOf(parent));
+    SetWindowPos(part->window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Image::Redraw() {
-    HWND window = win32::WindowOf(this);
-    // The old picture may have covered more: the parent redraws below it first.
-    HWND parent = GetParent(window);
-    RECT rect;
-    GetWindowRect(window, &rect);
-    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
-    InvalidateRect(parent, &rect, TRUE);
-    InvalidateRect(window, nullptr, FALSE);
+    InvalidateRect(win32::WindowOf(this), nullptr, TRUE);
 }
 
 }  // namespace orv::ui

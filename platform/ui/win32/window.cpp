@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include "native.h"
+#include "platform/ui/form.h"
+
 namespace orv::ui::win32 {
 namespace {
 
@@ -58,11 +61,21 @@ LRESULT CALLBACK ownWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// Whether the window lies on a form with a context menu of its own.
+bool formHasMenu(HWND window) {
+    const auto* form = dynamic_cast<const Form*>(ComponentOf(GetAncestor(window, GA_ROOT)));
+    return form != nullptr && form->GetPopupMenu() != nullptr;
+}
+
 LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                               DWORD_PTR) {
     LRESULT result = 0;
     if (dispatch(window, message, wParam, lParam, result))
         return result;
+    // The form's context menu opens anywhere in the window, over an entry too, instead of
+    // the entry's own.
+    if (message == WM_CONTEXTMENU && formHasMenu(window))
+        return SendMessageW(GetParent(window), message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(window, subclassProc, kSubclassId);
         RemovePropW(window, kTargetProperty);

@@ -65,6 +65,22 @@ TEST_F(FormTest, ShowModalOfAVisibleFormFails) {
     EXPECT_THROW(form->ShowModal(), std::runtime_error);
 }
 
+TEST_F(FormTest, AHiddenFormRunsModallyFromInsideAnotherModalRun) {
+    // The selection window runs modally, hides, and runs the print-gain window modally.
+    auto* selection = app.CreateForm<Form>("R_vibForm");
+    auto* gain = app.CreateForm<Form>("PechNacForm");
+    TModalResult inner = mrNone;
+    driver::Later([&] {
+        selection->Hide();
+        driver::Later([&] { gain->SetModalResult(mrOk); });
+        inner = gain->ShowModal();
+        selection->Show();
+        selection->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(selection->ShowModal(), mrCancel);
+    EXPECT_EQ(inner, mrOk);
+}
+
 TEST_F(FormTest, ClosingByTheTitleBarEndsAModalRunWithCancel) {
     auto* dialog = app.CreateForm<Form>("PechNacForm");
     driver::Later([&] { driver::CloseByWindowSystem(dialog); });
