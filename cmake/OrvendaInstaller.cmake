@@ -28,6 +28,9 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "generator\\Orvenda_5a.exe")
 set(CPACK_NSIS_CONTACT ${ORVENDA_PACKAGE_MAINTAINER})
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/installation/package/copyright)
+# A new version first removes the old one with its uninstaller (silently when the
+# installer runs silently), so no file of the old one stays behind.
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # The values below are NSIS script as written: CPack passes them on unescaped.
 set(CPACK_VERBATIM_VARIABLES ON)
 

@@ -8,8 +8,10 @@
 #      for each program it holds (starting in the working folder c:\Orvenda, which gets
 #      the sample table) and leaves the word processor's registration as it is;
 #   2. on a machine without a word processor, after the users changed their table: the
-#      table stays theirs, orvenda-word-server is registered as "Word.Application" and
-#      `orvenda-batch check` passes through it in the working folder;
+#      table stays theirs; installed once more over that installation (which the
+#      installer first removes), it holds the same; orvenda-word-server is registered
+#      as "Word.Application" and `orvenda-batch check` passes through it in the working
+#      folder;
 # and after each uninstall nothing of the installation is left, in files or registry
 # keys, but the working folder with the users' table.
 #
@@ -151,8 +153,10 @@ printf 'X' | dd of="$table" bs=1 seek=1 conv=notrunc 2>/dev/null
 cp "$table" "$work/users-table"
 snapshot "$work/bare"
 run "$installer" /S "/D=$install" || fail "the installer ended with $?"
-check_installed
 cmp -s "$table" "$work/users-table" || fail "the installer replaced the users' table"
+step "2: install again over the installation"
+run "$installer" /S "/D=$install" || fail "the second installer ended with $?"
+check_installed
 class=$(reg_value "$word_key\\CLSID")
 server=$(reg_value "HKLM\\Software\\Classes\\CLSID\\$class\\LocalServer32")
 [ "$server" = "\"$install\\word_server\\orvenda-word-server.exe\"" ] ||
