@@ -27,7 +27,15 @@ set(CPACK_NSIS_DISPLAY_NAME ${ORVENDA_INSTALLER_NAME})
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "generator\\Orvenda_5a.exe")
 set(CPACK_NSIS_CONTACT ${ORVENDA_PACKAGE_MAINTAINER})
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/installation/package/copyright)
+# The licence page shows the package's copyright file; makensis reads a text file without
+# a byte order mark in the build machine's ANSI code page, so the copy it reads has one.
+set(licence ${CMAKE_BINARY_DIR}/installer-licence.txt)
+string(ASCII 239 187 191 utf8_bom)
+file(READ ${CMAKE_SOURCE_DIR}/installation/package/copyright licence_text)
+file(WRITE ${licence} "${utf8_bom}${licence_text}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/installation/package/copyright)
+set(CPACK_RESOURCE_FILE_LICENSE ${licence})
 # A new version first removes the old one with its uninstaller (silently when the
 # installer runs silently), so no file of the old one stays behind.
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
@@ -35,13 +43,16 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_VERBATIM_VARIABLES ON)
 
 # A 64-bit installer for the 64-bit programs (it needs no 32-bit Windows layer), and a
-# Unicode one, since file names are Cyrillic.
-set(CPACK_NSIS_DEFINES [=[
+# Unicode one, since file names are Cyrillic. The branding line names the suite, not
+# the installer's maker (set here: CPack's own setting trims it, which makensis refuses
+# off Windows).
+string(CONFIGURE [=[
   Target amd64-unicode
+  BrandingText "@ORVENDA_INSTALLER_NAME@ @PROJECT_VERSION@"
   !include LogicLib.nsh
   ; The programs' working folder: the table file lives there.
   Var OrvendaWork
-]=])
+]=] CPACK_NSIS_DEFINES @ONLY)
 
 # The programs write their table file relative to the current folder, and users may
 # not write under Program Files: the shortcuts start them in a working folder on the
