@@ -52,6 +52,14 @@ string(CONFIGURE [=[
   !include LogicLib.nsh
   ; The programs' working folder: the table file lives there.
   Var OrvendaWork
+  ; Runs the installed word server with OPTION; its line goes to the log.
+  !macro OrvendaWordServer OPTION
+    ${If} ${FileExists} "$INSTDIR\word_server\orvenda-word-server.exe"
+      nsExec::ExecToLog '"$INSTDIR\word_server\orvenda-word-server.exe" ${OPTION}'
+      Pop $0
+      DetailPrint "orvenda-word-server ${OPTION}: $0"
+    ${EndIf}
+  !macroend
 ]=] CPACK_NSIS_DEFINES @ONLY)
 
 # The programs write their table file relative to the current folder, and users may
@@ -112,16 +120,8 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [=[
   ${AndIfNot} ${FileExists} "$OrvendaWork\_Задание\zadan3.txt"
     CopyFiles /SILENT "$INSTDIR\generator\_Задание\zadan3.txt" "$OrvendaWork\_Задание"
   ${EndIf}
-  ${If} ${FileExists} "$INSTDIR\word_server\orvenda-word-server.exe"
-    nsExec::ExecToLog '"$INSTDIR\word_server\orvenda-word-server.exe" -RegServer'
-    Pop $0
-    DetailPrint "orvenda-word-server -RegServer: $0"
-  ${EndIf}
+  !insertmacro OrvendaWordServer -RegServer
 ]=])
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
-  ${If} ${FileExists} "$INSTDIR\word_server\orvenda-word-server.exe"
-    nsExec::ExecToLog '"$INSTDIR\word_server\orvenda-word-server.exe" -UnregServer'
-    Pop $0
-    DetailPrint "orvenda-word-server -UnregServer: $0"
-  ${EndIf}
+  !insertmacro OrvendaWordServer -UnregServer
 ]=])
