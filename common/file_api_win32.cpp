@@ -76,6 +76,9 @@ int errnoFromWin32(unsigned long error) {
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return ENOSPC;
+        case ERROR_INVALID_NAME:  // a name Windows does not allow ("?", "*", ...)
+        case ERROR_INVALID_PARAMETER:
+            return EINVAL;
         default:
             return EIO;
     }

@@ -11,18 +11,13 @@
 #include "child_process.h"
 #include "platform/runtime/command_line_win32.h"
 #include "tests/support/program_arguments.h"
+#include "tests/support/test_support.h"
 
 namespace orv::test {
 namespace {
 
 // The test program's first argument when it is started as a child.
 constexpr std::wstring_view kTaskFlag = L"--orvenda-child-task";
-
-std::wstring wide(const std::string& utf8) {
-    return std::filesystem::path(
-               std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()))
-        .wstring();
-}
 
 std::wstring thisProgram() {
     std::wstring path(MAX_PATH, L'\0');
@@ -54,8 +49,9 @@ HANDLE inheritableErrors() {
 ChildProcess::ChildProcess(const ChildTask& task, const ChildArguments& args) {
     const std::wstring program = thisProgram();
     std::wstring commandLine = runtime::quotedArgument(program) + L" " + std::wstring(kTaskFlag) +
-                               L" " + runtime::quotedArgument(wide(task.name()));
-    for (const std::string& arg : args) commandLine += L" " + runtime::quotedArgument(wide(arg));
+                               L" " + runtime::quotedArgument(utf8Path(task.name()).wstring());
+    for (const std::string& arg : args)
+        commandLine += L" " + runtime::quotedArgument(utf8Path(arg).wstring());
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
