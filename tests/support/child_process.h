@@ -53,10 +53,11 @@ public:
     long id() const { return id_; }
     // Waits for the child to end: its exit code, or -1 when it was ended from outside.
     int wait();
+
+private:
     // Ends the child at once and waits for it.
     void kill();
 
-private:
     long id_ = 0;
     std::intptr_t handle_ = 0;  // Windows: the process handle
     std::optional<int> code_;

@@ -22,10 +22,10 @@ namespace fs = std::filesystem;
 using ole::OleError;
 using ::orv::test::cp;
 
-// Picks the template (UTF-8 path) as a new document, expecting the pick to fail with the
-// text naming the template and `reason`, within `memory limit` KiB of peak memory.
-// Exit code 0 when it does; 2 for another text, 3 when the pick succeeded, 4 over the
-// limit.
+// Arguments: a template (UTF-8 path), the reason its pick must fail with, and a limit on
+// peak memory in KiB. Picks the template as a new document: exit code 0 when that fails
+// with the text naming the template and the reason, within the limit; 2 for another text,
+// 3 when the pick succeeded, 4 over the limit.
 const test::ChildTask kDamagedPick("damaged template pick", [](const test::ChildArguments& args) {
     const std::string path = cp(args.at(0));
     const std::string expected = "Cannot open the template \"" + path + "\": " + args.at(1);
