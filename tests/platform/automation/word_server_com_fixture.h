@@ -86,6 +86,11 @@ inline std::wstring registeredClass() {
 }
 
 constexpr wchar_t kServerClass[] = L"{B62326AF-A981-4490-9B04-C8C4D7284BC5}";
+// Below HKEY_LOCAL_MACHINE: the class id "Word.Application" names, and the server's class.
+constexpr wchar_t kProgIdClassKey[] = L"SOFTWARE\\Classes\\Word.Application\\CLSID";
+inline std::wstring serverClassKey() {
+    return std::wstring(L"SOFTWARE\\Classes\\CLSID\\") + kServerClass;
+}
 
 // The default value of a key of HKEY_LOCAL_MACHINE as one registry view sees it
 // (KEY_WOW64_64KEY or KEY_WOW64_32KEY), empty when there is none.

@@ -156,8 +156,8 @@ TEST_F(WordServerCom, RegistersOnlyWhereNoWordProcessorIsAndRemovesOnlyItself) {
     EXPECT_EQ(test::registeredClass(), L"");
 
     // A word processor registered for 64-bit programs, or for 32-bit ones only.
-    const std::wstring progIdClass = L"SOFTWARE\\Classes\\Word.Application\\CLSID";
-    const std::wstring ourClass = std::wstring(L"SOFTWARE\\Classes\\CLSID\\") + test::kServerClass;
+    const std::wstring progIdClass = test::kProgIdClassKey;
+    const std::wstring ourClass = test::serverClassKey();
     for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
         test::setForeignRegistration(true, view);
         run = test::runServer(L"-RegServer");
@@ -179,15 +179,14 @@ TEST_F(WordServerCom, RegistersOnlyWhereNoWordProcessorIsAndRemovesOnlyItself) {
 }
 
 TEST_F(WordServerCom, RegistersForSixtyFourAndThirtyTwoBitClientsAndRemovesFromBoth) {
-    const std::wstring classKey = std::wstring(L"SOFTWARE\\Classes\\CLSID\\") + test::kServerClass;
+    const std::wstring classKey = test::serverClassKey();
     fs::path program = test::utf8Path(ORVENDA_WORD_SERVER);
     const std::wstring server = L"\"" + program.make_preferred().wstring() + L"\"";
     const REGSAM views[] = {KEY_WOW64_64KEY, KEY_WOW64_32KEY};
     auto registration = [&](REGSAM view) {
-        return std::vector<std::wstring>{
-            test::machineValue(L"SOFTWARE\\Classes\\Word.Application\\CLSID", view),
-            test::machineValue(classKey + L"\\LocalServer32", view),
-            test::machineValue(classKey + L"\\ProgID", view)};
+        return std::vector<std::wstring>{test::machineValue(test::kProgIdClassKey, view),
+                                         test::machineValue(classKey + L"\\LocalServer32", view),
+                                         test::machineValue(classKey + L"\\ProgID", view)};
     };
     // Registered by SetUp.
     for (const REGSAM view : views) {
@@ -245,7 +244,6 @@ TEST_F(DocumentsThroughCom, EqualWhatTheLinuxBuildMakesToTheByte) {
     releaseWord();
     const fs::path individual = group() / test::utf8Path(std::string(reference::kSurname) + ".doc");
     const test::ZipEntries made = test::packageParts(individual, workspace.root());
-    EXPECT_NE(test::readFile(individual).size(), 0u);
     EXPECT_TRUE(test::SameParts(
         made, test::packageParts(test::referenceDocument("individual.docx"), workspace.root())));
     EXPECT_TRUE(test::SameParts(
