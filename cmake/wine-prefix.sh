@@ -30,7 +30,10 @@ setup)
     wine cmd /c exit </dev/null >/dev/null 2>&1
     # COM's service, started once here, in the same way.
     wine net start RpcSs </dev/null >/dev/null 2>&1
-    [ -d "$WINEPREFIX/drive_c/windows/system32" ] || { echo "wine-prefix.sh: no prefix made in $WINEPREFIX" >&2; exit 1; }
+    if [ ! -d "$WINEPREFIX/drive_c/windows/system32" ]; then
+        echo "wine-prefix.sh: no prefix made in $WINEPREFIX" >&2
+        exit 1
+    fi
     ;;
 cleanup)
     wineserver -k >/dev/null 2>&1 || true
