@@ -38,8 +38,9 @@ setup)
     wineserver -w >/dev/null 2>&1 || true
     wineserver -p </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
-    # COM's service, started once here, in the same way.
-    wine net start RpcSs </dev/null >/dev/null 2>&1
+    # COM's service, started once here in the same way (the restarted desktop may have
+    # started it already).
+    wine net start RpcSs </dev/null >/dev/null 2>&1 || true
     if [ ! -d "$WINEPREFIX/drive_c/windows/system32" ]; then
         echo "wine-prefix.sh: no prefix made in $WINEPREFIX" >&2
         exit 1
