@@ -70,12 +70,11 @@ int FileApi::remove(const std::filesystem::path& path) {
 }
 
 bool FileApi::writable(const std::filesystem::path& path) {
-    // Opening an existing file for update changes nothing and asks for write access.
-    std::FILE* probe = std::fopen(path.c_str(), "r+b");
-    if (probe == nullptr)
-        return errno == ENOENT;
-    std::fclose(probe);
-    return true;
+    // The check opening for update would make, for this process's own user, without
+    // opening the file.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0)
+        return true;
+    return errno == ENOENT;
 }
 
 long FileApi::processId() {

@@ -38,8 +38,10 @@ Story& Document::story() {
     if (!story_) {
         // The text parsed before: the package checked it, or this document wrote it. Only
         // memory can fail.
-        if (!parsePart(xml_, text_.empty() ? package_->mainPartText() : text_))
+        const std::string& text = text_.empty() ? package_->mainPartText() : text_;
+        if (!parsePart(xml_, text))
             throw std::bad_alloc();
+        layout_ = BodyLayout(xml_, text);
         story_.emplace(xml_.child("w:document").child("w:body"), package_->styles());
         for (const auto& [position, halfPoints] : pendingSizes_) {
             if (story_->setInsertionFontSize(position, halfPoints))
@@ -51,10 +53,7 @@ Story& Document::story() {
 }
 
 void Document::markEdited() {
-    if (!edited_) {
-        edited_ = true;
-        std::string().swap(text_);
-    }
+    edited_ = true;
 }
 
 Story& Document::edit() {
@@ -66,13 +65,19 @@ Story& Document::edit() {
 void Document::setAside() {
     if (!story_)
         return;
-    story_.reset();
-    // Unedited, the text it was parsed from still says the same.
+    // Unedited, the text it was parsed from still says the same; edited, the blocks the
+    // edits left alone still do.
     if (edited_) {
-        text_ = serializePart(xml_);
-        text_.shrink_to_fit();
+        const Story& story = *story_;
+        std::string text = layout_.serializeChanged(
+            xml_, text_.empty() ? std::string_view(package_->mainPartText()) : text_,
+            [&](pugi::xml_node block) { return story.changed(block); });
+        text.shrink_to_fit();
+        text_ = std::move(text);
         edited_ = false;
     }
+    story_.reset();
+    layout_ = BodyLayout();
     xml_.reset();
 }
 

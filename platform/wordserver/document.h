@@ -81,6 +81,7 @@ private:
     std::shared_ptr<const Package> package_;
     pugi::xml_document xml_;
     std::optional<Story> story_;  // while `xml_` holds the main part
+    BodyLayout layout_;           // of `xml_` in the text it was parsed from
     // Font sizes set through the selection since the last parse (position, half points).
     TypingSizes pendingSizes_;
     // The template's bookmark starts (Package::bookmarkStarts), kept where the edits
@@ -88,7 +89,9 @@ private:
     std::vector<std::size_t> bookmarkStarts_;
     bool bookmarksFollowed_ = true;
     bool edited_ = false;  // since it was parsed
-    std::string text_;     // its XML unless edited; empty: the template's
+    // Its XML as last set aside (empty: the template's); while parsed, what `xml_` was
+    // parsed from.
+    std::string text_;
     std::string name_;
     std::string origin_;
     std::shared_ptr<Span> selection_;

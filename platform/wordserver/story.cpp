@@ -394,6 +394,19 @@ Story::Spot Story::locate(std::size_t position) {
     return appendParagraph(at);
 }
 
+void Story::touch(pugi::xml_node node) {
+    while (node && node.parent() != body_) node = node.parent();
+    if (!node) {
+        allTouched_ = true;
+    } else if (std::find(touched_.begin(), touched_.end(), node) == touched_.end()) {
+        touched_.push_back(node);
+    }
+}
+
+bool Story::changed(pugi::xml_node block) const {
+    return allTouched_ || std::find(touched_.begin(), touched_.end(), block) != touched_.end();
+}
+
 std::size_t Story::insertText(std::size_t position, std::string_view utf8) {
     std::size_t inserted = 0;
     while (true) {
@@ -414,6 +427,7 @@ std::size_t Story::insertPlain(std::size_t position, std::string_view utf8) {
     if (!printable(utf8))
         return 0;
     const Spot spot = locate(position);
+    touch(spot.paragraph);
     const Point point = pointAt(spot.paragraph, spot.offset);
 
     // Word's rule: new text takes the formatting of the character before it in the
@@ -459,6 +473,7 @@ std::size_t Story::insertPlain(std::size_t position, std::string_view utf8) {
 
 void Story::insertParagraphMark(std::size_t position) {
     const Spot spot = locate(position);
+    touch(spot.paragraph);
     const Point point = pointAt(spot.paragraph, spot.offset);
     pugi::xml_node before = splitUpTo(point.parent, point.before, spot.paragraph);
     // The new mark ends the first half; the paragraph's own mark, with its section
@@ -473,6 +488,7 @@ bool Story::setInsertionFontSize(std::size_t position, int halfPoints) {
     const Spot spot = locate(position);
     if (extent(spot.paragraph) != 1)
         return false;
+    touch(spot.paragraph);
     const std::string value = std::to_string(halfPoints);
     pugi::xml_node rPr = ooxml::markProperties(spot.paragraph);
     setValue(ooxml::runProperty(rPr, "w:sz"), value.c_str());

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "styles.h"
 
@@ -64,6 +65,11 @@ public:
     // False when there is none there, and nothing changed.
     bool setInsertionFontSize(std::size_t position, int halfPoints);
 
+    // Whether an edit of this story changed `block`, a child of the body (one made by an
+    // edit counts as changed). The others still read as the text they were parsed from,
+    // so a save copies that instead of writing them out again.
+    bool changed(pugi::xml_node block) const;
+
 private:
     struct Spot {
         pugi::xml_node paragraph;
@@ -84,12 +90,16 @@ private:
                   Spot& spot) const;
     Spot appendParagraph(std::size_t length);
     std::size_t insertPlain(std::size_t position, std::string_view utf8);
+    // Notes that the block holding `node` changed.
+    void touch(pugi::xml_node node);
 
     pugi::xml_node body_;
     const Styles& styles_;
     Landmark landmark_;
     bool bookmarksIndexed_ = false;
     std::unordered_map<std::string, pugi::xml_node> bookmarks_;  // by nameKey
+    std::vector<pugi::xml_node> touched_;  // blocks changed, few: an edit is local
+    bool allTouched_ = false;              // a table conversion moves blocks about
 };
 
 }  // namespace orv::word
