@@ -34,6 +34,18 @@ Document::Document(std::shared_ptr<const Package> package, std::string name, std
     selection_ = addRange(0, 0);
 }
 
+std::unordered_map<const void*, std::size_t> Document::templateExtents(pugi::xml_node body) const {
+    // Parsed from the template's text: its blocks, in its order.
+    const std::vector<std::size_t>& extents = package_->blockExtents();
+    std::unordered_map<const void*, std::size_t> known(extents.size());
+    std::size_t i = 0;
+    for (pugi::xml_node block = body.first_child(); block && i < extents.size();
+         block = block.next_sibling()) {
+        known.emplace(block.internal_object(), extents[i++]);
+    }
+    return known;
+}
+
 Story& Document::story() {
     if (!story_) {
         // The text parsed before: the package checked it, or this document wrote it. Only
@@ -42,7 +54,10 @@ Story& Document::story() {
         if (!parsePart(xml_, text))
             throw std::bad_alloc();
         layout_ = BodyLayout(xml_, text);
-        story_.emplace(xml_.child("w:document").child("w:body"), package_->styles());
+        const pugi::xml_node body = xml_.child("w:document").child("w:body");
+        story_.emplace(body, package_->styles());
+        if (text_.empty())
+            story_->setKnownExtents(templateExtents(body));
         for (const auto& [position, halfPoints] : pendingSizes_) {
             if (story_->setInsertionFontSize(position, halfPoints))
                 markEdited();

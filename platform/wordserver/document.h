@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,7 @@ public:
 private:
     // The main part parsed, to read it or to edit it.
     Story& story();
+    std::unordered_map<const void*, std::size_t> templateExtents(pugi::xml_node body) const;
     Story& edit();
     void markEdited();
     // The main part's XML; sets the document aside.

@@ -16,6 +16,7 @@
 #include "blank_parts.h"
 #include "host_file.h"
 #include "story.h"
+#include "story_tree.h"
 
 namespace orv::word {
 namespace {
@@ -289,8 +290,11 @@ void Package::setMainPart(const pugi::xml_document& main) {
     mainCrc_ = crc32Of(mainText_);
     bookmarkNumbers_.clear();
     bookmarkStarts_.clear();
-    for (const auto& [key, start] :
-         Story(main.child("w:document").child("w:body"), styles_).bookmarkStarts()) {
+    blockExtents_.clear();
+    const pugi::xml_node body = main.child("w:document").child("w:body");
+    for (pugi::xml_node block = body.first_child(); block; block = block.next_sibling())
+        blockExtents_.push_back(tree::extent(block));
+    for (const auto& [key, start] : Story(body, styles_).bookmarkStarts()) {
         bookmarkNumbers_.emplace(key, bookmarkStarts_.size());
         bookmarkStarts_.push_back(start);
     }

@@ -60,6 +60,8 @@ public:
     // named so (by Story::bookmarkKey), npos when there is none.
     const std::vector<std::size_t>& bookmarkStarts() const { return bookmarkStarts_; }
     std::size_t bookmarkNumber(const std::string& key) const;
+    // The positions each child of the main part's body takes, in order.
+    const std::vector<std::size_t>& blockExtents() const { return blockExtents_; }
 
     // The bytes of a .docx archive holding this package with `main` (XML) as its main part.
     std::string write(std::string_view main) const;
@@ -79,6 +81,7 @@ private:
     Styles styles_;
     std::unordered_map<std::string, std::size_t> bookmarkNumbers_;
     std::vector<std::size_t> bookmarkStarts_;
+    std::vector<std::size_t> blockExtents_;
     struct Derived {
         std::string text;
         std::uint32_t crc = 0;

@@ -9,8 +9,10 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/wordserver/story.h"
+#include "platform/wordserver/story_tree.h"
 #include "platform/wordserver/styles.h"
 
 namespace orv::word {
@@ -86,6 +88,38 @@ TEST(BodyLayout, BlocksNoEditTouchedAreCopiedFromTheText) {
     EXPECT_NE(written.find("CELL"), std::string::npos);
     EXPECT_NE(written.find(">A</w:t>"), std::string::npos);
     EXPECT_EQ(written.size(), serializePart(document).size());
+}
+
+// The template's block counts given beforehand lead every edit where counting the text
+// would.
+TEST(BodyLayout, KnownBlockExtentsLeadEditsWhereCountingWould) {
+    const std::string text = sampleText();
+    const auto edit = [](Story& s) {
+        s.insertText(6, "z");
+        // Again in the block just edited: the text joins the run made for "z".
+        EXPECT_EQ(s.insertText(7, "zz"), 2u);
+        s.insertText(15, "q");
+        s.insertParagraphMark(3);
+        s.insertText(22, "y");
+        s.insertText(27, "end");
+    };
+    std::string written[2];
+    for (int known = 0; known < 2; ++known) {
+        pugi::xml_document document;
+        ASSERT_TRUE(parsePart(document, text));
+        const pugi::xml_node body = document.child("w:document").child("w:body");
+        Story story(body, Styles());
+        if (known == 1) {
+            std::unordered_map<const void*, std::size_t> extents;
+            for (pugi::xml_node block : body.children())
+                extents[block.internal_object()] = tree::extent(block);
+            story.setKnownExtents(std::move(extents));
+        }
+        edit(story);
+        written[known] = serializePart(document);
+    }
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_NE(written[0].find(">zzz</w:t>"), std::string::npos);
 }
 
 }  // namespace
