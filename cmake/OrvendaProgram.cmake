@@ -6,8 +6,7 @@
 # platform/ui/private_fonts.h). Installs the program to lib/orvenda/FOLDER as a target,
 # so that an install with stripping (the package) strips it, and the rest of the folder
 # beside it once every program is known (a folder may hold more than one). CONSOLE: a
-# command-line program, not a windowed one; a windowed program is built on the form
-# layer and reuses its precompiled Qt headers.
+# command-line program, not a windowed one.
 function(orvenda_add_program target folder)
     cmake_parse_arguments(P "CONSOLE" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${target} ${P_SOURCES})
@@ -20,9 +19,6 @@ function(orvenda_add_program target folder)
     set_target_properties(${target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${ORVENDA_STAGE_DIR}/${folder}
         WIN32_EXECUTABLE ${windowed})
-    if(windowed)
-        orvenda_qt_code(${target})
-    endif()
     if(ORVENDA_FONTS_CONF)
         file(COPY ${ORVENDA_FONTS_CONF} DESTINATION ${ORVENDA_STAGE_DIR}/${folder})
     endif()
@@ -51,10 +47,10 @@ function(orvenda_install_program_folders)
 endfunction()
 
 # orvenda_qt_code(TARGET): the target's sources reuse one precompiled set of the Qt
-# headers the form layer's own headers show them (orv_qt_headers, built with the
-# product's flags), instead of each parsing them again. For the form layer and what
-# links it: a precompiled header serves only compilations with the same macros and
-# flags, which linking Qt6::Widgets gives. Nothing where the form layer is not Qt.
+# headers the form layer's Qt backend uses (orv_qt_headers, built with the product's
+# flags), instead of each parsing them again. For the Qt backend: a precompiled header
+# serves only compilations with the same macros and flags, which linking Qt6::Widgets
+# gives. Nothing where the form layer is not Qt.
 set(ORVENDA_QT_HEADERS
     <functional> <memory> <string> <vector>
     <QAbstractScrollArea> <QAbstractSpinBox> <QAction> <QApplication> <QIcon> <QImage>

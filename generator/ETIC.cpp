@@ -1,7 +1,5 @@
 #include "ETIC.h"
 
-#include <QFontMetrics>
-
 #include <algorithm>
 #include <string_view>
 
@@ -32,8 +30,7 @@ ui::TFont labelFont(int height, ui::TColor color, bool bold = false) {
 // The continue label's designed width, 33 pixels, held "ДАЛЕЕ" in the original's face;
 // a wider stand-in face gets the room that text needs.
 int continueLabelWidth(const ui::Label* label) {
-    const QString untitled = ui::toQString(cp1251::fromUtf8("ДАЛЕЕ"));
-    return std::max(33, QFontMetrics(label->font()).horizontalAdvance(untitled));
+    return std::max(33, ui::TextWidth(label->Font(), cp1251::fromUtf8("ДАЛЕЕ")));
 }
 
 }  // namespace

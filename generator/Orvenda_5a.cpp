@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     using namespace orv;
     // First, so that the run time's boxes can show from the first module on.
     ui::Application application(argc, argv);
-    QApplication::setWindowIcon(assets::icon(assets::GeneratorIcon));
+    application.SetIcon(assets::picture(assets::GeneratorIcon));
     ole::installPlatformAutomation();
 
     // Start code in this order, end code in the reverse one: the Word references go

@@ -20,9 +20,10 @@ ui::TFont withHeight(ui::TFont font, int height, ui::TColor color, bool bold = f
 // The roster editor's own section of the splash texts, named after its program file.
 constexpr std::string_view kSplashSection = "Kestrune";
 
-ui::Label* makeLabel(QWidget* form, const char* name, QRect bounds, const std::string& caption) {
+ui::Label* makeLabel(ui::Component* form, const char* name, ui::Rect bounds,
+                     const std::string& caption) {
     auto* label = new ui::Label(form, name);
-    label->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    label->SetBounds(bounds.left, bounds.top, bounds.width, bounds.height);
     label->SetCaption(caption);
     return label;
 }
@@ -38,8 +39,8 @@ TETICvspForm::TETICvspForm(const char* name) : TcentrForm(name) {
     font.color = ui::clBlue;
     SetFont(font);
     SetClientSize(494, 442);
-    setWindowIcon(assets::icon(assets::RosterEditorIcon));
-    // Qt scales nothing by the system's text size, as the design asks.
+    SetIcon(assets::picture(assets::RosterEditorIcon));
+    // Nothing is scaled by the system's text size, as the design asks.
 
     Image1 = new ui::Image(this, "Image1");
     Image1->SetBounds(176, 0, 81, 81);

@@ -19,16 +19,16 @@ constexpr char kNumberHeader[] = "Нoмер по порядку";
 static_assert(kChangeGroup[0] == 'C' && kStoreGroup[0] == 'C', "the Latin C");
 static_assert(kNumberHeader[2] == 'o', "the Latin o after the two bytes of Н");
 
-ui::Button* makeButton(ui::Form* form, const char* name, QRect bounds, const char* utf8Caption) {
+ui::Button* makeButton(ui::Form* form, const char* name, ui::Rect bounds, const char* utf8Caption) {
     auto* button = new ui::Button(form, name);
-    button->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    button->SetBounds(bounds.left, bounds.top, bounds.width, bounds.height);
     button->SetCaption(cp1251::fromUtf8(utf8Caption));
     return button;
 }
 
-ui::Label* makeLabel(ui::Form* form, const char* name, QRect bounds, const char* utf8Caption) {
+ui::Label* makeLabel(ui::Form* form, const char* name, ui::Rect bounds, const char* utf8Caption) {
     auto* label = new ui::Label(form, name);
-    label->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    label->SetBounds(bounds.left, bounds.top, bounds.width, bounds.height);
     label->SetCaption(cp1251::fromUtf8(utf8Caption));
     return label;
 }

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     using namespace orv;
     // First, so that the boxes of a failed start can be shown.
     ui::Application application(argc, argv);
-    QApplication::setWindowIcon(assets::icon(assets::TableEditorIcon));
+    application.SetIcon(assets::picture(assets::TableEditorIcon));
     ole::installPlatformAutomation();
 
     runtime::ModuleList modules({

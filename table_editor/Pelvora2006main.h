@@ -12,8 +12,6 @@
 namespace orv::Pelvora2006main {
 
 class TPelvora2006Form : public ui::Form {
-    Q_OBJECT
-
 public:
     TPelvora2006Form();
 

@@ -1,24 +1,21 @@
 #include "assets.h"
 
-#include <QImageReader>
-#include <QPixmap>
-
 namespace orv::assets {
 
-QStringList all() {
-    return {RosterPicture, SplashEmblem,  PrintGainGlyph,  StoreGlyph,
-            PrintGlyph,    GeneratorIcon, TableEditorIcon, RosterEditorIcon};
+// The drawn files, compiled in (assets_data.cpp, made by the build).
+std::string_view embedded(std::string_view name);
+std::vector<std::string_view> embeddedNames();
+
+std::vector<std::string_view> all() {
+    return embeddedNames();
 }
 
-QImage picture(const char* path) {
-    const QString name = QString::fromUtf8(path);
-    QImageReader reader(name, name.section(QLatin1Char('.'), -1).toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+std::string_view bytes(std::string_view name) {
+    return embedded(name);
 }
 
-QIcon icon(const char* path) {
-    return QIcon(QPixmap::fromImage(picture(path)));
+ui::Picture picture(std::string_view name) {
+    return ui::DecodePicture(embedded(name));
 }
 
 }  // namespace orv::assets

@@ -1,37 +1,38 @@
 #pragma once
-// Pictures the windows show, compiled in as Qt resources (drawn at build time from
-// installation/pictures/*.pic). Link orv_assets and load them by these paths, e.g.
-// QPixmap(orv::assets::RosterPicture).
+// Pictures the windows show, compiled into the program (drawn at build time from
+// installation/pictures/*.pic). Link orv_assets and take them by these names, e.g.
+// orv::assets::picture(orv::assets::RosterPicture).
 //
 // Glyphs hold two 16 x 16 images side by side (32 x 16): normal, then disabled.
 
-#include <QIcon>
-#include <QImage>
-#include <QStringList>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/picture.h"
 
 namespace orv::assets {
 
 // Roster editor: the group names window's picture button, 240 x 180, 256 colours.
-inline constexpr const char* RosterPicture = ":/orvenda/roster_picture.png";
+inline constexpr const char* RosterPicture = "roster_picture.png";
 // Roster editor: the splash's emblem, an 81 x 81 JPEG.
-inline constexpr const char* SplashEmblem = ":/orvenda/splash_emblem.jpg";
+inline constexpr const char* SplashEmblem = "splash_emblem.jpg";
 // Generator: the selection window's print-settings speed button.
-inline constexpr const char* PrintGainGlyph = ":/orvenda/glyph_print_gain.png";
+inline constexpr const char* PrintGainGlyph = "glyph_print_gain.png";
 // Table editor: the "В память" and "Печать" speed buttons.
-inline constexpr const char* StoreGlyph = ":/orvenda/glyph_store.png";
-inline constexpr const char* PrintGlyph = ":/orvenda/glyph_print.png";
+inline constexpr const char* StoreGlyph = "glyph_store.png";
+inline constexpr const char* PrintGlyph = "glyph_print.png";
 // Window and desktop icons, 48 x 48.
-inline constexpr const char* GeneratorIcon = ":/orvenda/icon_generator.png";
-inline constexpr const char* TableEditorIcon = ":/orvenda/icon_table_editor.png";
-inline constexpr const char* RosterEditorIcon = ":/orvenda/icon_roster_editor.png";
+inline constexpr const char* GeneratorIcon = "icon_generator.png";
+inline constexpr const char* TableEditorIcon = "icon_table_editor.png";
+inline constexpr const char* RosterEditorIcon = "icon_roster_editor.png";
 
-// Every path above.
-QStringList all();
+// Every name above.
+std::vector<std::string_view> all();
 
-// The picture at one of the paths above, decoded in the format its name says: left to
-// find the format itself, Qt would load every image plugin it has to ask each one.
-QImage picture(const char* path);
-// The same picture as an icon.
-QIcon icon(const char* path);
+// The file's bytes as drawn (PNG or JPEG, as its name says); empty for an unknown name.
+std::string_view bytes(std::string_view name);
+
+// The picture, decoded.
+ui::Picture picture(std::string_view name);
 
 }  // namespace orv::assets

@@ -1,23 +1,19 @@
 #include "actions.h"
 
+#include <algorithm>
+
 namespace orv::ui {
 
-ActionList::ActionList(QObject* owner, const char* name) : QObject(owner) {
-    setObjectName(QString::fromUtf8(name));
-}
-
-Action::Action(ActionList* list, const char* name) : QObject(list) {
-    setObjectName(QString::fromUtf8(name));
-}
+Action::~Action() = default;
 
 void Action::SetCaption(const std::string& caption) {
     caption_ = caption;
-    emit Changed();
+    Changed();
 }
 
 void Action::SetHint(const std::string& hint) {
     hint_ = hint;
-    emit Changed();
+    Changed();
 }
 
 bool Action::Execute() {
@@ -27,41 +23,59 @@ bool Action::Execute() {
     return true;
 }
 
+void Action::Follow(const void* client, std::function<void()> changed) {
+    Unfollow(client);
+    followers_.emplace_back(client, std::move(changed));
+    followers_.back().second();
+}
+
+void Action::Unfollow(const void* client) {
+    std::erase_if(followers_, [client](const auto& follower) { return follower.first == client; });
+}
+
+void Action::Changed() {
+    // A follower may unfollow meanwhile: walk a copy.
+    const auto followers = followers_;
+    for (const auto& follower : followers) follower.second();
+}
+
 MenuItem::MenuItem(PopupMenu* menu, const char* name, Action* action)
-    : QAction(menu), action_(action) {
-    setObjectName(QString::fromUtf8(name));
-    if (action_ != nullptr) {
-        auto follow = [this] { setText(toQString(action_->Caption())); };
-        follow();
-        connect(action_, &Action::Changed, this, follow);
-    }
-    connect(this, &QAction::triggered, this, [this] { CallEvent([this] { Click(); }); });
+    : Component(menu, name), action_(action) {
+    AttachTo(menu);
+    if (action_ != nullptr)
+        action_->Follow(this, [this] { ApplyCaption(); });
+}
+
+MenuItem::~MenuItem() {
+    if (action_ != nullptr)
+        action_->Unfollow(this);
+    if (auto* menu = dynamic_cast<PopupMenu*>(Owner()))
+        std::erase(menu->items_, this);
 }
 
 std::string MenuItem::Caption() const {
-    return toCp1251(text());
+    return action_ != nullptr ? action_->Caption() : caption_;
+}
+
+void MenuItem::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    ApplyCaption();
 }
 
 void MenuItem::Click() {
-    if (action_ != nullptr) {
-        action_->Execute();
-    } else if (OnClick) {
-        OnClick();
-    }
-}
-
-PopupMenu::PopupMenu(QWidget* owner, const char* name) : QMenu(owner) {
-    setObjectName(QString::fromUtf8(name));
+    CallEvent([this] {
+        if (action_ != nullptr) {
+            action_->Execute();
+        } else if (OnClick) {
+            OnClick();
+        }
+    });
 }
 
 MenuItem* PopupMenu::Add(const char* name, Action* action) {
     auto* item = new MenuItem(this, name, action);
-    addAction(item);
+    items_.push_back(item);
     return item;
-}
-
-void PopupMenu::Popup(int x, int y) {
-    popup(QPoint(x, y));
 }
 
 }  // namespace orv::ui

@@ -1,41 +1,36 @@
 #pragma once
-// The application object of a program: it owns the Qt application and every form,
-// makes the first form created the main window, runs the message loop until the main
-// window closes, and reports an exception that escapes an event handler in a box with
-// a stop icon and the program's title as caption. It also shows the run time's message
-// boxes once it exists.
+// The application object of a program: it starts the window system's side, owns every
+// form, makes the first form created the main window, runs the message loop until the
+// main window closes, and reports an exception that escapes an event handler in a box
+// with a stop icon and the program's title as caption. It also shows the run time's
+// message boxes once it exists.
 //
 // Activation is the layer's own: a form becomes the program's active form when it is
 // shown (Show, ShowModal, the main window at Run) and when a modal form it had been
 // active under closes; its OnActivate fires then, and only then. Leaving the program
 // for another one and coming back activates nothing.
 //
-// SIGTERM (the end of the user's session) terminates the application as Terminate does.
-
-#include <QApplication>
+// The end of the user's session (SIGTERM on POSIX) terminates the application as
+// Terminate does, so the modules' end code still runs.
 
 #include <exception>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "form.h"
-
-class QEventLoop;
+#include "picture.h"
 
 namespace orv::ui {
 
-class TerminationSignal;
-
 class Application {
 public:
-    // Initialises the program's application object (one at a time). Uses the running
-    // QApplication when there is one.
+    // Initialises the program's application object (one at a time). Uses the window
+    // system's side as it is when a test program has started it already.
     Application(int& argc, char** argv);
     Application();
-    ~Application();
+    ~Application();  // destroys the forms, the last created first
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -54,6 +49,10 @@ public:
 
     Form* MainForm() const { return mainForm_; }
     Form* ActiveForm() const { return activeForm_; }
+    const std::vector<Form*>& Forms() const { return forms_; }
+
+    // The icon of every window that has none of its own.
+    void SetIcon(const Picture& icon);
 
     // Shows the main window and handles events until the program terminates.
     void Run();
@@ -70,6 +69,12 @@ public:
     // The box for an exception that escaped an event handler.
     void HandleException(const std::exception& error) const;
 
+    // The backend's part (the toolkit's application, the main loop, the session's end).
+    struct Native;
+    struct NativeDeleter {
+        void operator()(Native* native) const;
+    };
+
 private:
     friend class Form;
     void Register(Form* form);
@@ -78,14 +83,17 @@ private:
     void Deactivate(Form* form);
     void RestoreActive(Form* previous);
     bool Owns(const Form* form) const;
-    void Init(int& argc, char** argv);
 
-    std::unique_ptr<QApplication> qtApplication_;
-    std::unique_ptr<TerminationSignal> termination_;  // SIGTERM ends the program cleanly
-    std::vector<Form*> forms_;                        // in creation order
+    // The backend's share.
+    void Start(int& argc, char** argv);  // sets native_, the box presenter and the rest
+    void Stop();                         // undoes Start, after the forms are gone
+    void RunMainLoop();
+    void QuitMainLoop();
+
+    std::unique_ptr<Native, NativeDeleter> native_;
+    std::vector<Form*> forms_;  // in creation order
     Form* mainForm_ = nullptr;
     Form* activeForm_ = nullptr;
-    QEventLoop* mainLoop_ = nullptr;
     bool terminated_ = false;
 };
 

@@ -2,31 +2,11 @@
 
 #include <algorithm>
 
-#include <QApplication>
-#include <QIcon>
-#include <QIconEngine>
-#include <QPainter>
-#include <QPixmap>
-#include <QStyle>
-
 #include "actions.h"
 #include "form.h"
 
 namespace orv::ui {
 namespace {
-
-// A button bound to an action shows the action's caption and hint, now and on change.
-template <class ButtonType>
-void followAction(ButtonType* button, Action* action) {
-    if (action == nullptr)
-        return;
-    auto follow = [button, action] {
-        button->SetCaption(action->Caption());
-        button->SetHint(action->Hint());
-    };
-    follow();
-    QObject::connect(action, &Action::Changed, button, follow);
-}
 
 // A press runs the button's own handler, or else its action.
 void clickOrExecute(const NotifyEvent& onClick, Action* action) {
@@ -37,103 +17,59 @@ void clickOrExecute(const NotifyEvent& onClick, Action* action) {
     }
 }
 
-// A standard icon of the style, looked up when first drawn or measured: the style
-// searches the desktop's icon themes for it, which costs more than making the window.
-class StandardIconEngine : public QIconEngine {
-public:
-    explicit StandardIconEngine(QStyle::StandardPixmap which) : which_(which) {}
+// A button bound to an action shows the action's caption and hint, now and on change.
+template <class ButtonType>
+void followAction(ButtonType* button, Action*& bound, Action* action) {
+    if (bound != nullptr)
+        bound->Unfollow(button);
+    bound = action;
+    if (action == nullptr)
+        return;
+    action->Follow(button, [button, action] {
+        button->SetCaption(action->Caption());
+        button->SetHint(action->Hint());
+    });
+}
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-               QIcon::State state) override {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return icon().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override {
-        return icon().pixmap(size, scale, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return icon().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return icon().availableSizes(mode, state);
-    }
-    // The style falls back on icons of its own where a theme has none.
-    bool isNull() override { return false; }
-    QIconEngine* clone() const override { return new StandardIconEngine(*this); }
-
-private:
-    const QIcon& icon() {
-        if (!resolved_) {
-            icon_ = QApplication::style()->standardIcon(which_);
-            resolved_ = true;
-        }
-        return icon_;
-    }
-
-    QStyle::StandardPixmap which_;
-    QIcon icon_;
-    bool resolved_ = false;
-};
-
-QImage withTransparentCorner(const QImage& glyph) {
-    if (glyph.isNull() || glyph.hasAlphaChannel())
+// In a glyph without an alpha channel the bottom left pixel's colour is transparent.
+Picture withTransparentCorner(const Picture& glyph) {
+    if (glyph.Empty() || glyph.HasAlpha())
         return glyph;
-    QImage result = glyph.convertToFormat(QImage::Format_ARGB32);
-    const QRgb transparent = result.pixel(0, result.height() - 1);
-    for (int y = 0; y < result.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x) {
-            if (line[x] == transparent)
-                line[x] = 0;
-        }
+    const std::uint32_t transparent = glyph.Pixel(0, glyph.Height() - 1);
+    std::vector<std::uint32_t> pixels(glyph.Bits(),
+                                      glyph.Bits() + std::size_t(glyph.Width()) * glyph.Height());
+    for (std::uint32_t& pixel : pixels) {
+        if (pixel == transparent)
+            pixel = 0;
     }
-    return result;
+    return Picture(glyph.Width(), glyph.Height(), std::move(pixels), true);
 }
 
 }  // namespace
 
-Button::Button(QWidget* parent, const char* name) : Control(parent, name) {
-    // Enter presses a focused button, as Space does.
-    setAutoDefault(true);
-    connect(this, &QPushButton::clicked, this, [this] { CallEvent([this] { Click(); }); });
-}
-
-std::string Button::Caption() const {
-    return toCp1251(text());
-}
-
-void Button::SetCaption(const std::string& caption) {
-    setText(toQString(caption));
+Button::~Button() {
+    if (action_ != nullptr)
+        action_->Unfollow(this);
 }
 
 void Button::SetAction(Action* action) {
-    action_ = action;
-    followAction(this, action);
+    followAction(this, action_, action);
 }
 
 void Button::Click() {
     clickOrExecute(OnClick, action_);
 }
 
-BitBtn::BitBtn(QWidget* parent, const char* name) : Button(parent, name) {}
-
 void BitBtn::SetKind(TBitBtnKind kind) {
     kind_ = kind;
-    if (kind_ == bkClose) {
-        setIcon(QIcon(new StandardIconEngine(QStyle::SP_DialogCloseButton)));
-        if (text().isEmpty())
-            setText(QStringLiteral("&Close"));
-    } else {
-        setIcon(QIcon());
-    }
+    if (kind_ == bkClose && Caption().empty())
+        SetCaption("&Close");
+    ApplyKind();
 }
 
 void BitBtn::Click() {
     if (kind_ == bkClose) {
-        if (auto* form = qobject_cast<Form*>(window())) {
+        if (Form* form = ParentForm()) {
             form->Close();
             return;
         }
@@ -141,56 +77,38 @@ void BitBtn::Click() {
     Button::Click();
 }
 
-SpeedButton::SpeedButton(QWidget* parent, const char* name) : Control(parent, name) {
-    setFocusPolicy(Qt::NoFocus);
-    setAutoRaise(true);
-    setToolButtonStyle(Qt::ToolButtonIconOnly);
-    connect(this, &QToolButton::clicked, this, [this] { CallEvent([this] { Click(); }); });
+SpeedButton::~SpeedButton() {
+    if (action_ != nullptr)
+        action_->Unfollow(this);
 }
 
-std::string SpeedButton::Caption() const {
-    return toCp1251(text());
-}
-
-void SpeedButton::SetCaption(const std::string& caption) {
-    setText(toQString(caption));
-    setToolButtonStyle(caption.empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-}
-
-void SpeedButton::SetGlyph(const QImage& glyph) {
+void SpeedButton::SetGlyph(const Picture& glyph) {
     glyph_ = withTransparentCorner(glyph);
-    UpdateIcon();
+    ApplyGlyph();
 }
 
 void SpeedButton::SetNumGlyphs(int count) {
     numGlyphs_ = std::clamp(count, 1, 4);
-    UpdateIcon();
+    ApplyGlyph();
+}
+
+std::vector<Picture> SpeedButton::GlyphImages() const {
+    std::vector<Picture> images;
+    if (glyph_.Empty())
+        return images;
+    const int width = glyph_.Width() / numGlyphs_;
+    for (int i = 0; i < numGlyphs_; ++i) {
+        images.push_back(glyph_.Copy(Rect{i * width, 0, width, glyph_.Height()}));
+    }
+    return images;
 }
 
 void SpeedButton::SetAction(Action* action) {
-    action_ = action;
-    followAction(this, action);
+    followAction(this, action_, action);
 }
 
 void SpeedButton::Click() {
     clickOrExecute(OnClick, action_);
-}
-
-void SpeedButton::UpdateIcon() {
-    if (glyph_.isNull()) {
-        setIcon(QIcon());
-        return;
-    }
-    const int width = glyph_.width() / numGlyphs_;
-    auto image = [&](int index) {
-        return QPixmap::fromImage(glyph_.copy(index * width, 0, width, glyph_.height()));
-    };
-    QIcon icon;
-    icon.addPixmap(image(0), QIcon::Normal);
-    if (numGlyphs_ >= 2)
-        icon.addPixmap(image(1), QIcon::Disabled);
-    setIcon(icon);
-    setIconSize(QSize(width, glyph_.height()));
 }
 
 }  // namespace orv::ui

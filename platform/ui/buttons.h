@@ -1,28 +1,26 @@
 #pragma once
-// Buttons: Button (a push button; "&" marks the access key), BitBtn (a button with a
-// glyph; of the close kind it closes its form, which ends a modal form's run with
-// mrCancel) and SpeedButton (a flat button that takes no focus, with a glyph of up to
-// four images side by side: normal, disabled, pressed, down).
+// Buttons: Button (a push button; "&" marks the access key; Enter and Space press it
+// when it has the focus), BitBtn (a button with a glyph; of the close kind it closes
+// its form, which ends a modal form's run with mrCancel) and SpeedButton (a flat
+// button that takes no focus, with a glyph of up to four images side by side: normal,
+// disabled, pressed, down).
 // A button bound to an action shows the action's caption and hint and executes it
 // when clicked and no OnClick of its own is set.
 
-#include <QImage>
-#include <QPushButton>
-#include <QToolButton>
-
 #include <string>
+#include <vector>
 
 #include "control.h"
+#include "picture.h"
 
 namespace orv::ui {
 
 class Action;
 
-class Button : public Control<QPushButton> {
-    Q_OBJECT
-
+class Button : public Control {
 public:
-    Button(QWidget* parent, const char* name);
+    Button(Component* parent, const char* name);
+    ~Button() override;
 
     std::string Caption() const;
     void SetCaption(const std::string& caption);
@@ -31,8 +29,7 @@ public:
 
     NotifyEvent OnClick;
 
-protected:
-    // What a press does; runs behind the application's guard.
+    // What a press does (the backend calls it behind the application's guard).
     virtual void Click();
 
 private:
@@ -42,48 +39,51 @@ private:
 enum TBitBtnKind { bkCustom, bkClose };
 
 class BitBtn : public Button {
-    Q_OBJECT
-
 public:
-    BitBtn(QWidget* parent, const char* name);
+    BitBtn(Component* parent, const char* name);
 
     TBitBtnKind Kind() const { return kind_; }
     // The close kind brings the standard close glyph, and the caption "&Close" when
     // the button has none yet.
     void SetKind(TBitBtnKind kind);
 
-protected:
     void Click() override;
 
 private:
+    void ApplyKind();  // the backend's: the glyph of the kind
+
     TBitBtnKind kind_ = bkCustom;
 };
 
-class SpeedButton : public Control<QToolButton> {
-    Q_OBJECT
-
+class SpeedButton : public Control {
 public:
-    SpeedButton(QWidget* parent, const char* name);
+    SpeedButton(Component* parent, const char* name);
+    ~SpeedButton() override;
 
     std::string Caption() const;
     void SetCaption(const std::string& caption);
 
     // The glyph: NumGlyphs images of equal width side by side. In a picture without an
     // alpha channel the colour of the bottom left pixel is transparent.
-    void SetGlyph(const QImage& glyph);
+    void SetGlyph(const Picture& glyph);
     int NumGlyphs() const { return numGlyphs_; }
-    void SetNumGlyphs(int count);
+    void SetNumGlyphs(int count);  // 1 to 4
+    // The glyph's images, transparency applied: [0] normal, [1] disabled, ...; none
+    // without a glyph.
+    std::vector<Picture> GlyphImages() const;
 
     void SetAction(Action* action);
     Action* GetAction() const { return action_; }
 
     NotifyEvent OnClick;
 
-private:
+    // What a press does (the backend calls it behind the application's guard).
     void Click();
-    void UpdateIcon();
 
-    QImage glyph_;
+private:
+    void ApplyGlyph();  // the backend's: show GlyphImages()
+
+    Picture glyph_;
     int numGlyphs_ = 1;
     Action* action_ = nullptr;
 };

@@ -2,8 +2,6 @@
 // Colours as the windows name them: fixed RGB colours (clBlue, clNavy, ...) and the
 // system's colours (clBtnFace, clInfoBk, ...), which follow the desktop's palette.
 
-#include <QColor>
-
 #include <cstdint>
 
 namespace orv::ui {
@@ -33,8 +31,10 @@ public:
     }
 
     constexpr bool isSystem() const { return system_; }
-    // System colours are looked up in the application's palette at each call.
-    QColor toQColor() const;
+    // The system colour's role; only for a system colour.
+    constexpr SystemColor role() const { return static_cast<SystemColor>(value_); }
+    // 0xRRGGBB; only for a fixed colour (see RgbOf for either kind).
+    constexpr std::uint32_t rgb() const { return value_; }
 
     friend constexpr bool operator==(TColor a, TColor b) {
         return a.value_ == b.value_ && a.system_ == b.system_;
@@ -45,6 +45,10 @@ private:
     std::uint32_t value_;
     bool system_;
 };
+
+// 0xRRGGBB of a colour as drawn now: system colours are looked up in the desktop's
+// palette at each call (the backend's).
+std::uint32_t RgbOf(TColor color);
 
 inline constexpr TColor clBlack = TColor::Rgb(0x000000);
 inline constexpr TColor clMaroon = TColor::Rgb(0x800000);

@@ -1,59 +1,42 @@
 #include "control.h"
 
-#include <QMouseEvent>
-#include <QPalette>
+#include "form.h"
 
 namespace orv::ui {
 
-TFont FontOf(const QWidget* widget) {
-    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        if (const auto* styled = dynamic_cast<const Appearance*>(w); styled && styled->ownFont) {
-            return *styled->ownFont;
-        }
-        if (w->isWindow())
-            break;
+Control::Control(Component* parent, const char* name) : Component(parent, name) {}
+
+Control::~Control() {
+    if (Form* form = ParentForm(); form != nullptr && form->activeControl_ == this)
+        form->activeControl_ = nullptr;
+}
+
+Form* Control::ParentForm() const {
+    for (Component* c = Owner(); c != nullptr; c = c->Owner()) {
+        if (auto* form = dynamic_cast<Form*>(c))
+            return form;
     }
-    return TFont{};
+    return nullptr;
 }
 
-TColor ColorOf(const QWidget* widget, TColor fallback) {
-    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        if (const auto* styled = dynamic_cast<const Appearance*>(w); styled && styled->ownColor) {
-            return *styled->ownColor;
-        }
-        if (w->isWindow())
-            break;
-    }
-    return fallback;
+void Control::SetHint(const std::string& hint) {
+    hint_ = hint;
+    ApplyHint();
 }
 
-void ApplyFont(QWidget* widget, const TFont& font) {
-    if (auto* styled = dynamic_cast<Appearance*>(widget))
-        styled->ownFont = font;
-    widget->setFont(toQFont(font));
-    QPalette palette = widget->palette();
-    const QColor text = font.color.toQColor();
-    // Disabled texts keep the desktop's grey.
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        for (QPalette::ColorRole role :
-             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-            palette.setColor(group, role, text);
-        }
-    }
-    widget->setPalette(palette);
+void Control::SetShowHint(bool show) {
+    showHint_ = show;
+    ApplyHint();
 }
 
-void ClickableControl::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
+void Control::SetFont(const TFont& font) {
+    ownFont_ = font;
+    ApplyFont();
 }
 
-void ClickableControl::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click)
-        CallEvent(OnClick);
+void Control::SetColor(TColor color) {
+    ownColor_ = color;
+    ApplyColor();
 }
 
 }  // namespace orv::ui

@@ -1,97 +1,71 @@
 #pragma once
-// What every control of the form layer has: the original's component name as its Qt
-// object name, absolute bounds in client pixels, font and colour of its own or taken
-// from its parent, a hint, and event handlers that run behind the application's guard.
+// Control: what every control of the form layer has: bounds in its parent's client
+// pixels (a form's client area or a panel), visibility, enabling, a hint shown as a
+// tooltip when ShowHint is on, a font and a colour of its own or taken from its parent,
+// and the keyboard focus.
 
-#include <QWidget>
-
-#include <functional>
-#include <optional>
 #include <string>
 
-#include "color.h"
-#include "font.h"
-#include "text.h"
+#include "component.h"
+#include "geometry.h"
 
 namespace orv::ui {
 
-using NotifyEvent = std::function<void()>;
+class Form;
 
-// Forms take all four; grids none or single (a sunken edge).
-enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
-
-// Runs an event handler as the message loop would: an exception escaping it is shown by
-// the application object (see Application::HandleException) and goes no further.
-void CallEvent(const NotifyEvent& handler);
-
-// A form's or control's own font and colour; whatever is unset comes from the parent.
-class Appearance {
+class Control : public Component {
 public:
-    virtual ~Appearance() = default;
-    std::optional<TFont> ownFont;
-    std::optional<TColor> ownColor;
-};
+    ~Control() override;
 
-// The font in effect for a widget: its own, else its nearest parent's, else the default.
-TFont FontOf(const QWidget* widget);
-// The colour in effect: its own, else its nearest parent's, else `fallback`.
-TColor ColorOf(const QWidget* widget, TColor fallback = clBtnFace);
-// Gives the widget its own font and hands it to Qt (face, size, text colour).
-void ApplyFont(QWidget* widget, const TFont& font);
-
-// Where a control placed on `parent` lives: a form's client area, otherwise `parent`.
-QWidget* ClientOf(QWidget* parent);
-
-template <class QtBase>
-class Control : public QtBase, public Appearance {
-public:
-    Control(QWidget* parent, const char* name) : QtBase(ClientOf(parent)) {
-        this->setObjectName(QString::fromUtf8(name));
-    }
-
-    void SetBounds(int left, int top, int width, int height) {
-        this->setGeometry(left, top, width, height);
-        BoundsChanged();
-    }
-    int Left() const { return this->x(); }
-    int Top() const { return this->y(); }
-    int Width() const { return this->width(); }
-    int Height() const { return this->height(); }
+    void SetBounds(int left, int top, int width, int height);
+    Rect BoundsRect() const;
+    int Left() const { return BoundsRect().left; }
+    int Top() const { return BoundsRect().top; }
+    int Width() const { return BoundsRect().width; }
+    int Height() const { return BoundsRect().height; }
     void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
     void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
     void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
     void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
 
-    bool Visible() const { return !this->isHidden(); }
-    void SetVisible(bool visible) { this->setVisible(visible); }
-    bool Enabled() const { return this->isEnabled(); }
-    void SetEnabled(bool enabled) { this->setEnabled(enabled); }
+    bool Visible() const;
+    void SetVisible(bool visible);
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
 
     std::string Hint() const { return hint_; }
-    void SetHint(const std::string& hint) {
-        hint_ = hint;
-        UpdateToolTip();
-    }
+    void SetHint(const std::string& hint);
     bool ShowHint() const { return showHint_; }
-    void SetShowHint(bool show) {
-        showHint_ = show;
-        UpdateToolTip();
-    }
+    void SetShowHint(bool show);
 
-    TFont Font() const { return FontOf(this); }
-    void SetFont(const TFont& font) { ApplyFont(this, font); }
-    TColor Color() const { return ColorOf(this); }
-    void SetColor(TColor color) {
-        ownColor = color;
-        this->update();
-    }
+    TFont Font() const { return EffectiveFont(); }
+    void SetFont(const TFont& font);
+    // Whether the font (colour) is the parent's, none having been set.
+    bool ParentFont() const { return !ownFont_; }
+    TColor Color() const { return EffectiveColor(clBtnFace); }
+    void SetColor(TColor color);
+    bool ParentColor() const { return !ownColor_; }
+
+    // The keyboard focus.
+    bool Focused() const;
+    void SetFocus();
+
+    // The control's parent: its owner (a form or a panel).
+    Component* Parent() const { return Owner(); }
+    // The form the control lies on; null when none.
+    Form* ParentForm() const;
 
 protected:
+    Control(Component* parent, const char* name);
+
     // Called after the bounds were set through SetBounds and its kin.
     virtual void BoundsChanged() {}
 
 private:
-    void UpdateToolTip() { this->setToolTip(showHint_ ? toQString(hint_) : QString()); }
+    // The backend's share of the setters above.
+    void ApplyHint();
+    void ApplyFont();
+    void ApplyColor();
 
     std::string hint_;
     bool showHint_ = false;
@@ -99,18 +73,12 @@ private:
 
 // A plain control that reports a click: the left button pressed on it and released
 // over it, as the original's labels, panels and pictures do.
-class ClickableControl : public Control<QWidget> {
+class ClickableControl : public Control {
 public:
-    using Control::Control;
-
     NotifyEvent OnClick;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    bool pressed_ = false;
+    using Control::Control;
 };
 
 }  // namespace orv::ui

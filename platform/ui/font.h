@@ -1,15 +1,13 @@
 #pragma once
 // Fonts as the windows describe them: a face name and a pixel height in the original's
 // convention (negative: the character height; positive: the character-cell height,
-// which includes the internal leading). Old Windows faces map to installed faces of the
-// same widths (Liberation), with fallbacks. "MS Sans Serif", a bitmap face, comes in
-// six sizes only: a height is drawn in the largest of them it does not exceed, and
-// never below the smallest, 8 points (character height 11, cell 13).
-
-#include <QFont>
-#include <QStringList>
+// which includes the internal leading). "MS Sans Serif", a bitmap face, comes in six
+// sizes only: a height is drawn in the largest of them it does not exceed, and never
+// below the smallest, 8 points (character height 11, cell 13). Where the old Windows
+// faces are missing (Linux), faces of the same widths stand in (see the backend).
 
 #include <string>
+#include <string_view>
 
 #include "color.h"
 
@@ -26,9 +24,9 @@ struct TFont {
     friend bool operator==(const TFont&, const TFont&) = default;
 };
 
-// The installed families that stand in for a Windows face name, the preferred first.
-QStringList familiesFor(const std::string& faceName);
-
-QFont toQFont(const TFont& font);
+// The width in pixels of a single line of Windows-1251 text drawn in `font`.
+int TextWidth(const TFont& font, std::string_view cp1251Text);
+// The height in pixels of one line of text in `font` (ascent plus descent).
+int TextHeight(const TFont& font);
 
 }  // namespace orv::ui

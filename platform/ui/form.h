@@ -1,26 +1,24 @@
 #pragma once
-// Form: the base of every window. A top-level Qt widget with the original form's
-// properties (border style and icons, stay-on-top, inner border, client size, position,
-// colour, font, caption, context menu) and its life: Show, Hide, Close, ShowModal with
-// a modal result, and the create, activate and click events.
+// Form: the base of every window, with the original form's properties (border style
+// and icons, stay-on-top, inner border, client size, position, colour, font, caption,
+// icon, context menu) and its life: Show, Hide, Close, ShowModal with a modal result,
+// and the create, activate and click events.
 //
 // Controls are placed on the client area, in client pixels. Outer sizes and positions
 // include the frame: the window system's when it reports one, else the classic Windows
 // frame of the border style. Activation is tracked by the layer, not taken from the
 // window system: see Application.
 
-#include <QPointer>
-#include <QWidget>
-
 #include <initializer_list>
 #include <string>
 
-#include "control.h"
-
-class QEventLoop;
+#include "component.h"
+#include "geometry.h"
+#include "picture.h"
 
 namespace orv::ui {
 
+class Control;
 class PopupMenu;
 
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
@@ -40,9 +38,7 @@ inline constexpr TModalResult mrIgnore = 5;
 inline constexpr TModalResult mrYes = 6;
 inline constexpr TModalResult mrNo = 7;
 
-class Form : public QWidget, public Appearance {
-    Q_OBJECT
-
+class Form : public Component {
 public:
     // A hidden, sizeable window with the button-face colour and the default font.
     explicit Form(const char* name);
@@ -50,6 +46,9 @@ public:
 
     std::string Caption() const;
     void SetCaption(const std::string& caption);
+    // The window's icon (title bar, task bar); none: the application's.
+    const Picture& Icon() const { return icon_; }
+    void SetIcon(const Picture& icon);
 
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle style);
@@ -61,14 +60,13 @@ public:
     int BorderWidth() const { return borderWidth_; }
     void SetBorderWidth(int width);
     TPosition Position() const { return position_; }
-    void SetPosition(TPosition position);
+    void SetPosition(TPosition position) { position_ = position; }
 
     // The client area holds the controls; it excludes the frame and the inner border.
-    QWidget* ClientArea() const { return client_; }
     int ClientWidth() const;
     int ClientHeight() const;
-    void SetClientWidth(int width);
-    void SetClientHeight(int height);
+    void SetClientWidth(int width) { SetClientSize(width, ClientHeight()); }
+    void SetClientHeight(int height) { SetClientSize(ClientWidth(), height); }
     void SetClientSize(int width, int height);
 
     // Outer bounds on the screen, frame included.
@@ -76,15 +74,15 @@ public:
     int Top() const;
     int Width() const;
     int Height() const;
-    void SetLeft(int left);
-    void SetTop(int top);
-    void SetWidth(int width);
-    void SetHeight(int height);
+    void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+    void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+    void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+    void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
     void SetBounds(int left, int top, int width, int height);
 
-    TColor Color() const;
+    TColor Color() const { return ownColor_.value_or(clBtnFace); }
     void SetColor(TColor color);
-    TFont Font() const;
+    TFont Font() const { return ownFont_.value_or(TFont{}); }
     void SetFont(const TFont& font);
 
     // The context menu of the whole window, controls included.
@@ -92,10 +90,12 @@ public:
     void SetPopupMenu(PopupMenu* menu) { popupMenu_ = menu; }
 
     // The control that takes the keyboard focus when the window is shown.
-    void SetActiveControl(QWidget* control);
-    void SetTabOrder(std::initializer_list<QWidget*> controls);
+    Control* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(Control* control);
+    // The order Tab moves the focus in.
+    void SetTabOrder(std::initializer_list<Control*> controls);
 
-    bool Visible() const { return !isHidden(); }
+    bool Visible() const;
     void SetVisible(bool visible);
     // Shows the window and makes it the program's active form.
     void Show();
@@ -106,7 +106,7 @@ public:
     // Shows the window modally and returns its modal result once it is set (closing
     // gives mrCancel). Throws when the window is already visible.
     TModalResult ShowModal();
-    bool Modal() const { return modalLoop_ != nullptr; }
+    bool Modal() const { return modal_; }
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult result);
     // Destroys the form once the current event has been handled.
@@ -114,37 +114,49 @@ public:
 
     NotifyEvent OnCreate;
     NotifyEvent OnActivate;
-    NotifyEvent OnClick;  // a click on the window's own background
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    NotifyEvent OnClick;    // a click on the window's own background
+    NotifyEvent OnDestroy;  // as the form is destroyed
 
 private:
     friend class Application;
+    friend class Control;  // a control leaving its form stops being its active control
 
-    QSize FrameExtra() const;
-    bool FixedSize() const { return borderStyle_ != bsSizeable; }
-    void ApplyWindowFlags();
-    void ResizeClient(int width, int height);
-    void PlaceOnFirstShow();
-    void FocusActiveControl();
+    // The backend's share: the window itself. Sizes and positions apply as they are;
+    // the layer keeps the properties above.
+    void ApplyCaption(const std::string& caption);
+    void ApplyIcon();
+    std::string NativeCaption() const;
+    void ApplyWindowStyle();  // border style and icons, stay-on-top
+    void ApplyColor();
+    void ApplyFont();
+    void ResizeClient(int width, int height);  // client size plus the inner border
+    void MoveTo(int left, int top);
+    // The width and height the frame adds (both borders, plus the caption).
+    void FrameExtra(int& width, int& height) const;
+    void ShowWindow();    // makes a hidden window visible and focuses its active control
+    void BringToFront();  // raises a visible window and gives it the window system's focus
+    void HideWindow();
+    void FocusControl(Control* control);
+    bool WindowEnabled() const;
+    // Modal runs: the window modal to the application meanwhile; RunModalLoop handles
+    // events until QuitModalLoop.
+    void SetModality(bool modal);
+    void RunModalLoop();
     void QuitModalLoop();
+    void DeleteLater();
 
-    QWidget* client_;
+    void PlaceOnFirstShow();
+
     TBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     TFormStyle formStyle_ = fsNormal;
     TPosition position_ = poDesigned;
     int borderWidth_ = 0;
     bool placed_ = false;
-    bool pressed_ = false;
+    Picture icon_;
     PopupMenu* popupMenu_ = nullptr;
-    QPointer<QWidget> activeControl_;
-    QEventLoop* modalLoop_ = nullptr;
+    Control* activeControl_ = nullptr;
+    bool modal_ = false;
     TModalResult modalResult_ = mrNone;
 };
 

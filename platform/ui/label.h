@@ -1,8 +1,8 @@
 #pragma once
 // Label: a text on the form. With AutoSize (the default) it takes the size of its
 // text; with WordWrap as well, its width stays and its height follows the wrapped
-// text, one font height per line. It paints its own colour as background when it has one and is not
-// transparent; "&" marks an access key.
+// text, one font height per line. It paints its own colour as background when it has
+// one and is not transparent; "&" marks an access key ("&&" shows "&").
 
 #include <string>
 
@@ -11,10 +11,8 @@
 namespace orv::ui {
 
 class Label : public ClickableControl {
-    Q_OBJECT
-
 public:
-    Label(QWidget* parent, const char* name);
+    Label(Component* parent, const char* name);
 
     std::string Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
@@ -25,19 +23,21 @@ public:
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool transparent);
 
-protected:
-    void BoundsChanged() override;
-    void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    // The caption as shown: access-key marks taken out.
+    std::string ShownText() const;
+    // The width given; kept for wrapping whatever AutoSize did.
+    int DesignedWidth() const { return designedWidth_; }
 
-private:
-    // The caption's lines as drawn: broken at its line breaks and, with WordWrap, at
-    // word boundaries within the width. Each line is one font height high.
-    QStringList Lines() const;
+    // The backend's: takes the size of the text when AutoSize is on (the width kept
+    // with WordWrap), and redraws. Also called when the font in effect changes.
     void AdjustBounds();
 
+protected:
+    void BoundsChanged() override;
+
+private:
     std::string caption_;
-    int designedWidth_ = 0;  // the width given; kept for wrapping whatever AutoSize did
+    int designedWidth_ = 0;
     bool autoSize_ = true;
     bool wordWrap_ = false;
     bool transparent_ = false;

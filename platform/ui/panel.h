@@ -11,22 +11,22 @@ namespace orv::ui {
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 
 class Panel : public ClickableControl {
-    Q_OBJECT
-
 public:
     // Button-face colour, raised outer bevel of 1 pixel, no caption.
-    Panel(QWidget* parent, const char* name);
+    Panel(Component* parent, const char* name);
 
     std::string Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
+    TBevelCut BevelOuter() const { return bevelOuter_; }
     void SetBevelOuter(TBevelCut cut);
+    TBevelCut BevelInner() const { return bevelInner_; }
     void SetBevelInner(TBevelCut cut);
+    int BevelWidth() const { return bevelWidth_; }
     void SetBevelWidth(int width);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
+    void Redraw();  // the backend's
+
     std::string caption_;
     TBevelCut bevelOuter_ = bvRaised;
     TBevelCut bevelInner_ = bvNone;

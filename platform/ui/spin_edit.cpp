@@ -1,13 +1,28 @@
 #include "spin_edit.h"
 
-#include <QLineEdit>
+#include <charconv>
 
 namespace orv::ui {
+namespace {
 
-SpinEdit::SpinEdit(QWidget* parent, const char* name) : Control(parent, name) {
-    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
-    lineEdit()->setText(QStringLiteral("0"));
+// The entry as a number: blanks around it allowed, a sign before it; none otherwise.
+bool parseNumber(const std::string& text, int& number) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return false;
+    const std::size_t last = text.find_last_not_of(' ');
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last + 1;
+    if (*begin == '+') {
+        ++begin;
+        if (begin == end || *begin == '-')
+            return false;
+    }
+    const auto [stop, error] = std::from_chars(begin, end, number);
+    return error == std::errc() && stop == end;
 }
+
+}  // namespace
 
 void SpinEdit::SetMinValue(int value) {
     minValue_ = value;
@@ -31,54 +46,30 @@ int SpinEdit::Clamp(int value) const {
 }
 
 int SpinEdit::Value() const {
-    bool number = false;
-    const int typed = lineEdit()->text().trimmed().toInt(&number);
-    return Clamp(number ? typed : minValue_);
+    int typed = 0;
+    return Clamp(parseNumber(Text(), typed) ? typed : minValue_);
 }
 
 void SpinEdit::SetValue(int value) {
-    lineEdit()->setText(QString::number(Clamp(value)));
+    SetText(std::to_string(Clamp(value)));
 }
 
-std::string SpinEdit::Text() const {
-    return toCp1251(lineEdit()->text());
-}
-
-QValidator::State SpinEdit::validate(QString& input, int&) const {
-    // Digits and signs only, as typed; the range is enforced on leaving.
-    for (QChar c : input) {
-        if (!c.isDigit() && c != u'-' && c != u'+' && c != u' ')
-            return QValidator::Invalid;
+bool SpinEdit::Typeable(const std::string& text) {
+    for (char c : text) {
+        if (!(c >= '0' && c <= '9') && c != '-' && c != '+' && c != ' ')
+            return false;
     }
-    return QValidator::Acceptable;
-}
-
-void SpinEdit::fixup(QString& input) const {
-    input = QString::number(Value());
-}
-
-void SpinEdit::stepBy(int steps) {
-    SetValue(Value() + steps);
-}
-
-QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
-    StepEnabled enabled = StepNone;
-    if (Clamp(Value() + 1) != Value())
-        enabled |= StepUpEnabled;
-    if (Clamp(Value() - 1) != Value())
-        enabled |= StepDownEnabled;
-    return enabled;
-}
-
-void SpinEdit::focusOutEvent(QFocusEvent* event) {
-    QAbstractSpinBox::focusOutEvent(event);
-    Normalize();
+    return true;
 }
 
 void SpinEdit::Normalize() {
-    const QString shown = QString::number(Value());
-    if (lineEdit()->text() != shown)
-        lineEdit()->setText(shown);
+    const std::string shown = std::to_string(Value());
+    if (Text() != shown)
+        SetText(shown);
+}
+
+void SpinEdit::Step(int steps) {
+    SetValue(Value() + steps);
 }
 
 }  // namespace orv::ui

@@ -3,9 +3,8 @@
 // the original, the user may type a number outside the range (or a lone sign); the
 // entry is brought to the nearest bound when the box loses focus. Value never leaves
 // the range: a text that is not a number reads as MinValue, an out-of-range number as
-// its nearest bound.
-
-#include <QAbstractSpinBox>
+// its nearest bound. Equal bounds (0 and 0 at first) leave the value free. Only digits,
+// signs and blanks can be typed.
 
 #include <string>
 
@@ -13,11 +12,9 @@
 
 namespace orv::ui {
 
-class SpinEdit : public Control<QAbstractSpinBox> {
-    Q_OBJECT
-
+class SpinEdit : public Control {
 public:
-    SpinEdit(QWidget* parent, const char* name);
+    SpinEdit(Component* parent, const char* name);
 
     int MinValue() const { return minValue_; }
     int MaxValue() const { return maxValue_; }
@@ -25,18 +22,20 @@ public:
     void SetMaxValue(int value);
     int Value() const;
     void SetValue(int value);
+    // The entry as it stands.
     std::string Text() const;
 
-protected:
-    QValidator::State validate(QString& input, int& position) const override;
-    void fixup(QString& input) const override;
-    void stepBy(int steps) override;
-    StepEnabled stepEnabled() const override;
-    void focusOutEvent(QFocusEvent* event) override;
+    // `value` brought into the range.
+    int Clamp(int value) const;
+    // Whether the entry may hold `text` while typing.
+    static bool Typeable(const std::string& text);
+    // The entry brought to Value (on leaving the box).
+    void Normalize();
+    // One step up (positive) or down, within the range.
+    void Step(int steps);
 
 private:
-    int Clamp(int value) const;
-    void Normalize();
+    void SetText(const std::string& text);  // the backend's, with Text
 
     int minValue_ = 0;
     int maxValue_ = 0;

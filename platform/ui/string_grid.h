@@ -20,17 +20,10 @@
 // editor reopens it on the new cell), on a click on a fixed cell or outside the cells,
 // and when another control of the window takes the focus.
 
-#include <QAbstractScrollArea>
-
-#include <map>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "control.h"
-#include "grid_axis.h"
-
-class QLineEdit;
+#include "geometry.h"
 
 namespace orv::ui {
 
@@ -49,39 +42,38 @@ inline constexpr TGridOptions kDefaultGridOptions =
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
-class StringGrid : public Control<QAbstractScrollArea> {
-    Q_OBJECT
-
+class StringGrid : public Control {
 public:
     // 5 × 5 cells of 64 × 24 with one fixed row and column, the default options, a
     // sunken border and scroll bars as needed.
-    StringGrid(QWidget* parent, const char* name);
+    StringGrid(Component* parent, const char* name);
+    ~StringGrid() override;
 
-    int ColCount() const { return cols_.count(); }
+    int ColCount() const;
     void SetColCount(int count);  // below 1 becomes 1
-    int RowCount() const { return rows_.count(); }
+    int RowCount() const;
     void SetRowCount(int count);  // below 1 becomes 1
     // Setting a fixed count makes the first normal cell current (no OnClick).
-    int FixedCols() const { return cols_.fixed(); }
+    int FixedCols() const;
     void SetFixedCols(int count);  // throws unless below ColCount
-    int FixedRows() const { return rows_.fixed(); }
+    int FixedRows() const;
     void SetFixedRows(int count);  // throws unless below RowCount
 
     // Setting a default size gives every column (row) that size.
-    int DefaultColWidth() const { return cols_.defaultExtent(); }
+    int DefaultColWidth() const;
     void SetDefaultColWidth(int width);
-    int DefaultRowHeight() const { return rows_.defaultExtent(); }
+    int DefaultRowHeight() const;
     void SetDefaultRowHeight(int height);
-    int ColWidths(int col) const { return cols_.extent(col); }
+    int ColWidths(int col) const;
     void SetColWidths(int col, int width);  // throws on an index out of range
-    int RowHeights(int row) const { return rows_.extent(row); }
+    int RowHeights(int row) const;
     void SetRowHeights(int row, int height);
-    int GridLineWidth() const { return gridLineWidth_; }
+    int GridLineWidth() const;
     void SetGridLineWidth(int width);
 
-    TGridOptions Options() const { return options_; }
+    TGridOptions Options() const;
     void SetOptions(TGridOptions options);
-    TColor FixedColor() const { return fixedColor_; }
+    TColor FixedColor() const;
     void SetFixedColor(TColor color);
     void SetScrollBars(TScrollStyle style);
     void SetBorderStyle(TBorderStyle style);  // bsNone or bsSingle (2-pixel sunken edge)
@@ -91,89 +83,28 @@ public:
     void SetCells(int col, int row, const std::string& text);
 
     // The current cell; setting it fires no OnClick. Throws on a fixed or missing cell.
-    int Col() const { return current_.col; }
+    int Col() const;
     void SetCol(int col);
-    int Row() const { return current_.row; }
+    int Row() const;
     void SetRow(int row);
     // First scrolled column and row shown.
-    int LeftCol() const { return cols_.first(); }
+    int LeftCol() const;
     void SetLeftCol(int col);
-    int TopRow() const { return rows_.first(); }
+    int TopRow() const;
     void SetTopRow(int row);
 
-    bool EditorMode() const { return editing_; }
+    bool EditorMode() const;
     void SetEditorMode(bool editing);
 
-    // A cell's rectangle in viewport pixels; empty when the cell is scrolled away.
-    QRect CellRect(int col, int row) const;
+    // A cell's rectangle in viewport pixels (inside the border); empty when the cell is
+    // scrolled away.
+    Rect CellRect(int col, int row) const;
     // The cell at a viewport position; false when there is none.
-    bool MouseToCell(QPoint position, int& col, int& row) const;
+    bool MouseToCell(Point position, int& col, int& row) const;
+    // Where the viewport lies in the grid's own pixels (inside the border).
+    Point ViewportOrigin() const;
 
     NotifyEvent OnClick;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void scrollContentsBy(int, int) override {}
-
-private:
-    struct Cell {
-        int col;
-        int row;
-        friend bool operator==(Cell, Cell) = default;
-    };
-    enum class EditStart { CaretAtEnd, SelectAll };
-
-    bool IsFixed(Cell cell) const { return cell.col < cols_.fixed() || cell.row < rows_.fixed(); }
-    bool InSelection(Cell cell) const;
-    bool HasFocusWithin() const;
-    QSize ViewSize() const;
-    void Initialize();
-    // What the column and the row setters share.
-    void SetCount(GridAxis& axis, int count);
-    void SetFixed(GridAxis& axis, int count);
-    void SetDefaultExtent(GridAxis& axis, int extent);
-    void SetExtent(GridAxis& axis, int index, int extent);
-    void Scroll(GridAxis& axis, int first, int view);
-    void LayoutChanged();
-    void UpdateScrollBars();
-    void ClampCells();
-    void EnsureVisible(Cell cell);
-    void MoveCurrent(Cell cell, bool moveAnchor, bool keepEditing);
-    bool MoveByKey(int key, Qt::KeyboardModifiers modifiers, bool keepEditing);
-    // Ends the edit when the focus left the grid for another control of the window.
-    void FocusLeft(Qt::FocusReason reason);
-    void ShowEditor(EditStart start);
-    void ShowEditorWith(const QString& text);
-    void HideEditor();
-    void PlaceEditor();
-    void DrawCell(QPainter& painter, Cell cell, const QRect& rect, bool focused) const;
-
-    GridAxis cols_{"column", 5, 64, 1};
-    GridAxis rows_{"row", 5, 24, 1};
-    std::map<std::pair<int, int>, std::string> cells_;
-    TGridOptions options_ = kDefaultGridOptions;
-    int gridLineWidth_ = 1;
-    TColor fixedColor_ = clBtnFace;
-    TScrollStyle scrollBars_ = ssBoth;
-    Cell current_{1, 1};
-    Cell anchor_{1, 1};
-    bool selecting_ = false;  // a mouse press on a cell awaits its release
-
-    QLineEdit* editor_;
-    bool editing_ = false;
-    bool forwardingKey_ = false;  // a key sent on to the editor may come back to the grid
-    Cell editCell_{0, 0};
-    std::string textBeforeEdit_;
 };
 
 }  // namespace orv::ui

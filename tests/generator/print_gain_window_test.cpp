@@ -1,8 +1,5 @@
 // The print-gain window alone: layout, the gain shown, and the buttons' stored values.
 
-#include <QTest>
-#include <QTimer>
-
 #include "generator/pechnac.h"
 #include "generator/reestr_.h"
 #include "windows_fixture.h"
@@ -36,17 +33,17 @@ TEST_F(PrintGainWindowTest, Layout) {
     window->Show();
     EXPECT_EQ(window->Left(), 204);
     EXPECT_EQ(window->Top(), 108);
-    EXPECT_EQ(window->Panel1->geometry(), QRect(8, 8, 313, 81));
+    EXPECT_EQ(window->Panel1->BoundsRect(), (ui::Rect{8, 8, 313, 81}));
     EXPECT_EQ(window->Panel1->Color(), ui::clSkyBlue);
-    EXPECT_EQ(window->Button1->geometry(), QRect(8, 24, 145, 25));
-    EXPECT_EQ(window->Button2->geometry(), QRect(152, 24, 137, 25));
-    EXPECT_EQ(window->Button5->geometry(), QRect(168, 48, 75, 25));
+    EXPECT_EQ(window->Button1->BoundsRect(), (ui::Rect{8, 24, 145, 25}));
+    EXPECT_EQ(window->Button2->BoundsRect(), (ui::Rect{152, 24, 137, 25}));
+    EXPECT_EQ(window->Button5->BoundsRect(), (ui::Rect{168, 48, 75, 25}));
     EXPECT_EQ(window->Button1->Caption(), cp("Матричные ----1"));
     EXPECT_EQ(window->Button2->Caption(), cp("Лазерные      --  3"));
     EXPECT_EQ(window->Button5->Caption(), cp("готово"));
     EXPECT_EQ(window->Label2->Caption(), cp("Настройка   принтеров"));
-    EXPECT_EQ(window->Label1->pos(), QPoint(32, 56));
-    EXPECT_EQ(window->Label2->pos(), QPoint(24, 8));
+    EXPECT_EQ((ui::Point{window->Label1->Left(), window->Label1->Top()}), (ui::Point{32, 56}));
+    EXPECT_EQ((ui::Point{window->Label2->Left(), window->Label2->Top()}), (ui::Point{24, 8}));
     // The gain's 23 characters end where Button5 begins, not under it.
     EXPECT_EQ(window->Label1->Caption().size(), 23u);
     EXPECT_LE(window->Label1->Left() + window->Label1->Width(), window->Button5->Left());
@@ -59,12 +56,12 @@ TEST_F(PrintGainWindowTest, ButtonsStoreTheGainAtOnceAndShowIt) {
     window->Show();
     EXPECT_EQ(window->Label1->Caption(), kOne);
 
-    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    driver::Click(window->Button2);
     EXPECT_EQ(window->Label1->Caption(), kThree);
     EXPECT_EQ(reestr_::GetPrintGain(), 3.0L);
     EXPECT_NE(stored().find(pecats("00,00,00,00,00,00,08,40")), std::string::npos) << stored();
 
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    driver::Click(window->Button1);
     EXPECT_EQ(window->Label1->Caption(), kOne);
     EXPECT_NE(stored().find(pecats("00,00,00,00,00,00,f0,3f")), std::string::npos) << stored();
 
@@ -73,16 +70,16 @@ TEST_F(PrintGainWindowTest, ButtonsStoreTheGainAtOnceAndShowIt) {
     orv::test::writeFile(workspace.machine() / "HKLM.reg",
                          "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\r\n" +
                              pecats("00,00,00,00,00,00,00,40"));
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    driver::Click(window->Button1);
     EXPECT_NE(stored().find(pecats("00,00,00,00,00,00,f0,3f")), std::string::npos) << stored();
 }
 
 TEST_F(PrintGainWindowTest, ReopenedWindowShowsTheStoredGain) {
     reestr_::StartPrintGain();
     auto* window = app.CreateForm<TPechNacForm>();
-    QTimer::singleShot(0, [&] {
-        QTest::mouseClick(window->Button2, Qt::LeftButton);
-        QTest::mouseClick(window->Button5, Qt::LeftButton);
+    driver::Later([&] {
+        driver::Click(window->Button2);
+        driver::Click(window->Button5);
     });
     EXPECT_EQ(window->ShowModal(), ui::mrCancel);
     EXPECT_FALSE(window->Visible());
@@ -91,7 +88,7 @@ TEST_F(PrintGainWindowTest, ReopenedWindowShowsTheStoredGain) {
     reestr_::PrintGain = 0;
     reestr_::StartPrintGain();
     window->Label1->SetCaption("Label1");
-    QTimer::singleShot(0, [&] { window->Close(); });
+    driver::Later([&] { window->Close(); });
     window->ShowModal();
     EXPECT_EQ(window->Label1->Caption(), kThree);
 }
@@ -101,9 +98,9 @@ TEST_F(PrintGainWindowTest, AClickOnTheBackgroundShowsTheGainAnew) {
     window->Show();
     EXPECT_EQ(window->Label1->Caption(), " 0.00000000000000E+0000");  // never read
     reestr_::PrintGain = 0.5L;
-    QTest::mouseClick(window->Panel1, Qt::LeftButton);  // the panel's own click
+    driver::Click(window->Panel1);  // the panel's own click
     EXPECT_EQ(window->Label1->Caption(), " 0.00000000000000E+0000");
-    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(4, 100));
+    driver::Click(window, {4, 100});
     EXPECT_EQ(window->Label1->Caption(), " 5.00000000000000E-0001");
 }
 

@@ -2,10 +2,6 @@
 // and the window's height, picks by mouse and keyboard, a pick that fails, the emblem,
 // and the way to the print-gain window.
 
-#include <QScrollBar>
-#include <QTest>
-#include <QTimer>
-
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -28,10 +24,10 @@ namespace {
 
 // Cells of the cadet grid (no edge) are 225 + 1 by 24 + 1 pixels; the group grid's are
 // 45 + 1 wide, inside its 2-pixel edge.
-QPoint cadetCell(int col, int row) {
+ui::Point cadetCell(int col, int row) {
     return {col * 226 + 112, row * 25 + 12};
 }
-QPoint groupCell(int col) {
+ui::Point groupCell(int col) {
     return {col * 46 + 22, 12};
 }
 
@@ -55,10 +51,10 @@ protected:
     TR_vibForm* create() { return app.CreateForm<TR_vibForm>(); }
 
     void clickCadet(TR_vibForm* window, int col, int row) {
-        QTest::mouseClick(window->StringGrid1->viewport(), Qt::LeftButton, {}, cadetCell(col, row));
+        driver::Click(window->StringGrid1, cadetCell(col, row));
     }
     void clickGroup(TR_vibForm* window, int col) {
-        QTest::mouseClick(window->StringGrid2->viewport(), Qt::LeftButton, {}, groupCell(col));
+        driver::Click(window->StringGrid2, groupCell(col));
     }
 };
 
@@ -83,8 +79,8 @@ TEST_F(SelectionWindowTest, GroupGridOffersTheLeadingRunOfPresentGroups) {
         EXPECT_EQ(groups->ColCount(), c.offered);
         EXPECT_EQ(groups->Width(), c.width);
         // One row of 45 + 1 pixel cells fits within the edge: no scroll-bar band.
-        EXPECT_FALSE(groups->horizontalScrollBar()->isVisibleTo(groups));
-        EXPECT_FALSE(groups->verticalScrollBar()->isVisibleTo(groups));
+        EXPECT_FALSE(driver::HorizontalScrollBarShown(groups));
+        EXPECT_FALSE(driver::VerticalScrollBarShown(groups));
         for (int g = 1; g <= c.offered; ++g)
             EXPECT_EQ(groups->Cells(g - 1, 0), cursanto_::GroupName(static_cast<std::uint8_t>(g)));
         EXPECT_EQ(groups->Col(), 0);
@@ -114,8 +110,8 @@ TEST_F(SelectionWindowTest, CadetGridListsThePlacesThreeToARow) {
         EXPECT_EQ(cadets->RowCount(), c.rows);
         EXPECT_EQ(cadets->ColCount(), 3);
         EXPECT_EQ(cadets->Height(), c.gridHeight);
-        EXPECT_FALSE(cadets->horizontalScrollBar()->isVisibleTo(cadets));
-        EXPECT_FALSE(cadets->verticalScrollBar()->isVisibleTo(cadets));
+        EXPECT_FALSE(driver::HorizontalScrollBarShown(cadets));
+        EXPECT_FALSE(driver::VerticalScrollBarShown(cadets));
         EXPECT_EQ(window->ClientHeight(), c.windowHeight);
         EXPECT_EQ(window->Height(), c.windowHeight);
         EXPECT_EQ(window->ClientWidth(), 707);
@@ -146,7 +142,7 @@ TEST_F(SelectionWindowTest, AClickOnAGroupListsItsCadetsAndEmptiesTheRestOfTheLa
     EXPECT_EQ(cadets->Cells(0, 0), cursanto_::Surname(2, 1));
 
     // The keyboard chooses as well: back to group 1.
-    QTest::keyClick(window->StringGrid2, Qt::Key_Left);
+    driver::PressKey(window->StringGrid2, driver::Key::Left);
     EXPECT_EQ(numbering::SelectedGroup, 1);
     EXPECT_EQ(cadets->Cells(2, 9), cursanto_::Surname(1, 30));
     EXPECT_EQ(numbering::SelectedPlace, 1);
@@ -167,7 +163,7 @@ TEST_F(SelectionWindowTest, WindowIsCentredWhenFirstShownAndKeepsItsTopEdge) {
 
 TEST_F(SelectionWindowTest, LayoutAndTitle) {
     auto* window = create();
-    EXPECT_EQ(window->objectName(), "R_vibForm");
+    EXPECT_EQ(window->Name(), "R_vibForm");
     EXPECT_EQ(window->BorderStyle(), ui::bsNone);
     EXPECT_EQ(window->Color(), ui::clBlue);
     EXPECT_EQ(window->Caption(), cp("ВЫВОР  ГРУППЫ  И ФАМИЛИИ ДЛЯ ЗАДАНИЯ"));
@@ -178,15 +174,15 @@ TEST_F(SelectionWindowTest, LayoutAndTitle) {
     EXPECT_EQ(window->BitBtn1->Caption(), "&Close");
     EXPECT_TRUE(window->Image1->Proportional());
     struct Bounds {
-        QWidget* control;
-        QRect rect;
+        ui::Control* control;
+        ui::Rect rect;
     };
     for (const Bounds& b :
          {Bounds{window->SpeedButton2, {200, 16, 23, 22}},
           Bounds{window->BitBtn1, {232, 16, 65, 25}},
           Bounds{window->StringGrid2, {304, 8, 281, 33}}, Bounds{window->Image1, {592, 8, 33, 33}},
           Bounds{window->StringGrid1, {8, 48, 705, 250}}}) {
-        EXPECT_EQ(b.control->geometry(), b.rect) << b.control->objectName().toStdString();
+        EXPECT_EQ(b.control->BoundsRect(), b.rect) << b.control->Name();
     }
     EXPECT_EQ(window->Label1->Left(), 8);
     EXPECT_EQ(window->Label1->Top(), 8);
@@ -199,7 +195,7 @@ TEST_F(SelectionWindowTest, LayoutAndTitle) {
     EXPECT_FALSE(window->StringGrid1->Options() & ui::goEditing);
 
     window->Show();
-    EXPECT_EQ(window->focusWidget(), window->StringGrid1);
+    EXPECT_EQ(driver::Focused(), window->StringGrid1);
 }
 
 // The log's lines that call `member`.
@@ -250,7 +246,7 @@ TEST_F(SelectionWindowTest, APickMakesBothDocumentsAndShowsTheWindowAgain) {
 
     // Moving to the next cadet with the keyboard makes his documents at once; the
     // group's common document stays as first saved.
-    QTest::keyClick(window->StringGrid1, Qt::Key_Right);
+    driver::PressKey(window->StringGrid1, driver::Key::Right);
     EXPECT_EQ(numbering::GetCadetNumber(), 36);
     EXPECT_TRUE(fs::is_regular_file(folder / "Сидоров С.С..doc"));
     saves = callsOf(orv::test::readFile(log), "saveas");
@@ -275,7 +271,7 @@ TEST_F(SelectionWindowTest, AFailedPickIsReportedWithTheWindowShownAgain) {
     EXPECT_EQ(app.ActiveForm(), window);
 
     // Still usable: an arrow key picks the cadet below at once.
-    boxes = boxesOf([&] { QTest::keyClick(window->StringGrid1, Qt::Key_Down); });
+    boxes = boxesOf([&] { driver::PressKey(window->StringGrid1, driver::Key::Down); });
     EXPECT_EQ(numbering::SelectedPlace, 18);
     EXPECT_EQ(numbering::GetCadetNumber(), 78);
     EXPECT_EQ(boxes, Boxes{errorBox("Invalid class string")});
@@ -286,8 +282,9 @@ TEST_F(SelectionWindowTest, EmblemIsShownWithoutABox) {
     ui::Image* image = nullptr;
     const Boxes boxes = boxesOf([&] { image = create()->Image1; });
     EXPECT_EQ(boxes, Boxes{});
-    EXPECT_EQ(image->Picture().size(), QSize(129, 129));
-    EXPECT_EQ(image->PictureRect(), QRect(0, 0, 33, 33));
+    EXPECT_EQ(image->GetPicture().Width(), 129);
+    EXPECT_EQ(image->GetPicture().Height(), 129);
+    EXPECT_EQ(image->PictureRect(), (ui::Rect{0, 0, 33, 33}));
 }
 
 TEST_F(SelectionWindowTest, MissingEmblemIsReportedAndTheWindowIsSetUpAllTheSame) {
@@ -298,7 +295,7 @@ TEST_F(SelectionWindowTest, MissingEmblemIsReportedAndTheWindowIsSetUpAllTheSame
     EXPECT_EQ(boxes,
               Boxes{errorBox("Cannot open file \"" + cp1251::fromUtf8(program.emblem().string()) +
                              "\". The system cannot find the file specified")});
-    EXPECT_TRUE(window->Image1->Picture().isNull());
+    EXPECT_TRUE(window->Image1->GetPicture().Empty());
     EXPECT_EQ(window->Label1->Caption(), cp("ВЫБОР ГРУППЫ/ФАМИЛИИ ЗАДАНИЯ"));
     EXPECT_EQ(window->StringGrid2->ColCount(), 6);
     EXPECT_EQ(numbering::SelectedGroup, 1);
@@ -319,12 +316,12 @@ TEST_F(SelectionWindowTest, PrintGainButtonRunsThePrintGainWindowWithThisOneHidd
     window->Show();
     bool selectionHidden = false;
     bool printGainShown = false;
-    QTimer::singleShot(0, [&] {
+    driver::Later([&] {
         selectionHidden = !window->Visible();
         printGainShown = printGain->Visible() && printGain->Modal();
-        QTest::mouseClick(printGain->Button5, Qt::LeftButton);
+        driver::Click(printGain->Button5);
     });
-    QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
+    driver::Click(window->SpeedButton2);
     EXPECT_TRUE(selectionHidden);
     EXPECT_TRUE(printGainShown);
     EXPECT_FALSE(printGain->Visible());
@@ -334,7 +331,7 @@ TEST_F(SelectionWindowTest, PrintGainButtonRunsThePrintGainWindowWithThisOneHidd
 
 TEST_F(SelectionWindowTest, CloseButtonEndsTheModalRunWithCancel) {
     auto* window = create();
-    QTimer::singleShot(0, [&] { QTest::mouseClick(window->BitBtn1, Qt::LeftButton); });
+    driver::Later([&] { driver::Click(window->BitBtn1); });
     EXPECT_EQ(window->ShowModal(), ui::mrCancel);
     EXPECT_FALSE(window->Visible());
 }

@@ -1,10 +1,6 @@
 // The splash alone: its layout and the installation's texts, the continue label with
 // and without the emblem, and the hand-over to the selection window and back.
 
-#include <QFontMetrics>
-#include <QTest>
-#include <QTimer>
-
 #include <algorithm>
 
 #include "generator/R_vib.h"
@@ -19,7 +15,7 @@ class SplashTest : public WindowTest {};
 TEST_F(SplashTest, LayoutAndTheInstallationsTexts) {
     auto* splash = app.CreateForm<T_ETICForm>();
     EXPECT_EQ(app.MainForm(), splash);
-    EXPECT_EQ(splash->objectName(), "_ETICForm");
+    EXPECT_EQ(splash->Name(), "_ETICForm");
     EXPECT_EQ(splash->ClientWidth(), 493);
     EXPECT_EQ(splash->ClientHeight(), 442);
     EXPECT_EQ(splash->BorderStyle(), ui::bsNone);
@@ -30,7 +26,7 @@ TEST_F(SplashTest, LayoutAndTheInstallationsTexts) {
     const orv::splash::SplashTexts texts = orv::splash::InstalledSplashTexts("Orvenda_5a");
     struct Text {
         ui::Label* label;
-        QRect bounds;
+        ui::Rect bounds;
         const std::string& text;
         ui::TColor color;
     };
@@ -41,16 +37,16 @@ TEST_F(SplashTest, LayoutAndTheInstallationsTexts) {
           Text{splash->Label2, {16, 208, 464, 20}, texts.department, ui::clBlack},
           Text{splash->Label5, {16, 280, 464, 48}, texts.assignment, ui::clMaroon},
           Text{splash->Label6, {128, 336, 217, 64}, texts.credits, ui::clPurple}}) {
-        SCOPED_TRACE(t.label->objectName().toStdString());
+        SCOPED_TRACE(t.label->Name());
         EXPECT_FALSE(t.text.empty());  // the installation gives every text
         EXPECT_EQ(t.label->Caption(), t.text);
-        EXPECT_EQ(t.label->geometry(), t.bounds);
+        EXPECT_EQ(t.label->BoundsRect(), t.bounds);
         EXPECT_EQ(t.label->Font().color, t.color);
     }
     EXPECT_TRUE(splash->Label8->Font().bold);
     EXPECT_EQ(splash->Label2->Font().height, -16);
     EXPECT_EQ(splash->Label7->Font().height, 20);
-    EXPECT_EQ(splash->Image1->geometry(), QRect(176, 0, 129, 129));
+    EXPECT_EQ(splash->Image1->BoundsRect(), (ui::Rect{176, 0, 129, 129}));
     EXPECT_EQ(splash->Label3->Caption(), cp("Далее"));
 }
 
@@ -63,9 +59,10 @@ TEST_F(SplashTest, ActivationTitlesTheContinueLabel) {
     EXPECT_EQ(splash->Label3->Left(), 16);
     EXPECT_EQ(splash->Label3->Top(), 248);
     // Word-wrapped: the long title takes two lines.
-    EXPECT_EQ(splash->Label3->Height(), 2 * QFontMetrics(splash->Label3->font()).height());
-    EXPECT_EQ(splash->Image1->Picture().size(), QSize(129, 129));
-    EXPECT_EQ(splash->Image1->PictureRect(), QRect(0, 0, 129, 129));
+    EXPECT_EQ(splash->Label3->Height(), 2 * ui::TextHeight(splash->Label3->Font()));
+    EXPECT_EQ(splash->Image1->GetPicture().Width(), 129);
+    EXPECT_EQ(splash->Image1->GetPicture().Height(), 129);
+    EXPECT_EQ(splash->Image1->PictureRect(), (ui::Rect{0, 0, 129, 129}));
     EXPECT_EQ(splash->Left(), (ui::Screen::Width() - 493) / 2);
     EXPECT_EQ(splash->Top(), (ui::Screen::Height() - 442) / 2);
 }
@@ -82,19 +79,19 @@ TEST_F(SplashTest, WithoutTheEmblemTheLabelReadsDaleeAndStillLeadsOn) {
     EXPECT_EQ(boxes, missing);
     EXPECT_EQ(splash->Label3->Caption(), cp("ДАЛЕЕ"));
     // Wide enough for its text, one line high.
-    const QFontMetrics metrics(splash->Label3->font());
-    EXPECT_EQ(splash->Label3->Width(), std::max(33, metrics.horizontalAdvance("ДАЛЕЕ")));
-    EXPECT_EQ(splash->Label3->Height(), metrics.height());
+    const ui::TFont font = splash->Label3->Font();
+    EXPECT_EQ(splash->Label3->Width(), std::max(33, ui::TextWidth(font, cp("ДАЛЕЕ"))));
+    EXPECT_EQ(splash->Label3->Height(), ui::TextHeight(font));
 
     bool selectionModal = false;
     bool splashHidden = false;
-    QTimer::singleShot(0, [&] {
+    driver::Later([&] {
         selectionModal = selection->Visible() && selection->Modal();
         splashHidden = !splash->Visible();
-        QTest::mouseClick(selection->BitBtn1, Qt::LeftButton);
+        driver::Click(selection->BitBtn1);
     });
     // Shown again on the way out, the splash tries the emblem again, then closes.
-    boxes = boxesOf([&] { QTest::mouseClick(splash->Label3, Qt::LeftButton, {}, QPoint(5, 5)); });
+    boxes = boxesOf([&] { driver::Click(splash->Label3, {5, 5}); });
     EXPECT_TRUE(selectionModal);
     EXPECT_TRUE(splashHidden);
     EXPECT_EQ(boxes, missing);
@@ -108,8 +105,8 @@ TEST_F(SplashTest, ClosingTheSelectionWindowEndsTheProgram) {
     splash->Show();
     int splashActivations = 0;
     splash->OnActivate = [&] { ++splashActivations; };
-    QTimer::singleShot(0, [&] { QTest::mouseClick(selection->BitBtn1, Qt::LeftButton); });
-    QTest::mouseClick(splash->Label3, Qt::LeftButton, {}, QPoint(5, 5));
+    driver::Later([&] { driver::Click(selection->BitBtn1); });
+    driver::Click(splash->Label3, {5, 5});
     EXPECT_EQ(splashActivations, 1);  // shown again for an instant
     EXPECT_FALSE(splash->Visible());
     EXPECT_FALSE(selection->Visible());

@@ -1,12 +1,9 @@
 #pragma once
-// What the tests of the generator's windows share: one Qt application per test program;
-// per test a workspace (machine folder and current directory), a program folder laid
+// What the tests of the generator's windows share: the window system started once per
+// test program; per test a workspace (machine folder and current directory), a program folder laid
 // out as the generator's, a fresh application object and the built-in roster.
 
 #include <gtest/gtest.h>
-
-#include <QImage>
-#include <QPainter>
 
 #include <filesystem>
 #include <string>
@@ -20,8 +17,8 @@
 #include "platform/ui/application.h"
 #include "roster_editor/cursanto_.h"
 #include "tests/support/boxes.h"
-#include "tests/support/qt_test.h"
 #include "tests/support/test_support.h"
+#include "tests/support/ui_test.h"
 
 namespace orv::generator::test {
 
@@ -45,23 +42,19 @@ public:
     const fs::path& emblem() const { return emblem_; }
 
 private:
+    // The emblem the build draws, 129 × 129.
     void WriteEmblem() {
         fs::create_directories(emblem_.parent_path());
-        QImage picture(129, 129, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        QPainter painter(&picture);
-        painter.setBrush(Qt::darkBlue);
-        painter.drawEllipse(4, 4, 120, 120);
-        painter.end();
-        if (!picture.save(QString::fromStdString(emblem_.string()), "JPG"))
-            throw std::runtime_error("cannot write the test emblem");
+        fs::copy_file(ORVENDA_EMBLEM, emblem_, fs::copy_options::overwrite_existing);
     }
 
     orv::test::ProgramFolder folder_;
     fs::path emblem_;
 };
 
-class WindowTest : public orv::test::QtTest {
+namespace driver = orv::test::driver;
+
+class WindowTest : public orv::test::UiTestBase {
 protected:
     WindowTest() { cursanto_::StartBuiltIn(); }
 

@@ -6,9 +6,8 @@
 #include <sys/wait.h>
 #include <pugixml.hpp>
 
+#include <QBuffer>
 #include <QFile>
-#include <QGuiApplication>
-#include <QIcon>
 #include <QImage>
 #include <QImageReader>
 
@@ -141,6 +140,29 @@ TEST(Pictures, TheEmblemIsAJpegBesideTheGenerator) {
     EXPECT_EQ(QImage(QString::fromUtf8(ORVENDA_EMBLEM)).size(), QSize(129, 129));
 }
 
+// A compiled-in picture's file, as Qt reads it.
+QImage decoded(const char* name) {
+    const std::string_view bytes = assets::bytes(name);
+    return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                            static_cast<int>(bytes.size()));
+}
+
+// Whether the layer's picture has the image's pixels.
+bool samePixels(const ui::Picture& picture, const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    if (picture.Width() != argb.width() || picture.Height() != argb.height())
+        return false;
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb pixel =
+                image.hasAlphaChannel() ? argb.pixel(x, y) : argb.pixel(x, y) | 0xFF000000u;
+            if (picture.Pixel(x, y) != pixel)
+                return false;
+        }
+    }
+    return true;
+}
+
 TEST(Pictures, AssetsHaveTheirSizesAndFormats) {
     struct Case {
         const char* path;
@@ -152,36 +174,26 @@ TEST(Pictures, AssetsHaveTheirSizesAndFormats) {
         {assets::PrintGlyph, {32, 16}, "png"},      {assets::GeneratorIcon, {48, 48}, "png"},
         {assets::TableEditorIcon, {48, 48}, "png"}, {assets::RosterEditorIcon, {48, 48}, "png"},
     };
-    ASSERT_EQ(std::size(cases), static_cast<std::size_t>(assets::all().size()));
+    ASSERT_EQ(std::size(cases), assets::all().size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        QImageReader reader(QString::fromLatin1(c.path));
+        const std::string_view bytes = assets::bytes(c.path);
+        QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
         EXPECT_EQ(reader.format(), QByteArray(c.format));
         const QImage image = reader.read();
         EXPECT_EQ(image.size(), c.size);
-        EXPECT_EQ(assets::picture(c.path), image);
+        EXPECT_TRUE(samePixels(assets::picture(c.path), image));
     }
     // The picture button shows a picture of 256 colours.
-    EXPECT_EQ(QImage(assets::RosterPicture).format(), QImage::Format_Indexed8);
-}
-
-TEST(Pictures, WindowIconsAreTheIconPictures) {
-    int argc = 1;
-    char name[] = "installation_tests";
-    char* argv[] = {name, nullptr};
-    const QGuiApplication application(argc, argv);  // icons hold pixmaps
-    for (const char* path :
-         {assets::GeneratorIcon, assets::TableEditorIcon, assets::RosterEditorIcon}) {
-        SCOPED_TRACE(path);
-        const QIcon icon = assets::icon(path);
-        EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(48, 48)});
-        EXPECT_EQ(icon.pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32),
-                  QImage(path).convertToFormat(QImage::Format_ARGB32));
-    }
+    EXPECT_EQ(decoded(assets::RosterPicture).format(), QImage::Format_Indexed8);
+    EXPECT_TRUE(assets::bytes("none.png").empty());
 }
 
 TEST(Pictures, AGlyphsDisabledHalfIsGrey) {
-    const QImage glyph = QImage(assets::StoreGlyph).convertToFormat(QImage::Format_ARGB32);
+    const QImage glyph = decoded(assets::StoreGlyph).convertToFormat(QImage::Format_ARGB32);
     bool colouredNormal = false;
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {

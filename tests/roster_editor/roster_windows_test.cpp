@@ -4,13 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QFontMetrics>
-#include <QPointer>
-#include <QScrollBar>
-#include <QTest>
-#include <QTimer>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,9 +19,9 @@
 #include "roster_editor/instal_.h"
 #include "roster_editor/text_fam.h"
 #include "tests/support/boxes.h"
-#include "tests/support/qt_test.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
+#include "tests/support/ui_test.h"
 
 namespace orv {
 namespace {
@@ -43,6 +36,7 @@ constexpr std::size_t kRecordSize = 1236;
 constexpr std::size_t kFileSize = 6 * kRecordSize;
 
 using ::orv::test::cp;
+namespace driver = ::orv::test::driver;
 
 // The working file as the built-in roster gives it: each record the RIO5 entry followed
 // by the group's RIO4 entries, zero tails included.
@@ -113,7 +107,7 @@ runtime::ShownBox errorBox(const char* text) {
     return {"roster_editor_tests", text, runtime::BoxIcon::Stop};
 }
 
-class RosterWindowsTest : public test::QtTest {
+class RosterWindowsTest : public test::UiTestBase {
 protected:
     void SetUp() override {
         program.put("splash.ini", ORVENDA_SPLASH_TEXTS);
@@ -148,7 +142,7 @@ protected:
 
     // Runs `inside` once `form` is shown modally; returns the modal result.
     static ui::TModalResult whileModal(ui::Form* form, const std::function<void()>& inside) {
-        QTimer::singleShot(0, inside);
+        driver::Later(inside);
         return form->ShowModal();
     }
 
@@ -171,7 +165,7 @@ TEST_F(RosterWindowsTest, SplashShowsTheInstallationsTexts) {
                  {ETICFAM_Form->Label2, texts.department},
                  {ETICFAM_Form->Label4, texts.credits}};
     for (const auto& s : shown) {
-        SCOPED_TRACE(s.label->objectName().toStdString());
+        SCOPED_TRACE(s.label->Name());
         EXPECT_FALSE(s.text.empty());
         EXPECT_EQ(s.label->Caption(), s.text);
     }
@@ -180,40 +174,44 @@ TEST_F(RosterWindowsTest, SplashShowsTheInstallationsTexts) {
 TEST_F(RosterWindowsTest, SplashIsCentredWithTheLinkAndClosingTheNamesWindowEndsTheProgram) {
     startProgram();
     auto* splash = ETICFAM_Form;
-    QPoint splashAt;
+    ui::Point splashAt;
     std::string link;
     int linkHeight = 0;
     int linkWidth = 0;
     bool strayClicksLedOn = true;
     bool namesWindowModal = false;
-    QTimer::singleShot(0, [&] {
-        splashAt = splash->pos();
+    driver::Later([&] {
+        splashAt = ui::Point{splash->Left(), splash->Top()};
         link = splash->Label3->Caption();
         linkHeight = splash->Label3->Font().height;
         linkWidth = splash->Label3->Width();
-        QTest::mouseClick(splash->Label4, Qt::LeftButton);
-        QTest::mouseClick(splash->Image1, Qt::LeftButton);
-        QTest::mouseClick(splash->ClientArea(), Qt::LeftButton, {}, QPoint(400, 420));
-        strayClicksLedOn = !splash->isVisible() || grupForm->isVisible();
-        QTimer::singleShot(0, [&] {
-            namesWindowModal = grupForm->Modal() && !splash->isVisible();
-            grupForm->BitBtn1->click();
+        driver::Click(splash->Label4);
+        driver::Click(splash->Image1);
+        driver::Click(splash, {400, 420});
+        strayClicksLedOn = !splash->Visible() || grupForm->Visible();
+        driver::Later([&] {
+            namesWindowModal = grupForm->Modal() && !splash->Visible();
+            driver::Click(grupForm->BitBtn1);
         });
-        QTest::mouseClick(splash->Label3, Qt::LeftButton);
+        driver::Click(splash->Label3);
     });
     app.Run();
 
-    EXPECT_EQ(splashAt, QPoint((ui::Screen::Width() - 494) / 2, (ui::Screen::Height() - 442) / 2));
+    EXPECT_EQ(splashAt,
+              (ui::Point{(ui::Screen::Width() - 494) / 2, (ui::Screen::Height() - 442) / 2}));
     EXPECT_EQ(link, cp(" Настройка ФАМИЛИЙ"));
-    EXPECT_EQ(splash->Image1->Picture().size(), QSize(81, 81));
-    EXPECT_FALSE(splash->windowIcon().isNull());
-    EXPECT_EQ(grupForm->SpeedButton1->iconSize(), QSize(240, 180));
+    EXPECT_EQ(splash->Image1->GetPicture().Width(), 81);
+    EXPECT_EQ(splash->Image1->GetPicture().Height(), 81);
+    EXPECT_FALSE(splash->Icon().Empty());
+    ASSERT_FALSE(grupForm->SpeedButton1->GlyphImages().empty());
+    EXPECT_EQ(grupForm->SpeedButton1->GlyphImages()[0].Width(), 240);
+    EXPECT_EQ(grupForm->SpeedButton1->GlyphImages()[0].Height(), 180);
     EXPECT_EQ(linkHeight, 40);
     EXPECT_EQ(linkWidth, 460);
     EXPECT_FALSE(strayClicksLedOn);
     EXPECT_TRUE(namesWindowModal);
     EXPECT_TRUE(app.Terminated());
-    EXPECT_FALSE(splash->isVisible());
+    EXPECT_FALSE(splash->Visible());
     // Nothing written but the working directory.
     EXPECT_TRUE(std::filesystem::is_directory(workDirectory()));
     EXPECT_TRUE(std::filesystem::is_empty(workDirectory()));
@@ -232,31 +230,31 @@ TEST_F(RosterWindowsTest, FirstStartShowsTheDefaultNamesAndThePictureButtonCreat
     startProgram();
     std::vector<std::string> numbers, names;
     std::string headers;
-    QPoint namesAt;
+    ui::Point namesAt;
     bool fileBeforeButton = true;
     std::string fileInside;
     std::vector<std::string> surnamesInside;
     std::string groupInside;
     int spinInside = 0;
     const ui::TModalResult result = whileModal(grupForm, [&] {
-        namesAt = grupForm->pos();
+        namesAt = ui::Point{grupForm->Left(), grupForm->Top()};
         headers = grupForm->StringGrid1->Cells(0, 0) + "|" + grupForm->StringGrid1->Cells(1, 0);
         numbers = column(grupForm->StringGrid1, 0);
         names = column(grupForm->StringGrid1, 1);
         fileBeforeButton = std::filesystem::exists(workFile());
-        QTimer::singleShot(0, [&] {
+        driver::Later([&] {
             fileInside = readFile(workFile());
             surnamesInside = column(cursantForm->StringGrid1, 1);
             groupInside = cursantForm->Label1->Caption();
             spinInside = cursantForm->SpinEdit1->Value();
             cursantForm->Close();
         });
-        grupForm->SpeedButton1->click();
-        grupForm->BitBtn1->click();
+        driver::Click(grupForm->SpeedButton1);
+        driver::Click(grupForm->BitBtn1);
     });
 
     EXPECT_EQ(result, ui::mrCancel);
-    EXPECT_EQ(namesAt, QPoint(0, 0));
+    EXPECT_EQ(namesAt, (ui::Point{0, 0}));
     EXPECT_EQ(headers, cp("номер |название "));
     EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(names, builtInNames());
@@ -283,10 +281,10 @@ TEST_F(RosterWindowsTest, NamesAreCutToFiveAndShownCutWhenTheWindowComesBack) {
     std::vector<std::string> shownAfter;
     whileModal(grupForm, [&] {
         for (const auto& c : cases) grupForm->StringGrid1->SetCells(1, c.row, c.typed);
-        QTimer::singleShot(0, [&] { cursantForm->Close(); });
-        grupForm->SpeedButton1->click();
+        driver::Later([&] { cursantForm->Close(); });
+        driver::Click(grupForm->SpeedButton1);
         shownAfter = column(grupForm->StringGrid1, 1);
-        grupForm->BitBtn1->click();
+        driver::Click(grupForm->BitBtn1);
     });
     const std::string file = readFile(workFile());
     for (const auto& c : cases) {
@@ -302,7 +300,7 @@ TEST_F(RosterWindowsTest, EditedNamesLeftWithFinishSaveNothing) {
     startProgram();
     whileModal(grupForm, [&] {
         grupForm->StringGrid1->SetCells(1, 2, "X");
-        grupForm->BitBtn1->click();
+        driver::Click(grupForm->BitBtn1);
     });
     EXPECT_FALSE(std::filesystem::exists(workFile()));
     EXPECT_EQ(cursanto_::GroupName(2), text_fam::RIO5[1].str());
@@ -317,7 +315,7 @@ TEST_F(RosterWindowsTest, ClearingTheNameInRowFourRestoresItsDefaultInTheGridOnl
     grupForm->Show();
     grupForm->StringGrid1->SetCells(1, 4, "typed");
     grupForm->StringGrid1->SetRow(4);
-    grupForm->Button1->click();
+    driver::Click(grupForm->Button1);
     EXPECT_EQ(column(grupForm->StringGrid1, 1),
               (std::vector<std::string>{"N1", "N2", "N3", "254", "N5", "N6"}));
     EXPECT_EQ(cursanto_::GroupName(4), "N4");
@@ -326,32 +324,37 @@ TEST_F(RosterWindowsTest, ClearingTheNameInRowFourRestoresItsDefaultInTheGridOnl
 
 TEST_F(RosterWindowsTest, EachOpeningGetsAFreshCompositionWindowAndFreesTheOneBefore) {
     startProgram();
-    QPointer<grup_::TcursantForm> created = cursantForm;
-    QPointer<grup_::TcursantForm> first;
-    QPointer<grup_::TcursantForm> second;
+    // Whether each window was destroyed, by its OnDestroy.
+    bool createdGone = false;
+    bool firstGone = false;
+    bool secondGone = false;
+    cursantForm->OnDestroy = [&] { createdGone = true; };
+    grup_::TcursantForm* second = nullptr;
     int secondSpin = 0;
     int secondGroup = 0;
     whileModal(grupForm, [&] {
-        QTimer::singleShot(0, [&] {
-            first = cursantForm;
+        driver::Later([&] {
+            cursantForm->OnDestroy = [&] { firstGone = true; };
             cursantForm->SpinEdit1->SetValue(3);
-            cursantForm->Button2->click();
+            driver::Click(cursantForm->Button2);
             cursantForm->Close();
         });
-        grupForm->SpeedButton1->click();
-        QTimer::singleShot(0, [&] {
+        driver::Click(grupForm->SpeedButton1);
+        driver::Later([&] {
             second = cursantForm;
+            cursantForm->OnDestroy = [&] { secondGone = true; };
             secondSpin = cursantForm->SpinEdit1->Value();
             secondGroup = cursantForm->CurrentGroup;
             cursantForm->Close();
         });
-        grupForm->SpeedButton1->click();
-        grupForm->BitBtn1->click();
+        driver::Click(grupForm->SpeedButton1);
+        driver::Click(grupForm->BitBtn1);
     });
-    EXPECT_TRUE(created.isNull());
-    EXPECT_TRUE(first.isNull());
-    ASSERT_FALSE(second.isNull());
-    EXPECT_EQ(cursantForm, second.data());
+    EXPECT_TRUE(createdGone);
+    EXPECT_TRUE(firstGone);
+    ASSERT_FALSE(secondGone);
+    EXPECT_EQ(cursantForm, second);
+    cursantForm->OnDestroy = nullptr;
     EXPECT_EQ(secondSpin, 1);
     EXPECT_EQ(secondGroup, 1);
 }
@@ -368,8 +371,8 @@ TEST_F(RosterWindowsTest, DamagedWorkingFileIsReportedAtActivationAndNoGridIsFil
     EXPECT_EQ(cursantForm->StringGrid1->Cells(1, 0), "");
     EXPECT_EQ(column(cursantForm->StringGrid1, 1), std::vector<std::string>(30));
     EXPECT_EQ(cursantForm->Label1->Caption(), "'           '");
-    EXPECT_TRUE(grupForm->isVisible());
-    EXPECT_TRUE(cursantForm->isVisible());
+    EXPECT_TRUE(grupForm->Visible());
+    EXPECT_TRUE(cursantForm->Visible());
 }
 
 // --- the group composition window ---
@@ -379,8 +382,8 @@ TEST_F(RosterWindowsTest, CompositionWindowShowsGroupOneCentredWhateverTheSpinBo
     startProgram();
     cursantForm->SpinEdit1->SetValue(5);
     cursantForm->Show();
-    EXPECT_EQ(cursantForm->pos(),
-              QPoint((ui::Screen::Width() - 536) / 2, (ui::Screen::Height() - 895) / 2));
+    EXPECT_EQ(cursantForm->Left(), (ui::Screen::Width() - 536) / 2);
+    EXPECT_EQ(cursantForm->Top(), (ui::Screen::Height() - 895) / 2);
     EXPECT_EQ(cursantForm->StringGrid1->Cells(0, 0), cp("Н") + "o" + cp("мер по порядку"));
     EXPECT_EQ(cursantForm->StringGrid1->Cells(1, 0), cp("Фамилия И.О. курсанта"));
     EXPECT_EQ(cursantForm->StringGrid1->Cells(0, 30), "30");
@@ -393,7 +396,7 @@ TEST_F(RosterWindowsTest, CompositionWindowHasItsDesignAndTabOrder) {
     startProgram();
     const struct {
         ui::Button* button;
-        QRect bounds;
+        ui::Rect bounds;
         std::string caption;
     } buttons[] = {
         {cursantForm->Button2, {368, 96, 121, 25}, "C" + cp("мена групп принята")},  // Latin C
@@ -404,47 +407,45 @@ TEST_F(RosterWindowsTest, CompositionWindowHasItsDesignAndTabOrder) {
         {cursantForm->Button1, {376, 320, 129, 25}, "C" + cp("остав группы готов")},  // Latin C
     };
     for (const auto& b : buttons) {
-        EXPECT_EQ(b.button->geometry(), b.bounds) << b.button->objectName().toStdString();
-        EXPECT_EQ(b.button->Caption(), b.caption) << b.button->objectName().toStdString();
+        EXPECT_EQ(b.button->BoundsRect(), b.bounds) << b.button->Name();
+        EXPECT_EQ(b.button->Caption(), b.caption) << b.button->Name();
         // The caption fits within the button's edges.
-        EXPECT_LE(QFontMetrics(b.button->font()).horizontalAdvance(b.button->text()),
-                  b.bounds.width() - 4)
-            << b.button->objectName().toStdString();
+        EXPECT_LE(ui::TextWidth(b.button->Font(), b.button->Caption()), b.bounds.width - 4)
+            << b.button->Name();
     }
     EXPECT_EQ(cursantForm->Label1->Caption(), "'           '");
     EXPECT_EQ(cursantForm->Label3->Caption(), cp(",без сохранения  редактирования"));
-    EXPECT_LE(cursantForm->Label3->geometry().right(), 535);  // inside the window
+    EXPECT_LE(cursantForm->Label3->BoundsRect().right(), 536);  // inside the window
     EXPECT_EQ(cursantForm->ClientWidth(), 536);
     EXPECT_EQ(cursantForm->ClientHeight(), 895);
     const ui::StringGrid* grid = cursantForm->StringGrid1;
-    EXPECT_EQ(grid->geometry(), QRect(24, 56, 337, 825));
+    EXPECT_EQ(grid->BoundsRect(), (ui::Rect{24, 56, 337, 825}));
     EXPECT_EQ(grid->RowHeights(3), 24);
     EXPECT_EQ(grid->RowHeights(4), 22);
     EXPECT_EQ(grid->ColWidths(1), 150);
     // All 31 rows fit: no scroll bars, in this grid or the group names one.
     for (const ui::StringGrid* shown :
          {grid, static_cast<const ui::StringGrid*>(grupForm->StringGrid1)}) {
-        EXPECT_FALSE(shown->verticalScrollBar()->isVisibleTo(shown));
-        EXPECT_FALSE(shown->horizontalScrollBar()->isVisibleTo(shown));
+        EXPECT_FALSE(driver::VerticalScrollBarShown(const_cast<ui::StringGrid*>(shown)));
+        EXPECT_FALSE(driver::HorizontalScrollBarShown(const_cast<ui::StringGrid*>(shown)));
     }
 
     writeWorkFile(builtInFile());
     cursantForm->Show();
     // Tab moves between cells, then on through the buttons in the window's order.
-    QTest::keyClick(cursantForm->StringGrid1, Qt::Key_Tab);
-    EXPECT_EQ(cursantForm->focusWidget(), grid);
+    driver::PressKey(cursantForm->StringGrid1, driver::Key::Tab);
+    EXPECT_EQ(driver::Focused(), grid);
     EXPECT_EQ(grid->Row(), 2);
-    std::vector<QWidget*> order;
-    QWidget* at = cursantForm->Button1;
-    at->setFocus();
+    std::vector<ui::Component*> order;
+    cursantForm->Button1->SetFocus();
     for (int i = 0; i < 7; ++i) {
-        order.push_back(cursantForm->focusWidget());
-        QTest::keyClick(cursantForm->focusWidget(), Qt::Key_Tab);
+        order.push_back(driver::Focused());
+        driver::PressKey(driver::Key::Tab);
     }
-    EXPECT_EQ(order, (std::vector<QWidget*>{cursantForm->Button1, cursantForm->Button2,
-                                            cursantForm->SpinEdit1, cursantForm->Button3,
-                                            cursantForm->Button4, cursantForm->Button5,
-                                            cursantForm->Button6}));
+    EXPECT_EQ(order, (std::vector<ui::Component*>{cursantForm->Button1, cursantForm->Button2,
+                                                  cursantForm->SpinEdit1, cursantForm->Button3,
+                                                  cursantForm->Button4, cursantForm->Button5,
+                                                  cursantForm->Button6}));
 }
 
 TEST_F(RosterWindowsTest, TheSpinBoxKeepsItsValueWithinTheGroups) {
@@ -456,13 +457,13 @@ TEST_F(RosterWindowsTest, TheSpinBoxKeepsItsValueWithinTheGroups) {
         int value;
     } cases[] = {{"4", 4}, {"9", 6}, {"0", 1}, {"-3", 1}, {"x", 1}, {"", 1}, {"6", 6}};
     for (const auto& c : cases) {
-        spin->setFocus();
-        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(spin, Qt::Key_Backspace);
-        QTest::keyClicks(spin, c.typed);
-        cursantForm->Button2->setFocus();
+        spin->SetFocus();
+        driver::PressKey(spin, driver::Key::A, driver::Control);
+        driver::PressKey(spin, driver::Key::Backspace);
+        driver::Type(spin, c.typed);
+        cursantForm->Button2->SetFocus();
         EXPECT_EQ(spin->Value(), c.value) << c.typed;
-        cursantForm->Button2->click();
+        driver::Click(cursantForm->Button2);
         EXPECT_EQ(cursantForm->CurrentGroup, c.value) << c.typed;
     }
 }
@@ -475,7 +476,7 @@ TEST_F(RosterWindowsTest, SurnamesAreCutToFortyAndShownCutAfterStoring) {
     ASSERT_EQ(longName.size(), 40u);
     cursantForm->StringGrid1->SetCells(1, 5, longName + cp("новна"));
     cursantForm->StringGrid1->SetCells(1, 6, longName);
-    cursantForm->Button1->click();
+    driver::Click(cursantForm->Button1);
     EXPECT_EQ(cursantForm->StringGrid1->Cells(1, 5), longName);
     EXPECT_EQ(cursantForm->StringGrid1->Cells(1, 6), longName);
     const std::string file = readFile(workFile());
@@ -490,7 +491,7 @@ TEST_F(RosterWindowsTest, ChangingTheGroupDropsUnstoredEdits) {
     cursantForm->Show();
     cursantForm->StringGrid1->SetCells(1, 1, cp("Иванов"));
     cursantForm->SpinEdit1->SetValue(3);
-    cursantForm->Button2->click();
+    driver::Click(cursantForm->Button2);
     EXPECT_EQ(cursantForm->CurrentGroup, 3);
     EXPECT_EQ(cursantForm->Label1->Caption(), text_fam::RIO5[2].str());
     EXPECT_EQ(column(cursantForm->StringGrid1, 1), builtInGroup(3));
@@ -504,7 +505,7 @@ TEST_F(RosterWindowsTest, StoringGoesIntoTheGroupShownNotTheSpinBoxs) {
     cursantForm->Show();
     cursantForm->SpinEdit1->SetValue(3);
     cursantForm->StringGrid1->SetCells(1, 2, cp("Петров П.П."));
-    cursantForm->Button1->click();
+    driver::Click(cursantForm->Button1);
     const std::string file = readFile(workFile());
     EXPECT_EQ(textIn(file, 1, 2), cp("Петров П.П."));
     EXPECT_EQ(record(file, 3), record(builtInFile(), 3));
@@ -514,11 +515,11 @@ TEST_F(RosterWindowsTest, StoringGoesIntoTheGroupShownNotTheSpinBoxs) {
 TEST_F(RosterWindowsTest, ClearingThenFinishingLeavesFileAndExportUnchanged) {
     writeWorkFile(builtInFile());
     startProgram();
-    QTimer::singleShot(0, [] {
-        cursantForm->Button4->click();
+    driver::Later([] {
+        driver::Click(cursantForm->Button4);
         EXPECT_EQ(column(cursantForm->StringGrid1, 1),
                   std::vector<std::string>(30, cursanto_::EmptySlotMarker()));
-        cursantForm->Button3->click();
+        driver::Click(cursantForm->Button3);
     });
     EXPECT_EQ(cursantForm->ShowModal(), ui::mrCancel);
     EXPECT_TRUE(test::SameBytes(readFile(workFile()), builtInFile()));
@@ -531,11 +532,11 @@ TEST_F(RosterWindowsTest, ClearingThenStoringExportsThirtyMarkers) {
     startProgram();
     cursantForm->Show();
     cursantForm->SpinEdit1->SetValue(2);
-    cursantForm->Button2->click();
-    cursantForm->Button4->click();
-    cursantForm->Button1->click();
-    cursantForm->Button3->click();
-    EXPECT_FALSE(cursantForm->isVisible());
+    driver::Click(cursantForm->Button2);
+    driver::Click(cursantForm->Button4);
+    driver::Click(cursantForm->Button1);
+    driver::Click(cursantForm->Button3);
+    EXPECT_FALSE(cursantForm->Visible());
     const std::string marker = "'" + cursanto_::EmptySlotMarker() + "'";
     std::string group2 = "(" + marker + ",\r\n";
     for (int p = 2; p <= 29; ++p) group2 += marker + ",\r\n";
@@ -552,10 +553,10 @@ TEST_F(RosterWindowsTest, BuiltInCompositionOfGroupThreeStoresEmptyTailPlaces) {
     startProgram();
     cursantForm->Show();
     cursantForm->SpinEdit1->SetValue(3);
-    cursantForm->Button2->click();
+    driver::Click(cursantForm->Button2);
     EXPECT_EQ(column(cursantForm->StringGrid1, 1), std::vector<std::string>(30, marker));
-    cursantForm->Button5->click();
-    cursantForm->Button1->click();
+    driver::Click(cursantForm->Button5);
+    driver::Click(cursantForm->Button1);
     const std::string file = readFile(workFile());
     for (int p = 1; p <= 30; ++p) {
         EXPECT_EQ(textIn(file, 3, p), text_fam::RIO4[2][p - 1].str()) << p;
@@ -584,7 +585,7 @@ TEST_F(RosterWindowsTest, OldSurnameCleanupTurnsExactlyTheLegacyPlaceholdersInto
     };
     int row = 1;
     for (const auto& c : cases) cursantForm->StringGrid1->SetCells(1, row++, c.cell);
-    cursantForm->Button6->click();
+    driver::Click(cursantForm->Button6);
     row = 1;
     for (const auto& c : cases) {
         EXPECT_EQ(cursantForm->StringGrid1->Cells(1, row++), c.after) << cp1251::toUtf8(c.cell);
@@ -599,7 +600,7 @@ TEST_F(RosterWindowsTest, ExportRefusedByTheFolderIsReportedAndTheWindowStaysOpe
     startProgram();
     cursantForm->Show();
     cursantForm->StringGrid1->SetCells(1, 1, cp("Сохранён"));
-    cursantForm->Button1->click();
+    driver::Click(cursantForm->Button1);
     cursanto_::SetSurname(1, 2, cp("Несохранённый"));  // for the save before the export
     // The working folder and file stay open to the unprivileged user; the current
     // folder does not.
@@ -607,10 +608,10 @@ TEST_F(RosterWindowsTest, ExportRefusedByTheFolderIsReportedAndTheWindowStaysOpe
     std::filesystem::permissions(workFile(), std::filesystem::perms::all);
     test::makeReadOnly(ws.cwd());
     const int code = test::runUnprivileged([] {
-        const auto shown = boxesShown([] { cursantForm->Button3->click(); });
+        const auto shown = boxesShown([] { driver::Click(cursantForm->Button3); });
         if (shown != std::vector<runtime::ShownBox>{errorBox("File access denied.")})
             return 1;
-        if (!cursantForm->isVisible())
+        if (!cursantForm->Visible())
             return 2;
         return 0;
     });

@@ -5,12 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QTest>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +13,8 @@
 #include "platform/ui/application.h"
 #include "table_editor/Pelvora2006main.h"
 #include "table_editor/tapes.h"
-#include "tests/support/qt_test.h"
 #include "tests/support/test_support.h"
+#include "tests/support/ui_test.h"
 
 namespace orv::Pelvora2006main::test {
 
@@ -60,19 +54,11 @@ inline const std::vector<Variant> kSample = {
     {"", cp("П"), ""},
 };
 
-// Sends `text` as typed keys to the widget.
-inline void type(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
+namespace driver = orv::test::driver;
 
 // Each case: its own folder with a table file, the table loaded from it, and the window
 // created as the program's main window.
-class EditorTest : public orv::test::QtTest {
+class EditorTest : public orv::test::UiTestBase {
 protected:
     void SetUp() override { start(tableFile(kSample)); }
 
@@ -86,11 +72,11 @@ protected:
     }
 
     // Makes the cell current and types into it, which opens its editor.
-    void typeInto(int col, int row, const QString& text) {
+    void typeInto(int col, int row, const std::string& text) {
         StringGrid()->SetCol(col);
         StringGrid()->SetRow(row);
-        StringGrid()->setFocus();
-        type(StringGrid(), text);
+        StringGrid()->SetFocus();
+        driver::Type(StringGrid(), text);
     }
 
     // Exit: the window gone, the table written.
@@ -101,15 +87,14 @@ protected:
     }
 
     // Right-clicks a point of `over`; returns the window's context menu.
-    QMenu* openContextMenu(QWidget* over, QPoint at) {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, over->mapToGlobal(at));
-        QApplication::sendEvent(over, &event);
+    ui::PopupMenu* openContextMenu(ui::Component* over, ui::Point at) {
+        driver::RightClick(over, at);
         return form->PopupMenu1;
     }
 
-    void choose(QMenu* menu, ui::MenuItem* item) {
-        ASSERT_TRUE(menu->isVisible());
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    void choose(ui::PopupMenu* menu, ui::MenuItem* item) {
+        ASSERT_TRUE(menu->Showing());
+        ASSERT_TRUE(driver::ChooseMenuItem(menu, item));
     }
 
     ui::StringGrid* StringGrid() const { return form->StringGrid1; }

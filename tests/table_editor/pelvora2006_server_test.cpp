@@ -34,7 +34,7 @@ TEST_F(EditorTest, PrintShowsTheStoredTableNotTheEditedGrid) {
     form->Show();
     typeInto(1, 1, "edited");
     StringGrid()->SetCells(3, 2, "also edited");
-    choose(openContextMenu(StringGrid()->viewport(), QPoint(40, 40)), form->N7);
+    choose(openContextMenu(StringGrid(), {40, 40}), form->N7);
     orv::test::setEnv("ORVENDA_WORD_LOG", "");
     PRINT_BIG::ReleaseWord();
 
@@ -56,14 +56,14 @@ TEST_F(EditorTest, WordErrorIsShownAndTheWindowStays) {
     ole::installPlatformAutomation();
     form->Show();
     StringGrid()->SetCells(1, 1, "unstored");
-    QMenu* menu = openContextMenu(StringGrid()->viewport(), QPoint(40, 40));
+    ui::PopupMenu* menu = openContextMenu(StringGrid(), {40, 40});
     runtime::BoxRecorder boxes;
     choose(menu, form->N7);
     orv::test::unsetEnv("ORVENDA_WORD");
     ole::installPlatformAutomation();
     EXPECT_EQ(boxes.boxes(), (std::vector<runtime::ShownBox>{
                                  {app->Title(), "Invalid class string.", runtime::BoxIcon::Stop}}));
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->Visible());
     EXPECT_FALSE(app->Terminated());
     EXPECT_EQ(StringGrid()->Cells(1, 1), "unstored");
     EXPECT_TRUE(orv::test::SameBytes(savedFile(), tableFile(kSample)));

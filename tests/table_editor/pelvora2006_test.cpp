@@ -1,9 +1,5 @@
 // The table editor's window: layout, filling the grid, storing, closing, the context menu.
 
-#include <QLineEdit>
-#include <QScrollBar>
-#include <QTimer>
-
 #include "pelvora2006_fixture.h"
 #include "tests/support/same_bytes.h"
 
@@ -11,7 +7,7 @@ namespace orv::Pelvora2006main::test {
 namespace {
 
 TEST_F(EditorTest, WindowLayout) {
-    EXPECT_EQ(form->objectName(), "Pelvora2006Form");
+    EXPECT_EQ(form->Name(), "Pelvora2006Form");
     EXPECT_EQ(form->Caption(), cp("Настройка задания 2006 года"));
     EXPECT_EQ(form->BorderStyle(), ui::bsDialog);
     EXPECT_EQ(form->BorderIcons(), 0u);
@@ -24,19 +20,26 @@ TEST_F(EditorTest, WindowLayout) {
     EXPECT_EQ(form->Left(), 22);
     EXPECT_EQ(form->Top(), 9);
 
-    // Creation order is the order of the client area's children.
-    QStringList order;
-    for (QObject* child : form->ClientArea()->children()) order << child->objectName();
-    EXPECT_EQ(order, QStringList({"SpeedButton1", "SpeedButton2", "StringGrid1", "BitBtn1"}));
-    const QRect client = form->ClientArea()->rect();
-    EXPECT_EQ(form->SpeedButton1->geometry(), QRect(88, 800, 81, 22));
-    EXPECT_EQ(form->SpeedButton2->geometry(), QRect(368, 808, 73, 22));
-    EXPECT_EQ(form->BitBtn1->geometry(), QRect(768, 800, 75, 25));
-    EXPECT_EQ(StringGrid()->geometry(), QRect(0, 0, 700, 600));
-    for (QWidget* button :
-         {static_cast<QWidget*>(form->SpeedButton1), static_cast<QWidget*>(form->SpeedButton2),
-          static_cast<QWidget*>(form->BitBtn1)}) {
-        EXPECT_FALSE(client.intersects(button->geometry())) << button->objectName().toStdString();
+    // Creation order is the order of the form's controls.
+    std::vector<std::string> order;
+    for (const ui::Component* child : form->Components()) {
+        if (dynamic_cast<const ui::Control*>(child) != nullptr)
+            order.push_back(child->Name());
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"SpeedButton1", "SpeedButton2", "StringGrid1", "BitBtn1"}));
+    const ui::Rect client{0, 0, form->ClientWidth(), form->ClientHeight()};
+    const auto intersects = [](const ui::Rect& a, const ui::Rect& b) {
+        return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
+    };
+    EXPECT_EQ(form->SpeedButton1->BoundsRect(), (ui::Rect{88, 800, 81, 22}));
+    EXPECT_EQ(form->SpeedButton2->BoundsRect(), (ui::Rect{368, 808, 73, 22}));
+    EXPECT_EQ(form->BitBtn1->BoundsRect(), (ui::Rect{768, 800, 75, 25}));
+    EXPECT_EQ(StringGrid()->BoundsRect(), (ui::Rect{0, 0, 700, 600}));
+    for (ui::Control* button : {static_cast<ui::Control*>(form->SpeedButton1),
+                                static_cast<ui::Control*>(form->SpeedButton2),
+                                static_cast<ui::Control*>(form->BitBtn1)}) {
+        EXPECT_FALSE(intersects(client, button->BoundsRect())) << button->Name();
     }
     EXPECT_EQ(form->BitBtn1->Kind(), ui::bkClose);
     EXPECT_EQ(form->BitBtn1->Caption(), cp("На выход"));
@@ -47,9 +50,9 @@ TEST_F(EditorTest, WindowLayout) {
                 form->BitBtn1->ShowHint());
     EXPECT_EQ(form->SpeedButton1->NumGlyphs(), 2);
     EXPECT_EQ(form->SpeedButton2->NumGlyphs(), 2);
-    EXPECT_FALSE(form->SpeedButton1->icon().isNull());
-    EXPECT_FALSE(form->SpeedButton2->icon().isNull());
-    EXPECT_EQ(form->focusWidget(), StringGrid());
+    EXPECT_FALSE(form->SpeedButton1->GlyphImages().empty());
+    EXPECT_FALSE(form->SpeedButton2->GlyphImages().empty());
+    EXPECT_EQ(driver::Focused(), StringGrid());
 
     ui::StringGrid* grid = StringGrid();
     EXPECT_EQ(grid->ColCount(), 4);
@@ -65,10 +68,13 @@ TEST_F(EditorTest, WindowLayout) {
     // After activation every cell lies inside the visible part of the clipped grid.
     const int widths[] = {30, 170, 170, 300};
     for (int c = 0; c < 4; ++c) EXPECT_EQ(grid->ColWidths(c), widths[c]) << c;
-    const QRect last(grid->viewport()->mapTo(form->ClientArea(), grid->CellRect(3, 30).topLeft()),
-                     grid->CellRect(3, 30).size());
-    EXPECT_FALSE(last.isEmpty());
-    EXPECT_TRUE(client.contains(last)) << last.right() << "," << last.bottom();
+    const ui::Rect cell = grid->CellRect(3, 30);
+    const ui::Rect last{grid->Left() + grid->ViewportOrigin().x + cell.left,
+                        grid->Top() + grid->ViewportOrigin().y + cell.top, cell.width, cell.height};
+    EXPECT_FALSE(last.empty());
+    EXPECT_TRUE(client.contains({last.left, last.top}) && last.right() <= client.right() &&
+                last.bottom() <= client.bottom())
+        << last.right() << "," << last.bottom();
 }
 
 TEST_F(EditorTest, ActionsAndContextMenuCarryTheirTextsByteForByte) {
@@ -85,13 +91,13 @@ TEST_F(EditorTest, ActionsAndContextMenuCarryTheirTextsByteForByte) {
         {form->N8, form->Action3, "Action3", "На выход", "выход"},
     };
     EXPECT_EQ(form->GetPopupMenu(), form->PopupMenu1);
-    const QList<QAction*> items = form->PopupMenu1->actions();
-    ASSERT_EQ(items.size(), 3);
+    const std::vector<ui::MenuItem*> items = form->PopupMenu1->Items();
+    ASSERT_EQ(items.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         const Expected& e = expected[i];
         EXPECT_EQ(items[i], e.item);
-        EXPECT_EQ(e.action->objectName(), e.name);
-        EXPECT_EQ(e.action->parent(), form->ActionList1);
+        EXPECT_EQ(e.action->Name(), e.name);
+        EXPECT_EQ(e.action->Owner(), form->ActionList1);
         EXPECT_EQ(e.item->GetAction(), e.action);
         EXPECT_EQ(e.action->Caption(), cp(e.caption));
         EXPECT_EQ(e.action->Hint(), cp(e.hint));
@@ -117,8 +123,8 @@ TEST_F(EditorTest, ActivationFillsHeadersNumbersAndTexts) {
         EXPECT_EQ(grid->Cells(3, r), v.velichiny) << r;
     }
     // With the widths set, every column and row lies in view: no scroll bars.
-    EXPECT_FALSE(grid->horizontalScrollBar()->isVisibleTo(grid));
-    EXPECT_FALSE(grid->verticalScrollBar()->isVisibleTo(grid));
+    EXPECT_FALSE(driver::HorizontalScrollBarShown(const_cast<ui::StringGrid*>(grid)));
+    EXPECT_FALSE(driver::VerticalScrollBarShown(const_cast<ui::StringGrid*>(grid)));
 }
 
 TEST_F(EditorTest, EmptyTableShowsNumbersAndEmptyCells) {
@@ -190,38 +196,39 @@ TEST_F(EditorTest, CloseWithoutStoreLeavesTheTableFileAsItWas) {
 
 TEST_F(EditorTest, StoreFromContextMenuTakesTheTextTypedSoFar) {
     form->Show();
-    typeInto(2, 3, QString::fromUtf8("ПИД-"));
-    auto* editor = StringGrid()->findChild<QLineEdit*>("InplaceEditor");
-    ASSERT_TRUE(editor != nullptr && editor->isVisible());
-    choose(openContextMenu(editor, QPoint(5, 5)), form->N6);
+    typeInto(2, 3, cp("ПИД-"));
+    ASSERT_TRUE(StringGrid()->EditorMode());
+    // Over the editor, which lies on the cell.
+    const ui::Rect cell = StringGrid()->CellRect(2, 3);
+    choose(openContextMenu(StringGrid(), {cell.left + 5, cell.top + 5}), form->N6);
     EXPECT_EQ(tapes::GetRegulator(3), cp("ПИД-"));
     EXPECT_EQ(tapes::GetObjekt(1), kSample[0].objekt);
-    EXPECT_TRUE(editor->isVisible());  // the user goes on typing
+    EXPECT_TRUE(StringGrid()->EditorMode());  // the user goes on typing
 }
 
 TEST_F(EditorTest, ContextMenuOpensOverTheGridAndLeaves) {
     form->Show();
-    QMenu* menu = openContextMenu(StringGrid()->viewport(), StringGrid()->CellRect(2, 5).center());
-    ASSERT_TRUE(menu->isVisible());
+    ui::PopupMenu* menu = openContextMenu(StringGrid(), StringGrid()->CellRect(2, 5).center());
+    ASSERT_TRUE(menu->Showing());
     choose(menu, form->N8);
     EXPECT_TRUE(app->Terminated());
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->Visible());
 }
 
 TEST_F(EditorTest, TabLeavesTheGridForTheHiddenCloseButtonWhichClosesOnEnterOrSpace) {
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
-        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Space");
+    for (const driver::Key key : {driver::Key::Enter, driver::Key::Space}) {
+        SCOPED_TRACE(key == driver::Key::Enter ? "Enter" : "Space");
         start(tableFile(kSample));
         bool tabbed = false;
-        QTimer::singleShot(0, [&] {
-            QTest::keyClick(StringGrid(), Qt::Key_Tab);
-            tabbed = form->focusWidget() == form->BitBtn1;
-            QTest::keyClick(form->focusWidget(), key);
+        driver::Later([&] {
+            driver::PressKey(StringGrid(), driver::Key::Tab);
+            tabbed = driver::Focused() == form->BitBtn1;
+            driver::PressKey(key);
         });
-        QTimer::singleShot(5000, [&] { app->Terminate(); });  // should the keys miss
+        driver::Later([&] { app->Terminate(); }, 5000);  // should the keys miss
         app->Run();
         EXPECT_TRUE(tabbed);
-        EXPECT_FALSE(form->isVisible());
+        EXPECT_FALSE(form->Visible());
         EXPECT_TRUE(orv::test::SameBytes(savedFile(), tableFile(kSample)));
     }
 }

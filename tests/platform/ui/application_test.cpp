@@ -1,9 +1,6 @@
-#include <QMessageBox>
-#include <QTest>
-#include <QTimer>
-
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include <stdexcept>
@@ -52,14 +49,14 @@ TEST_F(ApplicationTest, TerminationSignalEndsTheMessageLoopAndTheModalRuns) {
     app.CreateForm<Form>("Form1");  // the main window
     auto* dialog = app.CreateForm<Form>("Form2");
     TModalResult result = mrNone;
-    QTimer::singleShot(0, [&] {
-        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    driver::Later([&] {
+        driver::Later([] { std::raise(SIGTERM); });
         result = dialog->ShowModal();
     });
     app.Run();
     EXPECT_TRUE(app.Terminated());
     EXPECT_EQ(result, mrCancel);
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->Visible());
 }
 
 TEST_F(ApplicationTest, ExceptionInAHandlerIsShownAndTheProgramGoesOn) {
@@ -75,13 +72,13 @@ TEST_F(ApplicationTest, ExceptionInAHandlerIsShownAndTheProgramGoesOn) {
     };
     form->Show();
     runtime::BoxRecorder boxes;
-    QTest::mouseClick(button, Qt::LeftButton);
-    QTest::mouseClick(button, Qt::LeftButton);
+    driver::Click(button, {37, 12});
+    driver::Click(button, {37, 12});
     const runtime::ShownBox shown{"ui_tests", "File not found.", runtime::BoxIcon::Stop};
     EXPECT_EQ(boxes.boxes(), (std::vector<runtime::ShownBox>{shown, shown}));
     EXPECT_EQ(started, 2);
     EXPECT_EQ(finished, 0);
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->Visible());
 }
 
 TEST_F(ApplicationTest, AWindows1251MessageIsShownAsItIs) {
@@ -92,37 +89,30 @@ TEST_F(ApplicationTest, AWindows1251MessageIsShownAsItIs) {
                   {"ui_tests", cp1251::fromUtf8("Нет файла."), runtime::BoxIcon::Stop}}));
 }
 
-TEST_F(ApplicationTest, RunTimeBoxesAreShownAsQtMessageBoxes) {
+TEST_F(ApplicationTest, RunTimeBoxesAreShownAsMessageBoxWindows) {
     // Without the standard-error switch a box is a real window: look at it, answer it.
     const char* set = std::getenv("ORVENDA_MESSAGE_BOXES");
     const std::string previous = set != nullptr ? set : "";
     orv::test::unsetEnv("ORVENDA_MESSAGE_BOXES");
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString caption;
-    QString text;
-    QMessageBox::StandardButtons buttons;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        icon = box->icon();
-        caption = box->windowTitle();
-        text = box->text();
-        buttons = box->standardButtons();
-        box->accept();
+    std::optional<driver::ShownBox> shown;
+    driver::WhenModal([&](const std::optional<driver::ShownBox>& box) {
+        shown = box;
+        driver::AnswerBox();
     });
     runtime::showMessageBox("ui_tests", cp1251::fromUtf8("Нет файла."), runtime::BoxIcon::Stop);
     if (set != nullptr)
         orv::test::setEnv("ORVENDA_MESSAGE_BOXES", previous);
-    EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(caption, "ui_tests");
-    EXPECT_EQ(text, QString::fromUtf8("Нет файла."));
-    EXPECT_EQ(buttons, QMessageBox::Ok);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->caption, "ui_tests");
+    EXPECT_EQ(shown->text, cp1251::fromUtf8("Нет файла."));
+    EXPECT_TRUE(shown->stopIcon);
+    EXPECT_TRUE(shown->okButtonOnly);
 }
 
 TEST_F(ApplicationTest, FirstFormCreatedIsTheMainWindowAndOnCreateRunsAtCreation) {
     struct Created : Form {
         explicit Created(std::string* trace) : Form("Created") {
-            OnCreate = [this, trace] { *trace += objectName().toStdString() + ";"; };
+            OnCreate = [this, trace] { *trace += Name() + ";"; };
         }
     };
     std::string trace;
@@ -131,8 +121,8 @@ TEST_F(ApplicationTest, FirstFormCreatedIsTheMainWindowAndOnCreateRunsAtCreation
     EXPECT_EQ(trace, "Created;Created;");
     EXPECT_EQ(app.MainForm(), first);
     EXPECT_NE(app.MainForm(), second);
-    EXPECT_FALSE(first->isVisible());
-    EXPECT_FALSE(second->isVisible());
+    EXPECT_FALSE(first->Visible());
+    EXPECT_FALSE(second->Visible());
 }
 
 TEST_F(ApplicationTest, ExceptionInOnCreateIsShownAndTheFormStillExists) {
@@ -156,14 +146,14 @@ TEST_F(ApplicationTest, ExceptionInOnCreateIsShownAndTheFormStillExists) {
 TEST_F(ApplicationTest, RunShowsTheMainWindowUntilItCloses) {
     auto* main = app.CreateForm<Form>("MainForm");
     bool shownDuringRun = false;
-    QTimer::singleShot(0, [&] {
-        shownDuringRun = main->isVisible();
+    driver::Later([&] {
+        shownDuringRun = main->Visible();
         main->Close();
     });
     app.Run();
     EXPECT_TRUE(shownDuringRun);
     EXPECT_TRUE(app.Terminated());
-    EXPECT_FALSE(main->isVisible());
+    EXPECT_FALSE(main->Visible());
 }
 
 TEST_F(ApplicationTest, ClosingTheMainWindowEndsOpenModalRunsWithCancel) {
@@ -171,12 +161,12 @@ TEST_F(ApplicationTest, ClosingTheMainWindowEndsOpenModalRunsWithCancel) {
     auto* dialog = app.CreateForm<Form>("Dialog");
     TModalResult result = mrNone;
     main->OnActivate = [&] {
-        QTimer::singleShot(0, [&] { result = dialog->ShowModal(); });
-        QTimer::singleShot(20, [&] { main->Close(); });
+        driver::Later([&] { result = dialog->ShowModal(); });
+        driver::Later([&] { main->Close(); }, 20);
     };
     app.Run();
     EXPECT_EQ(result, mrCancel);
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->Visible());
 }
 
 }  // namespace

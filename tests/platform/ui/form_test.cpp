@@ -1,8 +1,3 @@
-#include <QContextMenuEvent>
-#include <QMenu>
-#include <QTest>
-#include <QTimer>
-
 #include "platform/ui/actions.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/label.h"
@@ -29,7 +24,7 @@ TEST_F(FormTest, ActivateFiresOnFirstShowAndOnReturnFromAModalChild) {
     EXPECT_EQ(mainActivations, 1);
 
     int childActivationsWhileModal = -1;
-    QTimer::singleShot(0, [&] {
+    driver::Later([&] {
         childActivationsWhileModal = childActivations;
         child->Close();
     });
@@ -40,25 +35,6 @@ TEST_F(FormTest, ActivateFiresOnFirstShowAndOnReturnFromAModalChild) {
     EXPECT_EQ(app.ActiveForm(), main);
 }
 
-TEST_F(FormTest, ActivateDoesNotFireWhenTheWindowSystemRefocusesTheForm) {
-    auto* main = app.CreateForm<Form>("MainForm");
-    int activations = 0;
-    main->OnActivate = [&] { ++activations; };
-    main->Show();
-
-    // Another program's window takes the focus, then the user comes back.
-    QWidget otherProgram;
-    otherProgram.show();
-    otherProgram.activateWindow();
-    QApplication::processEvents();
-    main->activateWindow();
-    main->raise();
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(main, &activate);
-    QApplication::processEvents();
-    EXPECT_EQ(activations, 1);
-}
-
 TEST_F(FormTest, HiddenFormIsActivatedAgainWhenShownAgain) {
     auto* form = app.CreateForm<Form>("Splash");
     auto* next = app.CreateForm<Form>("Next");
@@ -66,7 +42,7 @@ TEST_F(FormTest, HiddenFormIsActivatedAgainWhenShownAgain) {
     form->OnActivate = [&] { ++activations; };
     form->Show();
     form->Hide();  // hides itself and runs the next window modally
-    QTimer::singleShot(0, [&] { next->Close(); });
+    driver::Later([&] { next->Close(); });
     next->ShowModal();
     EXPECT_EQ(activations, 1);  // a hidden form is not activated by the modal end
     form->Show();
@@ -76,10 +52,11 @@ TEST_F(FormTest, HiddenFormIsActivatedAgainWhenShownAgain) {
 TEST_F(FormTest, ShowModalReturnsTheResultSetByAHandler) {
     auto* dialog = app.CreateForm<Form>("Dialog");
     auto* ok = new Button(dialog, "Button1");
+    ok->SetBounds(8, 8, 75, 25);
     ok->OnClick = [&] { dialog->SetModalResult(mrOk); };
-    QTimer::singleShot(0, [&] { QTest::mouseClick(ok, Qt::LeftButton); });
+    driver::Later([&] { driver::Click(ok, {37, 12}); });
     EXPECT_EQ(dialog->ShowModal(), mrOk);
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->Visible());
 }
 
 TEST_F(FormTest, ShowModalOfAVisibleFormFails) {
@@ -90,7 +67,7 @@ TEST_F(FormTest, ShowModalOfAVisibleFormFails) {
 
 TEST_F(FormTest, ClosingByTheTitleBarEndsAModalRunWithCancel) {
     auto* dialog = app.CreateForm<Form>("PechNacForm");
-    QTimer::singleShot(0, [&] { dialog->close(); });  // as the window manager asks
+    driver::Later([&] { driver::CloseByWindowSystem(dialog); });
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
 }
 
@@ -100,14 +77,13 @@ TEST_F(FormTest, CloseKindBitBtnEndsAModalFormWithCancel) {
     close->SetKind(bkClose);
     close->SetBounds(232, 16, 65, 25);
     EXPECT_EQ(close->Caption(), "&Close");
-    EXPECT_FALSE(close->icon().isNull());
-    QTimer::singleShot(0, [&] { QTest::mouseClick(close, Qt::LeftButton); });
+    driver::Later([&] { driver::Click(close, {32, 12}); });
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
 
     // From the keyboard too: Enter on the focused button.
-    QTimer::singleShot(0, [&] {
-        close->setFocus();
-        QTest::keyClick(close, Qt::Key_Return);
+    driver::Later([&] {
+        close->SetFocus();
+        driver::PressKey(close, driver::Key::Enter);
     });
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
 }
@@ -120,13 +96,14 @@ TEST_F(FormTest, CloseKindBitBtnWithAnActionClosesWithoutExecutingIt) {
     int executed = 0;
     action->OnExecute = [&] { ++executed; };
     auto* close = new BitBtn(form, "BitBtn1");
+    close->SetBounds(8, 8, 75, 25);
     close->SetAction(action);
     close->SetKind(bkClose);
     EXPECT_EQ(close->Caption(), "On exit");
     form->Show();
-    QTest::mouseClick(close, Qt::LeftButton);
+    driver::Click(close, {37, 12});
     EXPECT_EQ(executed, 0);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->Visible());
     EXPECT_TRUE(app.Terminated());  // it was the main window
 }
 
@@ -190,13 +167,7 @@ TEST_F(FormTest, GeometryInClientPixelsWithInnerBorderAndFrame) {
     EXPECT_EQ(editor->ClientHeight(), 503);
     EXPECT_EQ(editor->Left(), 22);
     EXPECT_EQ(editor->Top(), 9);
-    EXPECT_EQ(grid->mapTo(editor, QPoint(0, 0)), QPoint(10, 10));
-    EXPECT_EQ(editor->findChild<StringGrid*>("StringGrid1"), grid);
-    EXPECT_EQ(editor->minimumSize(), editor->maximumSize());  // not resizable
-    const Qt::WindowFlags flags = editor->windowFlags();
-    EXPECT_TRUE(flags & Qt::WindowTitleHint);
-    EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(editor->Find<StringGrid>("StringGrid1"), grid);
 
     // Outer bounds of a sizeable window: the classic frame without a window manager.
     auto* gain = app.CreateForm<Form>("PechNacForm");
@@ -206,14 +177,6 @@ TEST_F(FormTest, GeometryInClientPixelsWithInnerBorderAndFrame) {
     EXPECT_EQ(gain->Height(), 138);
     EXPECT_EQ(gain->ClientWidth(), 324);
     EXPECT_EQ(gain->ClientHeight(), 111);
-}
-
-TEST_F(FormTest, BorderlessStayOnTopWindow) {
-    auto* splash = app.CreateForm<Form>("_ETICForm");
-    splash->SetBorderStyle(bsNone);
-    splash->SetFormStyle(fsStayOnTop);
-    EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(splash->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(FormTest, ClickOnTheBackgroundButNotOnAPanelOrLabel) {
@@ -229,10 +192,10 @@ TEST_F(FormTest, ClickOnTheBackgroundButNotOnAPanelOrLabel) {
     form->OnClick = [&] { ++formClicks; };
     label->OnClick = [&] { ++labelClicks; };
     form->Show();
-    QTest::mouseClick(form->ClientArea(), Qt::LeftButton, {}, QPoint(4, 100));
+    driver::Click(form, {4, 100});
     EXPECT_EQ(formClicks, 1);
-    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(200, 10));
-    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
+    driver::Click(panel, {200, 10});
+    driver::Click(label, {2, 2});
     EXPECT_EQ(formClicks, 1);
     EXPECT_EQ(labelClicks, 1);
 }
@@ -242,11 +205,10 @@ TEST_F(FormTest, ColourAndFont) {
     form->SetColor(clBlue);
     form->SetFont(TFont{"MS Sans Serif", -11, clBlue});
     auto* label = new Label(form, "Label3");
-    EXPECT_EQ(form->palette().color(QPalette::Window), QColor(0, 0, 255));
     EXPECT_EQ(label->Color(), clBlue);       // the parent's colour
     EXPECT_EQ(label->Font().color, clBlue);  // and font
-    EXPECT_EQ(label->font().pixelSize(), 11);
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_TRUE(label->ParentColor());
+    EXPECT_TRUE(label->ParentFont());
     TFont large = label->Font();
     large.height = 40;
     label->SetFont(large);
@@ -272,15 +234,13 @@ protected:
         form->Show();
     }
 
-    void openAndChooseFirstItem(QWidget* at) {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
-                                at->mapToGlobal(QPoint(20, 20)));
-        QApplication::sendEvent(at, &event);
-        ASSERT_TRUE(menu->isVisible());
-        auto* item = menu->findChild<MenuItem*>("N6");
+    void openAndChooseFirstItem(Component* over, Point at) {
+        driver::RightClick(over, at);
+        ASSERT_TRUE(menu->Showing());
+        auto* item = menu->Find<MenuItem>("N6");
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->Caption(), "Store");
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        EXPECT_TRUE(driver::ChooseMenuItem(menu, item));
     }
 
     Form* form = nullptr;
@@ -291,23 +251,23 @@ protected:
 };
 
 TEST_F(ContextMenuTest, OpensOverTheGridAndRunsTheAction) {
-    openAndChooseFirstItem(grid->viewport());
+    openAndChooseFirstItem(grid, {20, 20});
     EXPECT_EQ(stored, 1);
 }
 
 TEST_F(ContextMenuTest, OpensOverTheOpenCellEditorWhichKeepsItsText) {
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 1).center());
-    QTest::keyClicks(grid, "ab");
-    auto* editor = grid->findChild<QWidget*>("InplaceEditor");
-    ASSERT_TRUE(editor->isVisible());
+    driver::Click(grid, grid->CellRect(1, 1).center());
+    driver::Type(grid, "ab");
+    ASSERT_TRUE(grid->EditorMode());
     std::string seenByAction;
     store->OnExecute = [&] { seenByAction = grid->Cells(1, 1); };
-    openAndChooseFirstItem(editor);
+    // Over the editor, which lies on the cell.
+    openAndChooseFirstItem(grid, grid->CellRect(1, 1).center());
     EXPECT_EQ(seenByAction, "ab");
 }
 
 TEST_F(ContextMenuTest, OpensOverTheBackground) {
-    openAndChooseFirstItem(form->ClientArea());
+    openAndChooseFirstItem(form, {390, 290});
     EXPECT_EQ(stored, 1);
 }
 

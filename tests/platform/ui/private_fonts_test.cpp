@@ -1,6 +1,6 @@
 // The program folder's font configuration is used only while the files it names exist.
 
-#include "platform/ui/private_fonts.h"
+#include "platform/ui/qt/private_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "tests/support/test_support.h"
 
-namespace orv::ui {
+namespace orv::ui::qt {
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,4 +47,4 @@ TEST(PrivateFonts, TheBuildsConfigurationNamesFontsOfThisMachine) {
 }
 
 }  // namespace
-}  // namespace orv::ui
+}  // namespace orv::ui::qt

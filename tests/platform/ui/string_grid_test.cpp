@@ -1,8 +1,3 @@
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QScrollBar>
-#include <QTest>
-
 #include <functional>
 
 #include "common/cp1251.h"
@@ -35,29 +30,23 @@ protected:
         return grid;
     }
 
-    // A grid of `cells` (columns × rows) of `cellSize` on a new form, which counts its
+    // A grid of `cells` (columns, rows) of `cellSize` on a new form, which counts its
     // clicks; the caller shows the form.
-    StringGrid* gridOn(const char* formName, QSize client, QRect bounds, QSize cells,
-                       QSize cellSize) {
+    StringGrid* gridOn(const char* formName, Point client, Rect bounds, Point cells,
+                       Point cellSize) {
         form = app.CreateForm<Form>(formName);
-        form->SetClientSize(client.width(), client.height());
+        form->SetClientSize(client.x, client.y);
         auto* grid = new StringGrid(form, "StringGrid1");
-        grid->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
-        grid->SetColCount(cells.width());
-        grid->SetRowCount(cells.height());
-        grid->SetDefaultColWidth(cellSize.width());
-        grid->SetDefaultRowHeight(cellSize.height());
+        grid->SetBounds(bounds.left, bounds.top, bounds.width, bounds.height);
+        grid->SetColCount(cells.x);
+        grid->SetRowCount(cells.y);
+        grid->SetDefaultColWidth(cellSize.x);
+        grid->SetDefaultRowHeight(cellSize.y);
         grid->OnClick = [this] { ++clicks; };
         return grid;
     }
 
-    static void click(StringGrid* grid, QPoint at) {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-    }
-
-    static QLineEdit* editorOf(StringGrid* grid) {
-        return grid->findChild<QLineEdit*>("InplaceEditor");
-    }
+    static void click(StringGrid* grid, Point at) { driver::Click(grid, at); }
 
     Form* form = nullptr;
     int clicks = 0;
@@ -65,16 +54,16 @@ protected:
 
 TEST_F(GridTest, CellPositionsAddTheLineWidthPerColumnAndRow) {
     StringGrid* grid = tableGrid();
-    EXPECT_EQ(grid->CellRect(0, 0), QRect(0, 0, 30, 15));
-    EXPECT_EQ(grid->CellRect(1, 0), QRect(31, 0, 170, 15));
-    EXPECT_EQ(grid->CellRect(2, 5), QRect(202, 80, 170, 15));
-    EXPECT_EQ(grid->CellRect(3, 30), QRect(373, 480, 300, 15));
+    EXPECT_EQ(grid->CellRect(0, 0), (Rect{0, 0, 30, 15}));
+    EXPECT_EQ(grid->CellRect(1, 0), (Rect{31, 0, 170, 15}));
+    EXPECT_EQ(grid->CellRect(2, 5), (Rect{202, 80, 170, 15}));
+    EXPECT_EQ(grid->CellRect(3, 30), (Rect{373, 480, 300, 15}));
     grid->SetGridLineWidth(3);
-    EXPECT_EQ(grid->CellRect(2, 2), QRect(206, 36, 170, 15));
+    EXPECT_EQ(grid->CellRect(2, 2), (Rect{206, 36, 170, 15}));
     // Without any vertical lines the columns touch.
     grid->SetGridLineWidth(1);
     grid->SetOptions(goFixedHorzLine | goHorzLine);
-    EXPECT_EQ(grid->CellRect(2, 1), QRect(200, 16, 170, 15));
+    EXPECT_EQ(grid->CellRect(2, 1), (Rect{200, 16, 170, 15}));
 }
 
 // The full table of cases is the axis's (grid_axis_test.cpp); here the grid's wiring.
@@ -87,7 +76,7 @@ TEST_F(GridTest, PixelsMapToCellsWithTheLineAfterACellBelongingToIt) {
     for (const auto& c : cases) {
         int col = -2;
         int row = -2;
-        grid->MouseToCell(QPoint(c.x, 20), col, row);
+        grid->MouseToCell(Point{c.x, 20}, col, row);
         EXPECT_EQ(col, c.col) << "x " << c.x;
         EXPECT_EQ(row, 1) << "x " << c.x;
     }
@@ -95,12 +84,12 @@ TEST_F(GridTest, PixelsMapToCellsWithTheLineAfterACellBelongingToIt) {
 
 TEST_F(GridTest, ClickFiresOnReleaseAndThePressedCellBecomesCurrent) {
     StringGrid* grid = cadetGrid();
-    const QPoint cell(226 + 5, 4 * 25 + 5);  // column 1, row 4 inside the sunken edge
-    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, cell);
+    const Point cell{226 + 5, 4 * 25 + 5};  // column 1, row 4 inside the sunken edge
+    driver::MousePress(grid, cell);
     EXPECT_EQ(grid->Col(), 1);
     EXPECT_EQ(grid->Row(), 4);
     EXPECT_EQ(clicks, 0);
-    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell);
+    driver::MouseRelease(grid, cell);
     EXPECT_EQ(clicks, 1);
 
     // The current cell clicked again is chosen again.
@@ -110,23 +99,15 @@ TEST_F(GridTest, ClickFiresOnReleaseAndThePressedCellBecomesCurrent) {
 
 TEST_F(GridTest, DraggingKeepsThePressedCellAndADoubleClickIsOneClick) {
     StringGrid* grid = cadetGrid();
-    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(2, 4).center());
-    QMouseEvent move(QEvent::MouseMove, grid->CellRect(0, 1).center(),
-                     grid->viewport()->mapToGlobal(grid->CellRect(0, 1).center()), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid->viewport(), &move);
-    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(0, 1).center());
+    driver::MousePress(grid, grid->CellRect(2, 4).center());
+    driver::MouseMove(grid, grid->CellRect(0, 1).center());
+    driver::MouseRelease(grid, grid->CellRect(0, 1).center());
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(grid->Col(), 2);
     EXPECT_EQ(grid->Row(), 4);
 
     // A double click arrives as press, release, double click, release.
-    const QPoint cell = grid->CellRect(1, 2).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
-    QMouseEvent second(QEvent::MouseButtonDblClick, cell, grid->viewport()->mapToGlobal(cell),
-                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid->viewport(), &second);
-    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell);
+    driver::DoubleClick(grid, grid->CellRect(1, 2).center());
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(grid->Row(), 2);
 }
@@ -135,7 +116,7 @@ TEST_F(GridTest, PressOnAFixedCellOrOutsideTheCellsChoosesNothing) {
     StringGrid* grid = tableGrid();
     click(grid, grid->CellRect(2, 0).center());
     click(grid, grid->CellRect(0, 3).center());
-    click(grid, QPoint(690, 10));
+    click(grid, Point{690, 10});
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(grid->Col(), 1);
     EXPECT_EQ(grid->Row(), 1);
@@ -145,13 +126,13 @@ TEST_F(GridTest, EveryKeyboardMoveOfTheCurrentCellIsAClick) {
     StringGrid* grid = cadetGrid();
     std::vector<std::pair<int, int>> chosen;
     grid->OnClick = [&] { chosen.emplace_back(grid->Col(), grid->Row()); };
-    QTest::keyClick(grid, Qt::Key_Down);
-    QTest::keyClick(grid, Qt::Key_Right);
-    QTest::keyClick(grid, Qt::Key_Up);  // back to row 0
-    QTest::keyClick(grid, Qt::Key_Up);  // nowhere to go: no move, no click
-    QTest::keyClick(grid, Qt::Key_End);
-    QTest::keyClick(grid, Qt::Key_Home);
-    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    driver::PressKey(grid, driver::Key::Down);
+    driver::PressKey(grid, driver::Key::Right);
+    driver::PressKey(grid, driver::Key::Up);  // back to row 0
+    driver::PressKey(grid, driver::Key::Up);  // nowhere to go: no move, no click
+    driver::PressKey(grid, driver::Key::End);
+    driver::PressKey(grid, driver::Key::Home);
+    driver::PressKey(grid, driver::Key::End, driver::Control);
     const std::vector<std::pair<int, int>> expected = {{0, 1}, {1, 1}, {1, 0},
                                                        {2, 0}, {0, 0}, {2, 9}};
     EXPECT_EQ(chosen, expected);
@@ -196,19 +177,17 @@ TEST_F(GridTest, TypingEditsTheCellAtEveryKeystroke) {
     StringGrid* grid = tableGrid();
     grid->SetCells(2, 3, "old");
     click(grid, grid->CellRect(2, 3).center());
-    QTest::keyClick(grid, Qt::Key_A);  // the first key replaces the text
-    QLineEdit* editor = editorOf(grid);
-    ASSERT_TRUE(editor->isVisible());
+    driver::PressKey(grid, driver::Key::A);  // the first key replaces the text
+    ASSERT_TRUE(grid->EditorMode());
     EXPECT_EQ(grid->Cells(2, 3), "a");
-    QTest::keyClicks(editor, "bc");
+    driver::Type(grid, "bc");
     EXPECT_EQ(grid->Cells(2, 3), "abc");
-    QKeyEvent cyrillic(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("Ж"));
-    QApplication::sendEvent(editor, &cyrillic);
+    driver::Type(grid, cp1251::fromUtf8("Ж"));
     EXPECT_EQ(grid->Cells(2, 3), "abc" + cp1251::fromUtf8("Ж"));
     EXPECT_TRUE(grid->EditorMode());
 
-    QTest::keyClick(editor, Qt::Key_Return);  // closes the editor, keeps the text
-    EXPECT_FALSE(editor->isVisible());
+    driver::PressKey(grid, driver::Key::Enter);  // closes the editor, keeps the text
+    EXPECT_FALSE(grid->EditorMode());
     EXPECT_EQ(grid->Cells(2, 3), "abc" + cp1251::fromUtf8("Ж"));
     EXPECT_EQ(clicks, 1);  // only the mouse click
 }
@@ -217,10 +196,10 @@ TEST_F(GridTest, EscapeRestoresTheTextBeforeEditing) {
     StringGrid* grid = tableGrid();
     grid->SetCells(1, 1, "kept");
     click(grid, grid->CellRect(1, 1).center());
-    QTest::keyClick(grid, Qt::Key_F2);
-    QTest::keyClicks(editorOf(grid), " more");
+    driver::PressKey(grid, driver::Key::F2);
+    driver::Type(grid, " more");
     EXPECT_EQ(grid->Cells(1, 1), "kept more");
-    QTest::keyClick(editorOf(grid), Qt::Key_Escape);
+    driver::PressKey(grid, driver::Key::Escape);
     EXPECT_EQ(grid->Cells(1, 1), "kept");
     EXPECT_FALSE(grid->EditorMode());
 }
@@ -230,24 +209,28 @@ TEST_F(GridTest, ArrowWhileEditingMovesTheEditorAndClicks) {
     grid->SetCells(2, 2, "next");
     click(grid, grid->CellRect(2, 1).center());  // a click chooses the cell
     click(grid, grid->CellRect(2, 1).center());  // the current cell again: edit
-    QLineEdit* editor = editorOf(grid);
-    ASSERT_TRUE(editor->isVisible());
+    ASSERT_TRUE(grid->EditorMode());
     EXPECT_EQ(clicks, 1);
-    QTest::keyClick(editor, Qt::Key_Down);
+    driver::PressKey(grid, driver::Key::Down);
     EXPECT_EQ(grid->Row(), 2);
-    EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->text(), "next");
-    EXPECT_EQ(editor->geometry(), grid->CellRect(2, 2));
+    std::string text;
+    Rect bounds;
+    ASSERT_TRUE(driver::InplaceEditor(grid, text, bounds));
+    EXPECT_EQ(text, "next");
+    EXPECT_EQ(bounds, grid->CellRect(2, 2));
     EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(GridTest, ProgramSetsTheEditedCellAndTheEditorShowsIt) {
     StringGrid* grid = tableGrid();
     click(grid, grid->CellRect(1, 4).center());
-    QTest::keyClick(grid, Qt::Key_X);
+    driver::PressKey(grid, driver::Key::X);
     grid->SetCells(1, 4, "254");
-    EXPECT_EQ(editorOf(grid)->text(), "254");
-    QTest::keyClicks(editorOf(grid), "0");
+    std::string text;
+    Rect bounds;
+    ASSERT_TRUE(driver::InplaceEditor(grid, text, bounds));
+    EXPECT_EQ(text, "254");
+    driver::Type(grid, "0");
     EXPECT_EQ(grid->Cells(1, 4), "2540");
 }
 
@@ -257,21 +240,20 @@ TEST_F(GridTest, AClickOnAFixedCellEndsTheEditAndTypingThenReplacesTheCurrentCel
     grid->SetCells(2, 3, "old");
     click(grid, grid->CellRect(2, 3).center());
     click(grid, grid->CellRect(2, 3).center());  // the current cell again: edit its text
-    QTest::keyClicks(editorOf(grid), "XY");
+    driver::Type(grid, "XY");
     EXPECT_EQ(grid->Cells(2, 3), "oldXY");
 
-    for (const QPoint fixed : {grid->CellRect(2, 0).center(), grid->CellRect(0, 5).center()}) {
-        SCOPED_TRACE(fixed.y());
+    for (const Point fixed : {grid->CellRect(2, 0).center(), grid->CellRect(0, 5).center()}) {
+        SCOPED_TRACE(fixed.y);
         click(grid, fixed);
         EXPECT_FALSE(grid->EditorMode());
-        EXPECT_FALSE(editorOf(grid)->isVisible());
-        EXPECT_EQ(form->focusWidget(), grid);
+        EXPECT_EQ(driver::Focused(), grid);
         EXPECT_EQ(grid->Col(), 2);
         EXPECT_EQ(grid->Row(), 3);
     }
     // Typing goes to the current cell, replacing its text; the header stays.
-    QTest::keyClick(grid, Qt::Key_Z);
-    QTest::keyClicks(editorOf(grid), "w");
+    driver::PressKey(grid, driver::Key::Z);
+    driver::Type(grid, "w");
     EXPECT_EQ(grid->Cells(2, 3), "zw");
     EXPECT_EQ(grid->Cells(2, 0), "header");
     EXPECT_EQ(clicks, 1);  // only the first click chose a cell
@@ -281,42 +263,45 @@ TEST_F(GridTest, TheEditorClosesWhenAnotherControlTakesTheFocus) {
     StringGrid* grid = tableGrid();
     auto* button = new Button(form, "Button1");
     button->SetBounds(700, 0, 75, 25);
-    button->show();
+    button->SetVisible(true);
     form->SetTabOrder({grid, button});
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));  // focus events need an active window
+    ASSERT_TRUE(driver::ActivateWindow(form));  // focus events need an active window
     const struct {
         const char* how;
         std::function<void()> leave;
     } ways[] = {
-        {"a click", [&] { QTest::mouseClick(button, Qt::LeftButton); }},
-        {"Tab", [&] { QTest::keyClick(editorOf(grid), Qt::Key_Tab); }},
+        {"a click",
+         [&] {
+             driver::Click(button, {37, 12});
+         }},
+        {"Tab", [&] { driver::PressKey(grid, driver::Key::Tab); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
-        grid->setFocus();
+        grid->SetFocus();
         grid->SetCells(1, 2, "name");
         grid->SetRow(2);
-        QTest::keyClick(grid, Qt::Key_F2);
-        QTest::keyClicks(editorOf(grid), " typed");
+        driver::PressKey(grid, driver::Key::F2);
+        driver::Type(grid, " typed");
         ASSERT_TRUE(grid->EditorMode());
         way.leave();
-        EXPECT_EQ(form->focusWidget(), button) << form->focusWidget()->objectName().toStdString();
+        Component* focused = driver::Focused();
+        EXPECT_EQ(focused, button) << (focused != nullptr ? focused->Name() : "nothing");
         EXPECT_FALSE(grid->EditorMode());
-        EXPECT_FALSE(editorOf(grid)->isVisible());
         EXPECT_EQ(grid->Cells(1, 2), "name typed");
     }
     // Back in the grid, typing starts afresh on the current cell.
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_Q);
+    grid->SetFocus();
+    driver::PressKey(grid, driver::Key::Q);
     EXPECT_EQ(grid->Cells(1, 2), "q");
 }
 
 TEST_F(GridTest, GridWithoutEditingIgnoresTyping) {
     StringGrid* grid = cadetGrid();
     grid->SetCells(0, 0, "name");
-    QTest::keyClick(grid, Qt::Key_A);
-    QTest::keyClick(grid, Qt::Key_F2);
-    EXPECT_FALSE(editorOf(grid)->isVisible());
+    driver::PressKey(grid, driver::Key::A);
+    driver::PressKey(grid, driver::Key::F2);
+    EXPECT_FALSE(grid->EditorMode());
     EXPECT_EQ(grid->Cells(0, 0), "name");
 }
 
@@ -324,19 +309,19 @@ TEST_F(GridTest, TabLeavesTheGridUnlessTabsMoveBetweenCells) {
     StringGrid* grid = tableGrid();
     auto* button = new BitBtn(form, "BitBtn1");
     button->SetBounds(768, 800, 75, 25);  // below the client area, still in the tab order
-    button->show();
+    button->SetVisible(true);
     form->SetTabOrder({grid, button});
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_Tab);
-    EXPECT_EQ(form->focusWidget(), button);
+    grid->SetFocus();
+    driver::PressKey(grid, driver::Key::Tab);
+    EXPECT_EQ(driver::Focused(), button);
 
     grid->SetOptions(grid->Options() | goTabs);
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_Tab);
-    EXPECT_EQ(form->focusWidget(), grid);
+    grid->SetFocus();
+    driver::PressKey(grid, driver::Key::Tab);
+    EXPECT_EQ(driver::Focused(), grid);
     EXPECT_EQ(grid->Col(), 2);
-    QTest::keyClick(grid, Qt::Key_Tab);
-    QTest::keyClick(grid, Qt::Key_Tab);  // past the last column: next row
+    driver::PressKey(grid, driver::Key::Tab);
+    driver::PressKey(grid, driver::Key::Tab);  // past the last column: next row
     EXPECT_EQ(grid->Col(), 1);
     EXPECT_EQ(grid->Row(), 2);
     EXPECT_EQ(clicks, 3);
@@ -347,17 +332,17 @@ TEST_F(GridTest, ScrollsByWholeRowsWhenTheCellsDoNotFit) {
     // Exactly ten rows of 24 + 1: they fit without a border and need a scroll bar with one.
     grid->SetBorderStyle(bsNone);
     grid->SetHeight(250);
-    EXPECT_FALSE(grid->verticalScrollBar()->isVisibleTo(grid));
+    EXPECT_FALSE(driver::VerticalScrollBarShown(grid));
     grid->SetBorderStyle(bsSingle);
-    EXPECT_TRUE(grid->verticalScrollBar()->isVisibleTo(grid));
-    EXPECT_EQ(grid->CellRect(0, 0), QRect(0, 0, 225, 24));
+    EXPECT_TRUE(driver::VerticalScrollBarShown(grid));
+    EXPECT_EQ(grid->CellRect(0, 0), (Rect{0, 0, 225, 24}));
 
     grid->SetHeight(100);  // room for three whole rows
     grid->SetRow(9);
     EXPECT_EQ(grid->TopRow(), 7);
-    EXPECT_TRUE(grid->CellRect(0, 0).isEmpty());
-    EXPECT_EQ(grid->CellRect(0, 7), QRect(0, 0, 225, 24));
-    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_TRUE(grid->CellRect(0, 0).empty());
+    EXPECT_EQ(grid->CellRect(0, 7), (Rect{0, 0, 225, 24}));
+    driver::PressKey(grid, driver::Key::Home, driver::Control);
     EXPECT_EQ(grid->TopRow(), 0);
     EXPECT_EQ(clicks, 1);
 }
@@ -367,11 +352,11 @@ TEST_F(GridTest, FixedRowsAndColumnsStayWhileScrolling) {
     grid->SetHeight(100);
     grid->SetRow(30);
     EXPECT_GT(grid->TopRow(), 1);
-    EXPECT_EQ(grid->CellRect(0, 0), QRect(0, 0, 30, 15));
-    EXPECT_EQ(grid->CellRect(1, grid->TopRow()).top(), 16);
+    EXPECT_EQ(grid->CellRect(0, 0), (Rect{0, 0, 30, 15}));
+    EXPECT_EQ(grid->CellRect(1, grid->TopRow()).top, 16);
     int col = -1;
     int row = -1;
-    ASSERT_TRUE(grid->MouseToCell(QPoint(40, 20), col, row));
+    ASSERT_TRUE(grid->MouseToCell(Point{40, 20}, col, row));
     EXPECT_EQ(row, grid->TopRow());
 }
 

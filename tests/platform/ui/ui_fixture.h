@@ -1,13 +1,15 @@
 #pragma once
-// One Qt application for the whole test program; a fresh application object, with its
-// forms, for each test.
+// The window system's side started once for the whole test program; a fresh
+// application object, with its forms, for each test.
 
 #include "platform/ui/application.h"
-#include "tests/support/qt_test.h"
+#include "tests/support/ui_test.h"
 
 namespace orv::ui::test {
 
-class UiTest : public orv::test::QtTest {
+namespace driver = orv::test::driver;
+
+class UiTest : public orv::test::UiTestBase {
 protected:
     Application app;
 };

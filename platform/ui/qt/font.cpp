@@ -1,10 +1,12 @@
-#include "font.h"
-
 #include <QFontMetrics>
+#include <QPalette>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+
+#include "parts.h"
 
 namespace orv::ui {
 namespace {
@@ -37,7 +39,9 @@ int sansSerifCharacterHeight(int height) {
 
 }  // namespace
 
-QStringList familiesFor(const std::string& faceName) {
+namespace qt {
+
+QStringList FamiliesFor(const std::string& faceName) {
     const std::string face = lowered(faceName);
     // Liberation's faces have the widths of Windows' core fonts; where they are missing
     // the condensed DejaVu face comes nearest in width, then the plain one.
@@ -54,9 +58,9 @@ QStringList familiesFor(const std::string& faceName) {
             QStringLiteral("DejaVu Sans")};
 }
 
-QFont toQFont(const TFont& font) {
+QFont ToQFont(const TFont& font) {
     QFont result;
-    result.setFamilies(familiesFor(font.name));
+    result.setFamilies(FamiliesFor(font.name));
     result.setBold(font.bold);
     result.setItalic(font.italic);
     result.setUnderline(font.underline);
@@ -76,6 +80,30 @@ QFont toQFont(const TFont& font) {
         result.setPixelSize(11);
     }
     return result;
+}
+
+void ApplyQtFont(QWidget* widget, const TFont& font) {
+    widget->setFont(ToQFont(font));
+    QPalette palette = widget->palette();
+    const QColor text = ToQColor(font.color);
+    // Disabled texts keep the desktop's grey.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            palette.setColor(group, role, text);
+        }
+    }
+    widget->setPalette(palette);
+}
+
+}  // namespace qt
+
+int TextWidth(const TFont& font, std::string_view cp1251Text) {
+    return QFontMetrics(qt::ToQFont(font)).horizontalAdvance(toQString(cp1251Text));
+}
+
+int TextHeight(const TFont& font) {
+    return QFontMetrics(qt::ToQFont(font)).height();
 }
 
 }  // namespace orv::ui

@@ -11,7 +11,7 @@
 
 class QSocketNotifier;
 
-namespace orv::ui {
+namespace orv::ui::qt {
 
 class TerminationSignal {
 public:
@@ -27,4 +27,4 @@ private:
     struct sigaction previous_ {};
 };
 
-}  // namespace orv::ui
+}  // namespace orv::ui::qt

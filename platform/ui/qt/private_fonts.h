@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace orv::ui {
+namespace orv::ui::qt {
 
 // `folder`/fonts.conf when it names font files (the <glob>s without wildcards) and
 // every one of them exists.
@@ -19,4 +19,4 @@ std::optional<std::filesystem::path> privateFontConfiguration(const std::filesys
 // toolkit starts: fontconfig reads its configuration once.
 void usePrivateFontConfiguration();
 
-}  // namespace orv::ui
+}  // namespace orv::ui::qt

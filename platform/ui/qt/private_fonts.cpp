@@ -12,7 +12,7 @@
 #include "common/cp1251.h"
 #include "platform/runtime/paths.h"
 
-namespace orv::ui {
+namespace orv::ui::qt {
 namespace {
 
 // The files the configuration accepts: the text of each <glob> without wildcards.
@@ -59,4 +59,4 @@ void usePrivateFontConfiguration() {
         qputenv("FONTCONFIG_FILE", QByteArray::fromStdString(file->string()));
 }
 
-}  // namespace orv::ui
+}  // namespace orv::ui::qt

@@ -1,7 +1,7 @@
-#include "color.h"
-
 #include <QGuiApplication>
 #include <QPalette>
+
+#include "native.h"
 
 namespace orv::ui {
 namespace {
@@ -42,16 +42,24 @@ QPalette::ColorRole roleOf(SystemColor color) {
 
 }  // namespace
 
-QColor TColor::toQColor() const {
-    if (!system_) {
-        return QColor(static_cast<int>(value_ >> 16 & 0xFF), static_cast<int>(value_ >> 8 & 0xFF),
-                      static_cast<int>(value_ & 0xFF));
+namespace qt {
+
+QColor ToQColor(TColor color) {
+    if (!color.isSystem()) {
+        const std::uint32_t rgb = color.rgb();
+        return QColor(static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
+                      static_cast<int>(rgb & 0xFF));
     }
-    const auto role = static_cast<SystemColor>(value_);
-    if (role == SystemColor::GrayText) {
+    if (color.role() == SystemColor::GrayText) {
         return QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
     }
-    return QGuiApplication::palette().color(QPalette::Active, roleOf(role));
+    return QGuiApplication::palette().color(QPalette::Active, roleOf(color.role()));
+}
+
+}  // namespace qt
+
+std::uint32_t RgbOf(TColor color) {
+    return qt::ToQColor(color).rgb() & 0xFFFFFF;
 }
 
 }  // namespace orv::ui

@@ -1,4 +1,4 @@
-#include "string_grid.h"
+#include "platform/ui/string_grid.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -9,19 +9,148 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <map>
+
+#include "parts.h"
+#include "platform/ui/grid_axis.h"
 
 namespace orv::ui {
+namespace qt {
 namespace {
 
 constexpr int kTextMargin = 2;  // text starts 2 pixels right of and below the cell's corner
 
 }  // namespace
 
-// ---- StringGrid ----------------------------------------------------------------------
+// The grid's widget: its state, its drawing and its events.
+class GridWidget : public QAbstractScrollArea {
+public:
+    explicit GridWidget(StringGrid* grid);
 
-StringGrid::StringGrid(QWidget* parent, const char* name)
-    : Control(parent, name), editor_(new QLineEdit(viewport())) {
-    SetColor(clWindow);
+    int ColCount() const { return cols_.count(); }
+    void SetColCount(int count);  // below 1 becomes 1
+    int RowCount() const { return rows_.count(); }
+    void SetRowCount(int count);  // below 1 becomes 1
+    // Setting a fixed count makes the first normal cell current (no OnClick).
+    int FixedCols() const { return cols_.fixed(); }
+    void SetFixedCols(int count);  // throws unless below ColCount
+    int FixedRows() const { return rows_.fixed(); }
+    void SetFixedRows(int count);  // throws unless below RowCount
+
+    // Setting a default size gives every column (row) that size.
+    int DefaultColWidth() const { return cols_.defaultExtent(); }
+    void SetDefaultColWidth(int width);
+    int DefaultRowHeight() const { return rows_.defaultExtent(); }
+    void SetDefaultRowHeight(int height);
+    int ColWidths(int col) const { return cols_.extent(col); }
+    void SetColWidths(int col, int width);  // throws on an index out of range
+    int RowHeights(int row) const { return rows_.extent(row); }
+    void SetRowHeights(int row, int height);
+    int GridLineWidth() const { return gridLineWidth_; }
+    void SetGridLineWidth(int width);
+
+    TGridOptions Options() const { return options_; }
+    void SetOptions(TGridOptions options);
+    TColor FixedColor() const { return fixedColor_; }
+    void SetFixedColor(TColor color);
+    void SetScrollBars(TScrollStyle style);
+    void SetBorderStyle(TBorderStyle style);  // bsNone or bsSingle (2-pixel sunken edge)
+
+    // Texts are Windows-1251.
+    std::string Cells(int col, int row) const;
+    void SetCells(int col, int row, const std::string& text);
+
+    // The current cell; setting it fires no OnClick. Throws on a fixed or missing cell.
+    int Col() const { return current_.col; }
+    void SetCol(int col);
+    int Row() const { return current_.row; }
+    void SetRow(int row);
+    // First scrolled column and row shown.
+    int LeftCol() const { return cols_.first(); }
+    void SetLeftCol(int col);
+    int TopRow() const { return rows_.first(); }
+    void SetTopRow(int row);
+
+    bool EditorMode() const { return editing_; }
+    void SetEditorMode(bool editing);
+
+    // A cell's rectangle in viewport pixels; empty when the cell is scrolled away.
+    QRect CellRect(int col, int row) const;
+    // The cell at a viewport position; false when there is none.
+    bool MouseToCell(QPoint position, int& col, int& row) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void scrollContentsBy(int, int) override {}
+
+private:
+    TColor Color() const { return grid_->Color(); }
+
+    struct Cell {
+        int col;
+        int row;
+        friend bool operator==(Cell, Cell) = default;
+    };
+    enum class EditStart { CaretAtEnd, SelectAll };
+
+    bool IsFixed(Cell cell) const { return cell.col < cols_.fixed() || cell.row < rows_.fixed(); }
+    bool InSelection(Cell cell) const;
+    bool HasFocusWithin() const;
+    QSize ViewSize() const;
+    void Initialize();
+    // What the column and the row setters share.
+    void SetCount(GridAxis& axis, int count);
+    void SetFixed(GridAxis& axis, int count);
+    void SetDefaultExtent(GridAxis& axis, int extent);
+    void SetExtent(GridAxis& axis, int index, int extent);
+    void Scroll(GridAxis& axis, int first, int view);
+    void LayoutChanged();
+    void UpdateScrollBars();
+    void ClampCells();
+    void EnsureVisible(Cell cell);
+    void MoveCurrent(Cell cell, bool moveAnchor, bool keepEditing);
+    bool MoveByKey(int key, Qt::KeyboardModifiers modifiers, bool keepEditing);
+    // Ends the edit when the focus left the grid for another control of the window.
+    void FocusLeft(Qt::FocusReason reason);
+    void ShowEditor(EditStart start);
+    void ShowEditorWith(const QString& text);
+    void HideEditor();
+    void PlaceEditor();
+    void DrawCell(QPainter& painter, Cell cell, const QRect& rect, bool focused) const;
+
+    StringGrid* grid_;
+    GridAxis cols_{"column", 5, 64, 1};
+    GridAxis rows_{"row", 5, 24, 1};
+    std::map<std::pair<int, int>, std::string> cells_;
+    TGridOptions options_ = kDefaultGridOptions;
+    int gridLineWidth_ = 1;
+    TColor fixedColor_ = clBtnFace;
+    TScrollStyle scrollBars_ = ssBoth;
+    Cell current_{1, 1};
+    Cell anchor_{1, 1};
+    bool selecting_ = false;  // a mouse press on a cell awaits its release
+
+    QLineEdit* editor_;
+    bool editing_ = false;
+    bool forwardingKey_ = false;  // a key sent on to the editor may come back to the grid
+    Cell editCell_{0, 0};
+    std::string textBeforeEdit_;
+};
+
+GridWidget::GridWidget(StringGrid* grid)
+    : QAbstractScrollArea(ContainerOf(grid->Parent())),
+      grid_(grid),
+      editor_(new QLineEdit(viewport())) {
     setFocusPolicy(Qt::StrongFocus);
     SetBorderStyle(bsSingle);
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
@@ -47,35 +176,35 @@ StringGrid::StringGrid(QWidget* parent, const char* name)
     LayoutChanged();
 }
 
-void StringGrid::SetColCount(int count) {
+void GridWidget::SetColCount(int count) {
     SetCount(cols_, count);
 }
 
-void StringGrid::SetRowCount(int count) {
+void GridWidget::SetRowCount(int count) {
     SetCount(rows_, count);
 }
 
-void StringGrid::SetCount(GridAxis& axis, int count) {
+void GridWidget::SetCount(GridAxis& axis, int count) {
     if (!axis.setCount(count))
         return;
     ClampCells();
     LayoutChanged();
 }
 
-void StringGrid::SetFixedCols(int count) {
+void GridWidget::SetFixedCols(int count) {
     SetFixed(cols_, count);
 }
 
-void StringGrid::SetFixedRows(int count) {
+void GridWidget::SetFixedRows(int count) {
     SetFixed(rows_, count);
 }
 
-void StringGrid::SetFixed(GridAxis& axis, int count) {
+void GridWidget::SetFixed(GridAxis& axis, int count) {
     if (axis.setFixed(count))
         Initialize();
 }
 
-void StringGrid::Initialize() {
+void GridWidget::Initialize() {
     // New fixed counts put the current cell and the view at the first normal cell.
     HideEditor();
     cols_.setFirst(cols_.fixed());
@@ -84,38 +213,38 @@ void StringGrid::Initialize() {
     LayoutChanged();
 }
 
-void StringGrid::SetDefaultColWidth(int width) {
+void GridWidget::SetDefaultColWidth(int width) {
     SetDefaultExtent(cols_, width);
 }
 
-void StringGrid::SetDefaultRowHeight(int height) {
+void GridWidget::SetDefaultRowHeight(int height) {
     SetDefaultExtent(rows_, height);
 }
 
-void StringGrid::SetDefaultExtent(GridAxis& axis, int extent) {
+void GridWidget::SetDefaultExtent(GridAxis& axis, int extent) {
     axis.setDefaultExtent(extent);
     LayoutChanged();
 }
 
-void StringGrid::SetColWidths(int col, int width) {
+void GridWidget::SetColWidths(int col, int width) {
     SetExtent(cols_, col, width);
 }
 
-void StringGrid::SetRowHeights(int row, int height) {
+void GridWidget::SetRowHeights(int row, int height) {
     SetExtent(rows_, row, height);
 }
 
-void StringGrid::SetExtent(GridAxis& axis, int index, int extent) {
+void GridWidget::SetExtent(GridAxis& axis, int index, int extent) {
     axis.setExtent(index, extent);
     LayoutChanged();
 }
 
-void StringGrid::SetGridLineWidth(int width) {
+void GridWidget::SetGridLineWidth(int width) {
     gridLineWidth_ = std::max(width, 0);
     LayoutChanged();
 }
 
-void StringGrid::SetOptions(TGridOptions options) {
+void GridWidget::SetOptions(TGridOptions options) {
     options_ = options;
     if (!(options_ & goEditing))
         HideEditor();
@@ -124,17 +253,17 @@ void StringGrid::SetOptions(TGridOptions options) {
     LayoutChanged();
 }
 
-void StringGrid::SetFixedColor(TColor color) {
+void GridWidget::SetFixedColor(TColor color) {
     fixedColor_ = color;
     viewport()->update();
 }
 
-void StringGrid::SetScrollBars(TScrollStyle style) {
+void GridWidget::SetScrollBars(TScrollStyle style) {
     scrollBars_ = style;
     LayoutChanged();
 }
 
-void StringGrid::SetBorderStyle(TBorderStyle style) {
+void GridWidget::SetBorderStyle(TBorderStyle style) {
     if (style == bsNone) {
         setFrameStyle(QFrame::NoFrame);
     } else {
@@ -143,12 +272,12 @@ void StringGrid::SetBorderStyle(TBorderStyle style) {
     LayoutChanged();
 }
 
-std::string StringGrid::Cells(int col, int row) const {
+std::string GridWidget::Cells(int col, int row) const {
     const auto found = cells_.find({col, row});
     return found == cells_.end() ? std::string() : found->second;
 }
 
-void StringGrid::SetCells(int col, int row, const std::string& text) {
+void GridWidget::SetCells(int col, int row, const std::string& text) {
     cells_[{col, row}] = text;
     // An open editor shows what the cell now holds.
     if (editing_ && editCell_ == Cell{col, row})
@@ -156,27 +285,27 @@ void StringGrid::SetCells(int col, int row, const std::string& text) {
     viewport()->update(CellRect(col, row));
 }
 
-void StringGrid::SetCol(int col) {
+void GridWidget::SetCol(int col) {
     cols_.checkNormal(col);
     if (col != current_.col)
         MoveCurrent({col, current_.row}, true, editing_);
 }
 
-void StringGrid::SetRow(int row) {
+void GridWidget::SetRow(int row) {
     rows_.checkNormal(row);
     if (row != current_.row)
         MoveCurrent({current_.col, row}, true, editing_);
 }
 
-void StringGrid::SetLeftCol(int col) {
+void GridWidget::SetLeftCol(int col) {
     Scroll(cols_, col, ViewSize().width());
 }
 
-void StringGrid::SetTopRow(int row) {
+void GridWidget::SetTopRow(int row) {
     Scroll(rows_, row, ViewSize().height());
 }
 
-void StringGrid::Scroll(GridAxis& axis, int first, int view) {
+void GridWidget::Scroll(GridAxis& axis, int first, int view) {
     first = axis.clampFirst(first, view);
     if (first == axis.first())
         return;
@@ -186,7 +315,7 @@ void StringGrid::Scroll(GridAxis& axis, int first, int view) {
     viewport()->update();
 }
 
-void StringGrid::SetEditorMode(bool editing) {
+void GridWidget::SetEditorMode(bool editing) {
     if (editing) {
         ShowEditor(EditStart::SelectAll);
     } else {
@@ -194,7 +323,7 @@ void StringGrid::SetEditorMode(bool editing) {
     }
 }
 
-QRect StringGrid::CellRect(int col, int row) const {
+QRect GridWidget::CellRect(int col, int row) const {
     const int x = cols_.start(col);
     const int y = rows_.start(row);
     if (x < 0 || y < 0)
@@ -202,27 +331,27 @@ QRect StringGrid::CellRect(int col, int row) const {
     return QRect(x, y, cols_.extent(col), rows_.extent(row));
 }
 
-bool StringGrid::MouseToCell(QPoint position, int& col, int& row) const {
+bool GridWidget::MouseToCell(QPoint position, int& col, int& row) const {
     col = cols_.hit(position.x());
     row = rows_.hit(position.y());
     return col >= 0 && row >= 0;
 }
 
-bool StringGrid::InSelection(Cell cell) const {
+bool GridWidget::InSelection(Cell cell) const {
     return cell.col >= std::min(anchor_.col, current_.col) &&
            cell.col <= std::max(anchor_.col, current_.col) &&
            cell.row >= std::min(anchor_.row, current_.row) &&
            cell.row <= std::max(anchor_.row, current_.row);
 }
 
-bool StringGrid::HasFocusWithin() const {
+bool GridWidget::HasFocusWithin() const {
     // The form's focused control, whether or not the window system has activated the
     // window yet.
     const QWidget* focused = window()->focusWidget();
     return focused == this || focused == editor_;
 }
 
-QSize StringGrid::ViewSize() const {
+QSize GridWidget::ViewSize() const {
     const int frame = frameWidth();
     int width = this->width() - 2 * frame;
     int height = this->height() - 2 * frame;
@@ -234,7 +363,7 @@ QSize StringGrid::ViewSize() const {
     return {std::max(width, 0), std::max(height, 0)};
 }
 
-void StringGrid::LayoutChanged() {
+void GridWidget::LayoutChanged() {
     const bool vertLines = (options_ & (goFixedVertLine | goVertLine)) != 0;
     const bool horzLines = (options_ & (goFixedHorzLine | goHorzLine)) != 0;
     cols_.setLineWidth(vertLines ? gridLineWidth_ : 0);
@@ -244,7 +373,7 @@ void StringGrid::LayoutChanged() {
     viewport()->update();
 }
 
-void StringGrid::UpdateScrollBars() {
+void GridWidget::UpdateScrollBars() {
     const int frame = frameWidth();
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int width = std::max(this->width() - 2 * frame, 0);
@@ -275,7 +404,7 @@ void StringGrid::UpdateScrollBars() {
     setBar(verticalScrollBar(), rows_, view.height());
 }
 
-void StringGrid::ClampCells() {
+void GridWidget::ClampCells() {
     const auto clampCell = [this](Cell cell) {
         return Cell{std::clamp(cell.col, cols_.fixed(), ColCount() - 1),
                     std::clamp(cell.row, rows_.fixed(), RowCount() - 1)};
@@ -286,13 +415,13 @@ void StringGrid::ClampCells() {
         HideEditor();
 }
 
-void StringGrid::EnsureVisible(Cell cell) {
+void GridWidget::EnsureVisible(Cell cell) {
     const QSize view = ViewSize();
     SetLeftCol(cols_.firstShowing(cell.col, view.width()));
     SetTopRow(rows_.firstShowing(cell.row, view.height()));
 }
 
-void StringGrid::MoveCurrent(Cell cell, bool moveAnchor, bool keepEditing) {
+void GridWidget::MoveCurrent(Cell cell, bool moveAnchor, bool keepEditing) {
     HideEditor();
     current_ = cell;
     if (moveAnchor || !(options_ & goRangeSelect))
@@ -303,7 +432,7 @@ void StringGrid::MoveCurrent(Cell cell, bool moveAnchor, bool keepEditing) {
     viewport()->update();
 }
 
-bool StringGrid::MoveByKey(int key, Qt::KeyboardModifiers modifiers, bool keepEditing) {
+bool GridWidget::MoveByKey(int key, Qt::KeyboardModifiers modifiers, bool keepEditing) {
     const bool control = modifiers & Qt::ControlModifier;
     const int lastCol = ColCount() - 1;
     const int lastRow = RowCount() - 1;
@@ -361,11 +490,11 @@ bool StringGrid::MoveByKey(int key, Qt::KeyboardModifiers modifiers, bool keepEd
         return true;
     const bool extend = (modifiers & Qt::ShiftModifier) && key != Qt::Key_Backtab;
     MoveCurrent(target, !extend, keepEditing);
-    CallEvent(OnClick);
+    CallEvent(grid_->OnClick);
     return true;
 }
 
-void StringGrid::ShowEditor(EditStart start) {
+void GridWidget::ShowEditor(EditStart start) {
     if (!(options_ & goEditing) || IsFixed(current_))
         return;
     editCell_ = current_;
@@ -385,7 +514,7 @@ void StringGrid::ShowEditor(EditStart start) {
     viewport()->update();
 }
 
-void StringGrid::ShowEditorWith(const QString& text) {
+void GridWidget::ShowEditorWith(const QString& text) {
     ShowEditor(EditStart::CaretAtEnd);
     if (!editing_)
         return;
@@ -393,7 +522,7 @@ void StringGrid::ShowEditorWith(const QString& text) {
     cells_[{editCell_.col, editCell_.row}] = toCp1251(text);
 }
 
-void StringGrid::HideEditor() {
+void GridWidget::HideEditor() {
     if (!editing_)
         return;
     editing_ = false;
@@ -404,7 +533,7 @@ void StringGrid::HideEditor() {
     viewport()->update();
 }
 
-void StringGrid::PlaceEditor() {
+void GridWidget::PlaceEditor() {
     if (!editing_)
         return;
     const QRect rect = CellRect(editCell_.col, editCell_.row);
@@ -418,13 +547,13 @@ void StringGrid::PlaceEditor() {
 
 // ---- painting ----------------------------------------------------------------------
 
-void StringGrid::paintEvent(QPaintEvent*) {
+void GridWidget::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const QRect view = viewport()->rect();
-    painter.fillRect(view, Color().toQColor());
+    painter.fillRect(view, ToQColor(Color()));
     const bool focused = HasFocusWithin();
-    const QColor black = clBlack.toQColor();
-    const QColor gridColor = (Color() == clSilver ? clGray : clSilver).toQColor();
+    const QColor black = ToQColor(clBlack);
+    const QColor gridColor = ToQColor((Color() == clSilver ? clGray : clSilver));
     for (int row : rows_.visible(view.height())) {
         for (int col : cols_.visible(view.width())) {
             const Cell cell{col, row};
@@ -437,35 +566,35 @@ void StringGrid::paintEvent(QPaintEvent*) {
                 painter.fillRect(rect.right() + 1, rect.top(), cols_.lineWidth(),
                                  rect.height() + rows_.lineWidth(),
                                  drawn ? (fixed ? black : gridColor)
-                                       : (fixed ? fixedColor_ : Color()).toQColor());
+                                       : ToQColor((fixed ? fixedColor_ : Color())));
             }
             if (rows_.lineWidth() > 0) {
                 const bool drawn = options_ & (fixed ? goFixedHorzLine : goHorzLine);
                 painter.fillRect(rect.left(), rect.bottom() + 1, rect.width() + cols_.lineWidth(),
                                  rows_.lineWidth(),
                                  drawn ? (fixed ? black : gridColor)
-                                       : (fixed ? fixedColor_ : Color()).toQColor());
+                                       : ToQColor((fixed ? fixedColor_ : Color())));
             }
         }
     }
 }
 
-void StringGrid::DrawCell(QPainter& painter, Cell cell, const QRect& rect, bool focused) const {
+void GridWidget::DrawCell(QPainter& painter, Cell cell, const QRect& rect, bool focused) const {
     const bool fixed = IsFixed(cell);
     const bool current = cell == current_;
     const bool focusedCell = current && focused;
     const bool highlighted = !fixed && InSelection(cell) && !focusedCell;
-    QColor background = (fixed ? fixedColor_ : Color()).toQColor();
+    QColor background = ToQColor((fixed ? fixedColor_ : Color()));
     QColor text = palette().color(QPalette::Active, QPalette::Text);
     if (highlighted) {
-        background = clHighlight.toQColor();
-        text = clHighlightText.toQColor();
+        background = ToQColor(clHighlight);
+        text = ToQColor(clHighlightText);
     }
     painter.fillRect(rect, background);
     if (fixed && (options_ & (goFixedVertLine | goFixedHorzLine))) {
         // Fixed cells look raised: light top and left, shadow bottom and right.
-        const QColor light = clBtnHighlight.toQColor();
-        const QColor shadow = clBtnShadow.toQColor();
+        const QColor light = ToQColor(clBtnHighlight);
+        const QColor shadow = ToQColor(clBtnShadow);
         painter.fillRect(rect.left(), rect.top(), rect.width(), 1, light);
         painter.fillRect(rect.left(), rect.top(), 1, rect.height(), light);
         painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, shadow);
@@ -493,13 +622,13 @@ void StringGrid::DrawCell(QPainter& painter, Cell cell, const QRect& rect, bool 
 
 // ---- events ------------------------------------------------------------------------
 
-void StringGrid::resizeEvent(QResizeEvent* event) {
+void GridWidget::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
     PlaceEditor();
 }
 
-void StringGrid::mousePressEvent(QMouseEvent* event) {
+void GridWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
@@ -525,7 +654,7 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
     MoveCurrent(hit, true, false);
 }
 
-void StringGrid::mouseMoveEvent(QMouseEvent* event) {
+void GridWidget::mouseMoveEvent(QMouseEvent* event) {
     if (!selecting_ || !(event->buttons() & Qt::LeftButton))
         return;
     Cell hit{};
@@ -539,14 +668,14 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
-void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
+void GridWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !selecting_)
         return;
     selecting_ = false;
-    CallEvent(OnClick);
+    CallEvent(grid_->OnClick);
 }
 
-void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     // The first click of the pair was the click; the second one only opens the editor.
     Cell hit{};
     if (event->button() == Qt::LeftButton &&
@@ -556,7 +685,7 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
-void StringGrid::keyPressEvent(QKeyEvent* event) {
+void GridWidget::keyPressEvent(QKeyEvent* event) {
     if (editing_) {
         // A key for the open editor that reached the grid goes on to the editor; one
         // the editor itself left unhandled ends here.
@@ -592,18 +721,18 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
     event->ignore();
 }
 
-void StringGrid::focusInEvent(QFocusEvent* event) {
+void GridWidget::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
 }
 
-void StringGrid::focusOutEvent(QFocusEvent* event) {
+void GridWidget::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     FocusLeft(event->reason());
     viewport()->update();
 }
 
-void StringGrid::FocusLeft(Qt::FocusReason reason) {
+void GridWidget::FocusLeft(Qt::FocusReason reason) {
     // Another control of the window took the focus: the edit ends, as the original's did
     // on exit. A context menu or another window taking it leaves the editor open.
     if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
@@ -613,13 +742,13 @@ void StringGrid::FocusLeft(Qt::FocusReason reason) {
         HideEditor();
 }
 
-bool StringGrid::focusNextPrevChild(bool next) {
+bool GridWidget::focusNextPrevChild(bool next) {
     if (options_ & goTabs)
         return false;  // Tab reaches keyPressEvent
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
-bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
+bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor_ &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         if (event->type() == QEvent::FocusOut)
@@ -677,4 +806,178 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+}  // namespace qt
+
+StringGrid::StringGrid(Component* parent, const char* name) : Control(parent, name) {
+    SetNative(qt::MakeNative(this, new qt::GridWidget(this)));
+    SetColor(clWindow);
+}
+
+StringGrid::~StringGrid() = default;
+
+namespace {
+
+qt::GridWidget* gridOf(const StringGrid* grid) {
+    return qt::WidgetAs<qt::GridWidget>(grid);
+}
+
+}  // namespace
+
+int StringGrid::ColCount() const {
+    return gridOf(this)->ColCount();
+}
+
+int StringGrid::RowCount() const {
+    return gridOf(this)->RowCount();
+}
+
+int StringGrid::FixedCols() const {
+    return gridOf(this)->FixedCols();
+}
+
+int StringGrid::FixedRows() const {
+    return gridOf(this)->FixedRows();
+}
+
+int StringGrid::DefaultColWidth() const {
+    return gridOf(this)->DefaultColWidth();
+}
+
+int StringGrid::DefaultRowHeight() const {
+    return gridOf(this)->DefaultRowHeight();
+}
+
+int StringGrid::GridLineWidth() const {
+    return gridOf(this)->GridLineWidth();
+}
+
+TGridOptions StringGrid::Options() const {
+    return gridOf(this)->Options();
+}
+
+TColor StringGrid::FixedColor() const {
+    return gridOf(this)->FixedColor();
+}
+
+int StringGrid::Col() const {
+    return gridOf(this)->Col();
+}
+
+int StringGrid::Row() const {
+    return gridOf(this)->Row();
+}
+
+int StringGrid::LeftCol() const {
+    return gridOf(this)->LeftCol();
+}
+
+int StringGrid::TopRow() const {
+    return gridOf(this)->TopRow();
+}
+
+bool StringGrid::EditorMode() const {
+    return gridOf(this)->EditorMode();
+}
+
+void StringGrid::SetColCount(int count) {
+    gridOf(this)->SetColCount(count);
+}
+
+void StringGrid::SetRowCount(int count) {
+    gridOf(this)->SetRowCount(count);
+}
+
+void StringGrid::SetFixedCols(int count) {
+    gridOf(this)->SetFixedCols(count);
+}
+
+void StringGrid::SetFixedRows(int count) {
+    gridOf(this)->SetFixedRows(count);
+}
+
+void StringGrid::SetDefaultColWidth(int width) {
+    gridOf(this)->SetDefaultColWidth(width);
+}
+
+void StringGrid::SetDefaultRowHeight(int height) {
+    gridOf(this)->SetDefaultRowHeight(height);
+}
+
+void StringGrid::SetGridLineWidth(int width) {
+    gridOf(this)->SetGridLineWidth(width);
+}
+
+void StringGrid::SetOptions(TGridOptions options) {
+    gridOf(this)->SetOptions(options);
+}
+
+void StringGrid::SetFixedColor(TColor color) {
+    gridOf(this)->SetFixedColor(color);
+}
+
+void StringGrid::SetScrollBars(TScrollStyle style) {
+    gridOf(this)->SetScrollBars(style);
+}
+
+void StringGrid::SetBorderStyle(TBorderStyle style) {
+    gridOf(this)->SetBorderStyle(style);
+}
+
+void StringGrid::SetCol(int col) {
+    gridOf(this)->SetCol(col);
+}
+
+void StringGrid::SetRow(int row) {
+    gridOf(this)->SetRow(row);
+}
+
+void StringGrid::SetLeftCol(int col) {
+    gridOf(this)->SetLeftCol(col);
+}
+
+void StringGrid::SetTopRow(int row) {
+    gridOf(this)->SetTopRow(row);
+}
+
+void StringGrid::SetEditorMode(bool editing) {
+    gridOf(this)->SetEditorMode(editing);
+}
+
+int StringGrid::ColWidths(int col) const {
+    return gridOf(this)->ColWidths(col);
+}
+
+void StringGrid::SetColWidths(int col, int width) {
+    gridOf(this)->SetColWidths(col, width);
+}
+
+int StringGrid::RowHeights(int row) const {
+    return gridOf(this)->RowHeights(row);
+}
+
+void StringGrid::SetRowHeights(int row, int height) {
+    gridOf(this)->SetRowHeights(row, height);
+}
+
+std::string StringGrid::Cells(int col, int row) const {
+    return gridOf(this)->Cells(col, row);
+}
+
+void StringGrid::SetCells(int col, int row, const std::string& text) {
+    gridOf(this)->SetCells(col, row, text);
+}
+
+Rect StringGrid::CellRect(int col, int row) const {
+    const QRect rect = gridOf(this)->CellRect(col, row);
+    return Rect{rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+bool StringGrid::MouseToCell(Point position, int& col, int& row) const {
+    return gridOf(this)->MouseToCell(QPoint(position.x, position.y), col, row);
+}
+
+Point StringGrid::ViewportOrigin() const {
+    const QPoint origin = gridOf(this)->viewport()->pos();
+    return Point{origin.x(), origin.y()};
+}
 }  // namespace orv::ui

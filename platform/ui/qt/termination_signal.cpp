@@ -8,7 +8,7 @@
 #include <cassert>
 #include <cerrno>
 
-namespace orv::ui {
+namespace orv::ui::qt {
 namespace {
 
 int signalSocket = -1;
@@ -52,4 +52,4 @@ TerminationSignal::~TerminationSignal() {
     ::close(sockets_[1]);
 }
 
-}  // namespace orv::ui
+}  // namespace orv::ui::qt
