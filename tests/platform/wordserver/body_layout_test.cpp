@@ -44,6 +44,8 @@ TEST(BodyLayout, AnEditedPartReadsAsAFullWriteOfIt) {
     const Styles styles;
     const Case cases[] = {
         {"text in the first block", [](Story& s) { s.insertText(3, "xy"); }},
+        {"Russian text", [](Story& s) { s.insertText(3, "Иванов И.И."); }},
+        {"text to escape", [](Story& s) { s.insertText(3, "a<b & \"c\" 'd' > e\x01"); }},
         {"text at a bookmark", [](Story& s) { s.insertText(6, "z"); }},
         {"text in a table cell", [](Story& s) { s.insertText(14, "q"); }},
         {"a paragraph mark", [](Story& s) { s.insertParagraphMark(2); }},
