@@ -29,10 +29,10 @@ fs::path linkedFile(fs::path path) {
     return path;
 }
 
-fs::path temporaryName(const fs::path& target, long process, unsigned serial) {
-    return target.parent_path() /
-           ("." + target.filename().string() + std::string(kMark) + std::to_string(process) + "." +
-            std::to_string(serial) + std::string(kSuffix));
+fs::path temporaryName(const fs::path& folder, const fs::path& target, long process,
+                       unsigned serial) {
+    return folder / ("." + target.filename().string() + std::string(kMark) +
+                     std::to_string(process) + "." + std::to_string(serial) + std::string(kSuffix));
 }
 
 // The process that made a temporary file of ours, or 0 for any other name.
@@ -69,21 +69,18 @@ void removeLeftovers(const fs::path& folder, FileApi& api) {
 
 // Leftovers come from runs that died, so a folder is cleared by the first save into it
 // in a run; later saves there skip the listing. Keyed by the folder's absolute path.
-void removeLeftoversOnce(const fs::path& target, FileApi& api) {
+void removeLeftoversOnce(const fs::path& folder, FileApi& api) {
     static std::mutex guard;
-    static std::set<fs::path> cleared;
+    static std::set<fs::path::string_type> cleared;
     std::error_code ec;
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    if (!folder.is_absolute())
-        folder = fs::absolute(folder, ec);
+    const fs::path absolute =
+        folder.is_absolute() ? folder : fs::absolute(folder.empty() ? fs::path(".") : folder, ec);
     {
         const std::lock_guard lock(guard);
-        if (!cleared.insert(folder).second)
+        if (!cleared.insert(absolute.native()).second)
             return;
     }
-    removeLeftovers(folder, api);
+    removeLeftovers(absolute, api);
 }
 
 }  // namespace
@@ -150,14 +147,15 @@ FileReplacement FileReplacement::begin(const fs::path& path, ReplaceOptions opti
     if (exists && !api.writable(target))
         throw ReplaceError(errno == 0 ? EACCES : errno, ReplaceError::Refusal::TargetReadOnly);
 
-    removeLeftoversOnce(target, api);
+    const fs::path folder = target.parent_path();
+    removeLeftoversOnce(folder, api);
     static std::atomic<unsigned> serial{0};
     const long process = api.processId();
     fs::path temporary;
     std::FILE* file = nullptr;
     int error = 0;
     do {
-        temporary = temporaryName(target, process, ++serial);
+        temporary = temporaryName(folder, target, process, ++serial);
         errno = 0;
         file = api.createNew(temporary);
         error = errno;
