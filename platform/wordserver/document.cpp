@@ -53,7 +53,7 @@ Story& Document::story() {
         const std::string& text = text_.empty() ? package_->mainPartText() : text_;
         if (!parsePart(xml_, text))
             throw std::bad_alloc();
-        layout_ = BodyLayout(xml_, text);
+        layout_ = std::make_unique<BodyLayout>(xml_, text);
         const pugi::xml_node body = xml_.child("w:document").child("w:body");
         story_.emplace(body, package_->styles());
         if (text_.empty())
@@ -84,7 +84,7 @@ void Document::setAside() {
     // edits left alone still do.
     if (edited_) {
         const Story& story = *story_;
-        std::string text = layout_.serializeChanged(
+        std::string text = layout_->serializeChanged(
             xml_, text_.empty() ? std::string_view(package_->mainPartText()) : text_,
             [&](pugi::xml_node block) { return story.changed(block); });
         text.shrink_to_fit();
@@ -92,7 +92,7 @@ void Document::setAside() {
         edited_ = false;
     }
     story_.reset();
-    layout_ = BodyLayout();
+    layout_.reset();
     xml_.reset();
 }
 

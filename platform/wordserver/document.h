@@ -83,7 +83,9 @@ private:
     std::shared_ptr<const Package> package_;
     pugi::xml_document xml_;
     std::optional<Story> story_;  // while `xml_` holds the main part
-    BodyLayout layout_;           // of `xml_` in the text it was parsed from
+    // Where the blocks of `xml_` lie in the text it was parsed from (held only while
+    // parsed: documents stay open).
+    std::unique_ptr<BodyLayout> layout_;
     // Font sizes set through the selection since the last parse (position, half points).
     TypingSizes pendingSizes_;
     // The template's bookmark starts (Package::bookmarkStarts), kept where the edits
