@@ -20,8 +20,20 @@ setup)
     mkdir -p "$WINEPREFIX"
     # Persistent: every test then starts in milliseconds against a running server.
     wineserver -p </dev/null >/dev/null 2>&1
-    wine wineboot -i </dev/null >/dev/null 2>&1
-    wine cmd /c "echo %COMPUTERNAME%" </dev/null
+    # The first program started in the new prefix makes Wine initialise it (wineboot
+    # --init) and waits for that. No second `wineboot -i` after it: that starts a second
+    # service manager beside the first, and COM's RpcSs service (the running object
+    # table, local servers) then never comes up: the first COM call of a test hangs.
+    # The service processes started now stay for the whole run and keep the standard
+    # handles they were started with: /dev/null, never the test run's output pipes,
+    # which would then never close.
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    # COM's service, started once here, in the same way.
+    wine net start RpcSs </dev/null >/dev/null 2>&1
+    if [ ! -d "$WINEPREFIX/drive_c/windows/system32" ]; then
+        echo "wine-prefix.sh: no prefix made in $WINEPREFIX" >&2
+        exit 1
+    fi
     ;;
 cleanup)
     wineserver -k >/dev/null 2>&1 || true
