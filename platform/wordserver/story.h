@@ -66,9 +66,9 @@ public:
     // False when there is none there, and nothing changed.
     bool setInsertionFontSize(std::size_t position, int halfPoints);
 
-    // Whether an edit of this story changed `block`, a child of the body (one made by an
-    // edit counts as changed). The others still read as the text they were parsed from,
-    // so a save copies that instead of writing them out again.
+    // Whether an edit of this story changed `block`, a child of the body as it was parsed.
+    // The others still read as the text they were parsed from, so a save copies that
+    // instead of writing them out again (blocks an edit made are written out).
     bool changed(pugi::xml_node block) const;
 
     // The positions blocks of the body take, known beforehand (a template's, worked out
