@@ -12,19 +12,22 @@ FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 120
 FUZZ_TARGETS := regedit_fuzz template_fuzz record_files_fuzz roster_unit_fuzz splash_fuzz
 # The Windows half: cross-compiler, Wine to run its tests, zlib for Windows, dpkg-source
-# to unpack the Debian sources of libzip and pugixml, and the locale sources for ru_RU.
+# to unpack the Debian sources of libzip and pugixml, the locale sources for ru_RU, and
+# makensis for the installer.
 WINDOWS_BUILD_DIR := build-windows
-WINDOWS_PACKAGES := mingw-w64 wine64 wine libz-mingw-w64-dev dpkg-dev locales
+WINDOWS_PACKAGES := mingw-w64 wine64 wine libz-mingw-w64-dev dpkg-dev locales nsis
 # The Windows programs end to end under Wine on a virtual display (make e2e-windows).
 E2E_PACKAGES := xvfb xdotool imagemagick bc
 E2E_DIR ?= $(WINDOWS_BUILD_DIR)/e2e
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PREFIX ?= $(CURDIR)/$(BUILD_DIR)/install
 DEB_NAME = orvenda_*.deb
+INSTALLER_NAME = orvenda-*-win64.exe
 
 .PHONY: all deps fuzz-deps install-packages configure build test run run-table-editor \
         run-roster-editor install bench bench-startup fuzz clean package package-test
 .PHONY: test-linux windows-deps build-windows test-windows format format-check e2e-windows
+.PHONY: installer package-test-windows
 
 all: build
 
@@ -67,6 +70,19 @@ build-windows: windows-deps
 
 test-windows: build-windows
 	ctest --preset windows
+	$(MAKE) --no-print-directory package-test-windows
+
+# The Windows installer, build-windows/orvenda-<version>-win64.exe (CPack's NSIS
+# generator, see cmake/OrvendaInstaller.cmake).
+installer: build-windows
+	rm -f $(WINDOWS_BUILD_DIR)/$(INSTALLER_NAME)
+	cd $(WINDOWS_BUILD_DIR) && cpack -G NSIS
+
+# Installs it silently under Wine in a prefix of its own, checks what it laid out and
+# registered, and uninstalls it again (installation/package/installer-test.sh).
+package-test-windows: installer
+	installation/package/installer-test.sh $(WINDOWS_BUILD_DIR)/$(INSTALLER_NAME) \
+	  $(WINDOWS_BUILD_DIR)/installer-shortcuts.txt $(WINDOWS_BUILD_DIR)/installer-test
 
 # The three Windows programs driven with xdotool, screenshots in $(E2E_DIR)/screenshots.
 e2e-windows: build-windows

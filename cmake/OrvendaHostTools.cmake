@@ -1,5 +1,6 @@
 # The tools the build runs (roster unit converter, table converter, templates packer,
-# picture drawer) must run on this machine when cross-building. They are built by a
+# picture drawer, and the writers of the documents the COM server's tests take for
+# reference) must run on this machine when cross-building. They are built by a
 # native build of this same tree in host/ (tests off, every configure of it kept) and
 # imported here under their own names, so the rules that run them stay as they are.
 include(ExternalProject)
@@ -9,7 +10,9 @@ set(host_tools
     text_fam_convert:roster_editor
     zadan3_convert:installation/table
     pack_docx:installation/tools
-    draw_picture:installation/tools)
+    draw_picture:installation/tools
+    reference_assignments:tests/reference
+    reference_print_out:tests/reference)
 
 set(host_names "")
 set(host_files "")

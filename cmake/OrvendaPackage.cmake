@@ -1,12 +1,12 @@
 # The Debian package (`make package`, or `cpack` in the build folder): everything
 # `cmake --install` lays out, under /usr. Its dependencies on libraries come from the
 # programs themselves (dpkg-shlibdeps); what they load or start at run time is named here.
+# The Windows build makes an installer instead (cmake/OrvendaInstaller.cmake).
 set(ORVENDA_PACKAGE_NAME orvenda)
 set(ORVENDA_DEBIAN_VERSION ${PROJECT_VERSION}-1)
 set(ORVENDA_PACKAGE_MAINTAINER "Orvenda maintainers <orvenda@example.org>"
     CACHE STRING "The package's maintainer, \"Name <address>\"")
 
-set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${ORVENDA_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${ORVENDA_PACKAGE_MAINTAINER})
@@ -19,8 +19,16 @@ set(CPACK_PACKAGE_DESCRIPTION
     "edits the group names and the cadets of each group. The documents are .docx\n"
     "files, which LibreOffice and Word open.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/OrvendaInstaller.cmake)
+    include(CPack)
+    return()
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 

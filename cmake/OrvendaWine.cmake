@@ -3,8 +3,8 @@
 # Every test runs through `wine` (the targets' CROSSCOMPILING_EMULATOR) in a private
 # prefix inside the build folder, with a privately generated ru_RU.UTF-8 locale so the
 # ANSI code page is 1251 as on a Russian Windows. The prefix is made afresh by the
-# fixture test wine_prefix_setup, which also starts one persistent wineserver for the
-# whole run; wine_prefix_cleanup ends it.
+# fixture test wine_prefix_setup, which also starts one persistent wineserver and COM's
+# service for the whole run (cmake/wine-prefix.sh); wine_prefix_cleanup ends them.
 find_program(ORVENDA_WINE wine REQUIRED)
 set(ORVENDA_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
 set(ORVENDA_WINE_LOCALES ${CMAKE_BINARY_DIR}/locale)

@@ -23,14 +23,26 @@ setup)
     mkdir -p "$WINEPREFIX"
     # Persistent: every test then starts in milliseconds against a running server.
     wineserver -p </dev/null >/dev/null 2>&1
-    wine wineboot -i </dev/null >/dev/null 2>&1
+    # The first program started in the new prefix makes Wine initialise it (wineboot
+    # --init) and waits for that. No second `wineboot -i` after it: that starts a second
+    # service manager beside the first, and COM's RpcSs service (the running object
+    # table, local servers) then never comes up: the first COM call of a test hangs.
+    # The service processes started now stay for the whole run and keep the standard
+    # handles they were started with: /dev/null, never the test run's output pipes,
+    # which would then never close.
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    # Windows on the null display driver. The desktop process the initialisation started
+    # has none: a fresh server starts the desktop and the services again, with it.
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
-    # The desktop process started with the prefix had no driver: a fresh server starts one
-    # that has (and the system's processes, which must not hold the test's output).
     wineserver -k >/dev/null 2>&1 || true
     wineserver -p </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
-    wine cmd /c "echo %COMPUTERNAME%" </dev/null
+    # COM's service, started once here, in the same way.
+    wine net start RpcSs </dev/null >/dev/null 2>&1
+    if [ ! -d "$WINEPREFIX/drive_c/windows/system32" ]; then
+        echo "wine-prefix.sh: no prefix made in $WINEPREFIX" >&2
+        exit 1
+    fi
     ;;
 cleanup)
     wineserver -k >/dev/null 2>&1 || true

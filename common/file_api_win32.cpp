@@ -1,6 +1,7 @@
 // FileApi on Windows: every path goes through the wide-character API, so names in any
-// script open whatever the ANSI code page. Files open shared for reading and writing,
-// as the run time opens them; a replacement takes the old file's place in one move.
+// script open whatever the ANSI code page. Files open shared for reading, writing and
+// deletion, so no reader stands in the way of a replacement, which takes the old file's
+// place in one move.
 
 #include <windows.h>
 
@@ -9,8 +10,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "file_api.h"
 #include "file_api_win32.h"
@@ -18,8 +19,42 @@
 namespace orv {
 namespace {
 
-std::wstring wideMode(const char* mode) {
-    return std::wstring(mode, mode + std::strlen(mode));
+struct Opening {
+    DWORD access = 0;
+    DWORD disposition = 0;
+    int flags = 0;  // for the run time's descriptor
+};
+
+// A file opened as the run time opens it, but sharing deletion as well: a program that
+// moves its new file over this one holds it with delete access for a moment, which a
+// reader not sharing deletion would fail on. A file made here that cannot become a
+// stream is removed again when `removeOnFailure`.
+std::FILE* openShared(const std::filesystem::path& path, const Opening& opening, const char* mode,
+                      bool removeOnFailure) {
+    const HANDLE handle = ::CreateFileW(
+        path.c_str(), opening.access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, opening.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? EEXIST
+                                                                            : errnoFromWin32(error);
+        return nullptr;
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), opening.flags);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+        if (removeOnFailure)
+            ::DeleteFileW(path.c_str());
+        errno = EMFILE;
+        return nullptr;
+    }
+    std::FILE* file = ::_fdopen(fd, mode);
+    if (file == nullptr) {
+        ::_close(fd);
+        if (removeOnFailure)
+            ::DeleteFileW(path.c_str());
+    }
+    return file;
 }
 
 }  // namespace
@@ -41,37 +76,41 @@ int errnoFromWin32(unsigned long error) {
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return ENOSPC;
+        case ERROR_INVALID_NAME:  // a name Windows does not allow ("?", "*", ...)
+        case ERROR_INVALID_PARAMETER:
+            return EINVAL;
         default:
             return EIO;
     }
 }
 
 std::FILE* FileApi::open(const std::filesystem::path& path, const char* mode) {
-    return ::_wfopen(path.c_str(), wideMode(mode).c_str());
+    const std::string_view how(mode);
+    const bool update = how.find('+') != std::string_view::npos;
+    Opening opening;
+    switch (how.empty() ? '\0' : how.front()) {
+        case 'r':
+            opening = {GENERIC_READ | (update ? GENERIC_WRITE : 0u), OPEN_EXISTING,
+                       update ? _O_RDWR : _O_RDONLY};
+            break;
+        case 'w':
+            opening = {GENERIC_WRITE | (update ? GENERIC_READ : 0u), CREATE_ALWAYS,
+                       update ? _O_RDWR : _O_WRONLY};
+            break;
+        case 'a':
+            opening = {GENERIC_WRITE | (update ? GENERIC_READ : 0u), OPEN_ALWAYS,
+                       _O_APPEND | (update ? _O_RDWR : _O_WRONLY)};
+            break;
+        default:
+            errno = EINVAL;
+            return nullptr;
+    }
+    opening.flags |= how.find('b') != std::string_view::npos ? _O_BINARY : _O_TEXT;
+    return openShared(path, opening, mode, false);
 }
 std::FILE* FileApi::createNew(const std::filesystem::path& path) {
-    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD error = ::GetLastError();
-        errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? EEXIST
-                                                                            : errnoFromWin32(error);
-        return nullptr;
-    }
-    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
-    if (fd < 0) {
-        ::CloseHandle(handle);
-        ::DeleteFileW(path.c_str());
-        errno = EMFILE;
-        return nullptr;
-    }
-    std::FILE* file = ::_fdopen(fd, "w+b");
-    if (file == nullptr) {
-        ::_close(fd);
-        ::DeleteFileW(path.c_str());
-    }
-    return file;
+    return openShared(path, {GENERIC_READ | GENERIC_WRITE, CREATE_NEW, _O_RDWR | _O_BINARY}, "w+b",
+                      true);
 }
 std::size_t FileApi::read(void* buffer, std::size_t size, std::FILE* file) {
     return std::fread(buffer, 1, size, file);
@@ -94,10 +133,22 @@ int FileApi::close(std::FILE* file) {
     return std::fclose(file);
 }
 int FileApi::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0)
-        return 0;
-    errno = errnoFromWin32(::GetLastError());
-    return -1;
+    // Windows will not replace a file that is open anywhere, which another program reading
+    // it (the generator loading the table the editor saves) is for a moment: the move is
+    // tried again for up to a second before it counts as refused.
+    constexpr int kAttempts = 50;
+    constexpr DWORD kPauseMs = 20;
+    for (int attempt = 1;; ++attempt) {
+        if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0)
+            return 0;
+        const DWORD error = ::GetLastError();
+        const bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+        if (!held || attempt == kAttempts) {
+            errno = errnoFromWin32(error);
+            return -1;
+        }
+        ::Sleep(kPauseMs);
+    }
 }
 int FileApi::exchange(const std::filesystem::path&, const std::filesystem::path&) {
     // No swap of two names in one step here: the caller renames instead.

@@ -205,11 +205,17 @@ Value ComDispatch::invoke(std::string_view member, WORD flags, std::span<const A
 // How long a connect waits for a server that is ending, in milliseconds.
 constexpr ULONGLONG kServerGoingWait = 10000;
 
-// The answers of a server that is on its way out.
+// The answers of a server that is on its way out, including those to a call that reached
+// it just as it withdrew its class: the call fails on the way, or finds the class's
+// interface gone.
 bool serverGoing(HRESULT result) {
     return result == CO_E_SERVER_STOPPING || result == RPC_E_DISCONNECTED ||
            result == RPC_E_SERVER_DIED || result == RPC_E_SERVER_DIED_DNE ||
-           result == CO_E_OBJNOTCONNECTED || result == HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
+           result == CO_E_OBJNOTCONNECTED ||
+           result == HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE) ||
+           result == HRESULT_FROM_WIN32(RPC_S_CALL_FAILED) ||
+           result == HRESULT_FROM_WIN32(RPC_S_CALL_FAILED_DNE) ||
+           result == HRESULT_FROM_WIN32(RPC_S_UNKNOWN_IF);
 }
 
 bool toClassId(const std::string& text, CLSID& classId) {

@@ -1,13 +1,15 @@
 #include "common/file_replacement.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 
 namespace orv {
@@ -24,34 +26,6 @@ std::set<std::string> folderNames(const fs::path& folder = ".") {
     return names;
 }
 
-// A process that has ended and been reaped: its id names no running process.
-long endedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
-// A process that runs until destroyed.
-class RunningProcess {
-public:
-    RunningProcess() : id_(::fork()) {
-        if (id_ == 0) {
-            ::pause();
-            ::_exit(0);
-        }
-    }
-    ~RunningProcess() {
-        ::kill(id_, SIGKILL);
-        ::waitpid(id_, nullptr, 0);
-    }
-    long id() const { return id_; }
-
-private:
-    pid_t id_;
-};
-
 std::string leftover(const std::string& target, long process) {
     return "." + target + ".~" + std::to_string(process) + ".1.tmp";
 }
@@ -63,7 +37,7 @@ TEST(FileReplacement, EachSaveWritesATemporaryFileOfItsOwn) {
     FileReplacement second = FileReplacement::begin("t.bin");
     first.write("first");
     second.write("second");
-    const std::string prefix = ".t.bin.~" + std::to_string(::getpid()) + ".";
+    const std::string prefix = ".t.bin.~" + std::to_string(test::processId()) + ".";
     const std::set<std::string> names = folderNames();
     ASSERT_EQ(names.size(), 3u);
     for (const std::string& name : names) {
@@ -80,9 +54,9 @@ TEST(FileReplacement, EachSaveWritesATemporaryFileOfItsOwn) {
 
 TEST(FileReplacement, LeftoversOfEndedProcessesGoWithTheNextSave) {
     test::TempWorkspace ws;
-    const RunningProcess running;
-    const long ended = endedProcess();
-    const std::string self = std::to_string(::getpid());
+    const test::ChildProcess running = test::runningProcess();
+    const long ended = test::endedProcessId();
+    const std::string self = std::to_string(test::processId());
     // What the next save into the folder removes, and what it must keep: a running
     // process's file, this process's own, and names that only look alike.
     const std::string gone[] = {leftover("t.bin", ended), leftover("other.doc", ended)};
@@ -100,6 +74,24 @@ TEST(FileReplacement, LeftoversOfEndedProcessesGoWithTheNextSave) {
     EXPECT_EQ(folderNames(), kept);
     EXPECT_EQ(readFile("t.bin"), "new");
     EXPECT_EQ(readFile(leftover("t.bin", running.id())), "kept");
+}
+
+// A reader holds the target open for a moment (on Windows no file open anywhere can be
+// replaced): the save waits for it rather than fail.
+TEST(FileReplacement, ATargetOpenForAMomentIsReplacedOnceClosed) {
+    test::TempWorkspace ws;
+    writeFile("t.bin", "old");
+    FileApi& api = FileApi::current();
+    std::FILE* reader = api.open("t.bin", "rb");
+    ASSERT_NE(reader, nullptr);
+    std::thread closer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        api.close(reader);
+    });
+    EXPECT_NO_THROW(replaceFileContents("t.bin", "new"));
+    closer.join();
+    EXPECT_EQ(readFile("t.bin"), "new");
+    EXPECT_EQ(folderNames(), std::set<std::string>{"t.bin"});
 }
 
 TEST(FileReplacement, RefusalsSayWhatRefused) {

@@ -222,6 +222,22 @@ TEST_F(RosterTest, FirstSaveCreatesTheWorkingDirectory) {
     EXPECT_TRUE(test::SameBytes(readFile(workFile()), builtInRosterBytes()));
 }
 
+// On a machine whose path to the working file is Cyrillic (a Russian user's folder).
+TEST_F(RosterTest, UnderACyrillicFolderTheWorkingFileIsMadeSavedAndRead) {
+    const std::filesystem::path machine = ws.root() / u8"Машина";
+    test::setEnv("ORVENDA_MACHINE_DIR", machine.string());
+    instal_::Start();
+    OpenRoster();
+    SetSurname(1, 1, test::cp("Ёлкин А.Б."));
+    SaveRoster();
+    const std::filesystem::path file =
+        machine / "drive_c" / "Program Files" / "Microsoft Office" / "kelvo4" / "curso.ASM";
+    EXPECT_TRUE(test::SameBytes(readFile(file), rosterBytes()));
+    Roster = {};
+    LoadRoster();
+    EXPECT_EQ(Surname(1, 1), test::cp("Ёлкин А.Б."));
+}
+
 TEST_F(RosterTest, WorkingDirectoryThatCannotBeMadeFallsBackAndFailsTheSave) {
     std::filesystem::remove_all(ws.machine() / "drive_c");
     writeFile(ws.machine() / "drive_c", "a file where the drive should be");

@@ -43,6 +43,18 @@ TEST(ExportRosterUnit, BuiltInRosterGivesBackTheUnitItWasBuiltFrom) {
     EXPECT_TRUE(std::filesystem::is_empty("new"));
 }
 
+TEST(ExportRosterUnit, WritesIntoACyrillicFolder) {
+    test::TempWorkspace ws;
+    const std::filesystem::path folder = ws.cwd() / u8"Выгрузка";
+    std::filesystem::create_directory(folder);
+    std::filesystem::current_path(folder);
+    cursanto_::Roster = {};
+    cursanto_::CopyBuiltInRoster();
+    ExportRosterUnit();
+    EXPECT_TRUE(test::SameBytes(readFile(folder / "text_fam.pas"), readFile(ORVENDA_ROSTER_UNIT)));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "new"));
+}
+
 TEST(ExportRosterUnit, RosterOfMarkersGivesTheWholeUnit) {
     test::TempWorkspace ws;
     const std::string marker = cursanto_::EmptySlotMarker();

@@ -1,13 +1,15 @@
-// Cases that start processes of their own (fork): POSIX only.
+// Two programs saving one table file at once, each in a process of its own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
-#include <utility>
 
+#include "common/file_api.h"
 #include "table_editor/tapes.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 
 namespace orv::tapes {
@@ -15,9 +17,52 @@ namespace {
 
 using test::readFile;
 
-std::string recordBytes(const variant_& v) {
-    return std::string(reinterpret_cast<const char*>(&v), sizeof v);
+constexpr int kSaves = 100;
+
+// A table whose thirty variants are all `letter`s, and the file it saves as.
+variant_ tableVariant(char letter) {
+    variant_ v{};
+    v.objekt.assign(std::string(100, letter));
+    v.regulator.assign(std::string(50, letter));
+    v.velichiny.assign(std::string(1, letter));
+    return v;
 }
+std::string tableFile(char letter) {
+    const variant_ v = tableVariant(letter);
+    std::string bytes;
+    for (int k = 0; k < 30; ++k) bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+    return bytes;
+}
+
+// The table file as the programs read it, with their own file access (which on Windows
+// gets past a replacement moving in).
+std::string tableOnDisk() {
+    FileApi& api = FileApi::current();
+    std::FILE* file = api.open("zadan3.txt", "rb");
+    if (file == nullptr)
+        return "(cannot open: " + std::string(std::strerror(errno)) + ")";
+    std::string bytes(2 * 30 * sizeof(variant_), '\0');
+    bytes.resize(api.read(bytes.data(), bytes.size(), file));
+    api.close(file);
+    return bytes;
+}
+
+// One program: sets every variant to its letter, then saves its table again and again.
+// Exit code 1 when a file found between saves was not one of the two tables whole.
+const test::ChildTask kSaver("tapes saver", [](const test::ChildArguments& args) {
+    const char mine = args.at(0).at(0);
+    const char theirs = args.at(1).at(0);
+    for (std::uint8_t k = 1; k <= 30; ++k) SetVariant(k, tableVariant(mine));
+    for (int round = 0; round < kSaves; ++round) {
+        SaveTable();
+        const std::string seen = tableOnDisk();
+        if (seen != tableFile(mine) && seen != tableFile(theirs)) {
+            std::fprintf(stderr, "saver %c found %.60s\n", mine, seen.c_str());
+            return 1;
+        }
+    }
+    return 0;
+});
 
 // As the table editor starts: a table loaded, then the file gone.
 class TapesSavers : public testing::Test {
@@ -34,44 +79,11 @@ protected:
 // editor on one), each saving its own table 100 times: every file either finds between
 // saves is one of the two tables whole.
 TEST_F(TapesSavers, TwoProgramsSavingAtOnceLeaveOneWholeTable) {
-    const auto table = [](char letter) {
-        variant_ v{};
-        v.objekt.assign(std::string(100, letter));
-        v.regulator.assign(std::string(50, letter));
-        v.velichiny.assign(std::string(1, letter));
-        std::string bytes;
-        for (int k = 0; k < 30; ++k) bytes += recordBytes(v);
-        return std::make_pair(v, bytes);
-    };
-    const auto [a, tableA] = table('A');
-    const auto [b, tableB] = table('B');
-    const auto startSaver = [&](const variant_& mine) {
-        const pid_t child = ::fork();
-        if (child != 0)
-            return child;
-        int code = 0;
-        try {
-            for (std::uint8_t k = 1; k <= 30; ++k) SetVariant(k, mine);
-            for (int round = 0; round < 100 && code == 0; ++round) {
-                SaveTable();
-                const std::string seen = readFile("zadan3.txt");
-                if (seen != tableA && seen != tableB)
-                    code = 1;
-            }
-        } catch (...) {
-            code = 2;
-        }
-        ::_exit(code);
-    };
-    const pid_t savers[] = {startSaver(a), startSaver(b)};
-    for (const pid_t saver : savers) {
-        ASSERT_GT(saver, 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
+    test::ChildProcess savers[] = {test::ChildProcess(kSaver, {"A", "B"}),
+                                   test::ChildProcess(kSaver, {"B", "A"})};
+    for (test::ChildProcess& saver : savers) EXPECT_EQ(saver.wait(), 0) << saver.id();
     const std::string last = readFile("zadan3.txt");
-    EXPECT_TRUE(last == tableA || last == tableB);
+    EXPECT_TRUE(last == tableFile('A') || last == tableFile('B'));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 

@@ -22,22 +22,31 @@ std::wstring progIdKey() {
     return std::wstring(L"SOFTWARE\\Classes\\") + kProgId;
 }
 
+// The registry's two views on a 64-bit system: what 64-bit programs see and what 32-bit
+// programs see. Class ids live apart in the two, so a 32-bit client finds ours only in
+// its own; on a 32-bit system both flags name the one registry there is.
+constexpr REGSAM kViews[] = {KEY_WOW64_64KEY, KEY_WOW64_32KEY};
+
 // The default value of a key, or nothing when the key or the value is missing.
-bool readDefault(HKEY root, const std::wstring& key, std::wstring& value) {
+bool readDefault(HKEY root, const std::wstring& key, REGSAM view, std::wstring& value) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE | view, &handle) != ERROR_SUCCESS)
+        return false;
     std::array<wchar_t, 512> buffer{};
     DWORD size = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
-    if (RegGetValueW(root, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, buffer.data(), &size) !=
-        ERROR_SUCCESS) {
+    const LSTATUS status =
+        RegGetValueW(handle, nullptr, nullptr, RRF_RT_REG_SZ, nullptr, buffer.data(), &size);
+    RegCloseKey(handle);
+    if (status != ERROR_SUCCESS)
         return false;
-    }
     value = buffer.data();
     return true;
 }
 
-LSTATUS writeDefault(const std::wstring& key, const std::wstring& value) {
+LSTATUS writeDefault(const std::wstring& key, REGSAM view, const std::wstring& value) {
     HKEY handle = nullptr;
-    LSTATUS status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                                     nullptr, &handle, nullptr);
+    LSTATUS status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0,
+                                     KEY_SET_VALUE | view, nullptr, &handle, nullptr);
     if (status != ERROR_SUCCESS)
         return status;
     status =
@@ -45,6 +54,20 @@ LSTATUS writeDefault(const std::wstring& key, const std::wstring& value) {
                        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(handle);
     return status;
+}
+
+// Deletes `name` with everything below it from the key `parent` of HKEY_LOCAL_MACHINE as
+// `view` sees it; a key that is not there counts as deleted.
+LSTATUS deleteTree(const std::wstring& parent, const std::wstring& name, REGSAM view) {
+    HKEY handle = nullptr;
+    LSTATUS status = RegOpenKeyExW(
+        HKEY_LOCAL_MACHINE, parent.c_str(), 0,
+        DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE | view, &handle);
+    if (status == ERROR_SUCCESS) {
+        status = RegDeleteTreeW(handle, name.c_str());
+        RegCloseKey(handle);
+    }
+    return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
 }
 
 std::wstring systemText(LSTATUS status) {
@@ -82,50 +105,62 @@ std::wstring programPath() {
 }  // namespace
 
 Outcome registerServer() {
-    // HKEY_CLASSES_ROOT: the machine's and the user's registrations alike.
-    std::wstring registered;
+    // HKEY_CLASSES_ROOT: the machine's and the user's registrations alike, in either view.
     const std::wstring ours = classIdText();
-    if (readDefault(HKEY_CLASSES_ROOT, std::wstring(kProgId) + L"\\CLSID", registered) &&
-        _wcsicmp(registered.c_str(), ours.c_str()) != 0) {
-        return {true, L"\"Word.Application\" is already registered (" + registered +
-                          L"); left as it is."};
+    for (const REGSAM view : kViews) {
+        std::wstring registered;
+        if (readDefault(HKEY_CLASSES_ROOT, std::wstring(kProgId) + L"\\CLSID", view, registered) &&
+            _wcsicmp(registered.c_str(), ours.c_str()) != 0) {
+            return {true, L"\"Word.Application\" is already registered (" + registered +
+                              L"); left as it is."};
+        }
     }
     const std::wstring server = L"\"" + programPath() + L"\"";
-    for (const auto& [key, value] : {
-             std::pair{classKey(), std::wstring(kDescription)},
-             std::pair{classKey() + L"\\LocalServer32", server},
-             std::pair{classKey() + L"\\ProgID", std::wstring(kProgId)},
-             std::pair{progIdKey(), std::wstring(kDescription)},
-             std::pair{progIdKey() + L"\\CLSID", ours},
-         }) {
-        const LSTATUS status = writeDefault(key, value);
-        if (status != ERROR_SUCCESS)
-            return refused(status);
+    for (const REGSAM view : kViews) {
+        for (const auto& [key, value] : {
+                 std::pair{classKey(), std::wstring(kDescription)},
+                 std::pair{classKey() + L"\\LocalServer32", server},
+                 std::pair{classKey() + L"\\ProgID", std::wstring(kProgId)},
+                 std::pair{progIdKey(), std::wstring(kDescription)},
+                 std::pair{progIdKey() + L"\\CLSID", ours},
+             }) {
+            const LSTATUS status = writeDefault(key, view, value);
+            if (status != ERROR_SUCCESS)
+                return refused(status);
+        }
     }
-    return {true, L"registered as \"Word.Application\": " + server + L"."};
+    return {true,
+            L"registered as \"Word.Application\" for 64-bit and 32-bit programs: " + server + L"."};
 }
 
 Outcome unregisterServer() {
-    std::wstring registered;
     const std::wstring ours = classIdText();
-    const bool progIdIsOurs =
-        readDefault(HKEY_LOCAL_MACHINE, progIdKey() + L"\\CLSID", registered) &&
-        _wcsicmp(registered.c_str(), ours.c_str()) == 0;
-    std::wstring unused;
-    const bool classIsThere = readDefault(HKEY_LOCAL_MACHINE, classKey(), unused);
-    if (!progIdIsOurs && !classIsThere)
-        return {true, L"not registered; nothing to remove."};
-    if (progIdIsOurs) {
-        const LSTATUS status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, progIdKey().c_str());
-        if (status != ERROR_SUCCESS)
-            return refused(status);
+    bool removedProgId = false;
+    bool removedClass = false;
+    for (const REGSAM view : kViews) {
+        std::wstring registered;
+        if (readDefault(HKEY_LOCAL_MACHINE, progIdKey() + L"\\CLSID", view, registered) &&
+            _wcsicmp(registered.c_str(), ours.c_str()) == 0) {
+            const LSTATUS status = deleteTree(L"SOFTWARE\\Classes", kProgId, view);
+            if (status != ERROR_SUCCESS)
+                return refused(status);
+            removedProgId = true;
+        }
+        std::wstring description;
+        if (readDefault(HKEY_LOCAL_MACHINE, classKey(), view, description)) {
+            const LSTATUS status = deleteTree(L"SOFTWARE\\Classes\\CLSID", classIdText(), view);
+            if (status != ERROR_SUCCESS)
+                return refused(status);
+            removedClass = true;
+        }
     }
-    const LSTATUS status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, classKey().c_str());
-    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
-        return refused(status);
-    return {true, progIdIsOurs ? L"registration as \"Word.Application\" removed."
-                               : L"own class removed; \"Word.Application\" belongs to another "
-                                 L"program and stays."};
+    if (removedProgId)
+        return {true, L"registration as \"Word.Application\" removed."};
+    if (removedClass)
+        return {true,
+                L"own class removed; \"Word.Application\" belongs to another program and "
+                L"stays."};
+    return {true, L"not registered; nothing to remove."};
 }
 
 }  // namespace orv::word::com

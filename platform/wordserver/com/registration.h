@@ -1,9 +1,10 @@
 #pragma once
-// The server's registration, per machine (HKEY_LOCAL_MACHINE\SOFTWARE\Classes): its own
-// class id with this program as the local server, and the ProgID "Word.Application"
-// pointing at it, but only where no "Word.Application" is registered yet. Removal takes
-// away only what is ours. Both return the line that says what was done, and whether it
-// went through.
+// The server's registration, per machine (HKEY_LOCAL_MACHINE\SOFTWARE\Classes), in the
+// registry's 64-bit and 32-bit views alike, so 32-bit clients find it too: its own class
+// id with this program as the local server, and the ProgID "Word.Application" pointing at
+// it, but only where no "Word.Application" is registered yet in either view. Removal takes
+// away only what is ours, from both views. Both return the line that says what was done,
+// and whether it went through.
 
 #include <windows.h>
 

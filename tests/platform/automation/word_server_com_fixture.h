@@ -2,8 +2,9 @@
 // The cases that drive orvenda-word-server.exe through real COM under Wine: running the
 // server program, its registration, the running object table, and a fixture that
 // registers it in the test prefix and sends it the call log. A second, in-process
-// "Word.Application" (the built-in document server itself) gives what the server's
-// documents and texts must equal.
+// "Word.Application" (the built-in document server itself) gives the texts the server's
+// failures must read as; the documents must equal those the Linux build makes from the
+// same input (tests/reference).
 //
 // The server inherits the test's environment (Wine starts local servers from the
 // client), so ORVENDA_WORD_LOG and ORVENDA_VIEWER set here reach it.
@@ -21,6 +22,7 @@
 #include "platform/automation/platform_automation.h"
 #include "platform/wordserver/word_server.h"
 #include "tests/support/docx_text.h"
+#include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 #include "tests/support/zip_package.h"
 
@@ -83,16 +85,45 @@ inline std::wstring registeredClass() {
     return text;
 }
 
-inline void setForeignRegistration(bool present) {
-    const wchar_t* key = L"SOFTWARE\\Classes\\Word.Application";
-    if (!present) {
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, key);
+constexpr wchar_t kServerClass[] = L"{B62326AF-A981-4490-9B04-C8C4D7284BC5}";
+// Below HKEY_LOCAL_MACHINE: the class id "Word.Application" names, and the server's class.
+constexpr wchar_t kProgIdClassKey[] = L"SOFTWARE\\Classes\\Word.Application\\CLSID";
+inline std::wstring serverClassKey() {
+    return std::wstring(L"SOFTWARE\\Classes\\CLSID\\") + kServerClass;
+}
+
+// The default value of a key of HKEY_LOCAL_MACHINE as one registry view sees it
+// (KEY_WOW64_64KEY or KEY_WOW64_32KEY), empty when there is none.
+inline std::wstring machineValue(const std::wstring& key, REGSAM view) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE | view, &handle) !=
+        ERROR_SUCCESS) {
+        return {};
+    }
+    wchar_t text[512] = {};
+    DWORD size = sizeof text;
+    const LSTATUS status =
+        RegGetValueW(handle, nullptr, nullptr, RRF_RT_REG_SZ, nullptr, text, &size);
+    RegCloseKey(handle);
+    return status == ERROR_SUCCESS ? text : std::wstring();
+}
+
+// Another program's "Word.Application" in one registry view of the machine, or none.
+inline void setForeignRegistration(bool present, REGSAM view = KEY_WOW64_64KEY) {
+    HKEY classes = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes", 0, KEY_ALL_ACCESS | view,
+                      &classes) != ERROR_SUCCESS) {
         return;
     }
-    RegSetKeyValueW(HKEY_LOCAL_MACHINE, key, nullptr, REG_SZ, L"Microsoft Word",
-                    sizeof L"Microsoft Word");
-    RegSetKeyValueW(HKEY_LOCAL_MACHINE, (std::wstring(key) + L"\\CLSID").c_str(), nullptr, REG_SZ,
-                    kForeignClass, sizeof kForeignClass);
+    if (present) {
+        RegSetKeyValueW(classes, L"Word.Application", nullptr, REG_SZ, L"Microsoft Word",
+                        sizeof L"Microsoft Word");
+        RegSetKeyValueW(classes, L"Word.Application\\CLSID", nullptr, REG_SZ, kForeignClass,
+                        sizeof kForeignClass);
+    } else {
+        RegDeleteTreeW(classes, L"Word.Application");
+    }
+    RegCloseKey(classes);
 }
 
 // The built-in document server in this process as "Word.Application", the first
@@ -148,12 +179,31 @@ inline std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-// The body's XML of a package, read through a copy under a plain name.
-inline std::string documentXml(const fs::path& package, const fs::path& scratch) {
+// The parts of a package in order, read through a copy under a plain name.
+inline ZipEntries packageParts(const fs::path& package, const fs::path& scratch) {
     const fs::path copy = scratch / "copy.docx";
     fs::remove(copy);
     fs::copy_file(package, copy);
-    return test::zipPart(copy, "word/document.xml");
+    return readZip(copy);
+}
+
+// The document the Linux build made from the same input (tests/reference).
+inline fs::path referenceDocument(const char* name) {
+    return utf8Path(ORVENDA_REFERENCE_DIR) / name;
+}
+
+// Whether a package holds the reference's parts, in its order, each to the byte.
+inline testing::AssertionResult SameParts(const ZipEntries& actual, const ZipEntries& reference) {
+    std::vector<std::string> names, referenceNames;
+    for (const auto& part : actual) names.push_back(part.first);
+    for (const auto& part : reference) referenceNames.push_back(part.first);
+    if (names != referenceNames)
+        return testing::AssertionFailure() << "other parts than the reference's";
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        if (testing::AssertionResult same = SameBytes(actual[i].second, reference[i].second); !same)
+            return testing::AssertionFailure() << actual[i].first << ": " << same.message();
+    }
+    return testing::AssertionSuccess();
 }
 
 class WordServerCom : public ::testing::Test {

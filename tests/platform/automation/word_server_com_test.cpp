@@ -1,12 +1,11 @@
 // orvenda-word-server.exe behind real COM: registered in the test prefix as
 // "Word.Application", started and attached to by ConnectWord, every member the suite
-// calls crossing IDispatch (checked in the server's call log), the errors' texts, and
-// the generator's two documents made through it equal to those the built-in document
-// server makes in the process for the same input.
+// calls crossing IDispatch (checked in the server's call log), the errors' texts, the
+// registration in both registry views, and the generator's two documents made through it
+// equal to those the Linux build makes from the same input.
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 
 #include "generator/common_assignment.h"
@@ -14,6 +13,7 @@
 #include "generator/numbering.h"
 #include "roster_editor/cursanto_.h"
 #include "table_editor/tapes.h"
+#include "tests/reference/reference_input.h"
 #include "word_server_com_fixture.h"
 
 namespace orv {
@@ -155,24 +155,57 @@ TEST_F(WordServerCom, RegistersOnlyWhereNoWordProcessorIsAndRemovesOnlyItself) {
     EXPECT_NE(run.output.find("removed"), std::string::npos) << run.output;
     EXPECT_EQ(test::registeredClass(), L"");
 
-    test::setForeignRegistration(true);
-    run = test::runServer(L"-RegServer");
-    EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_NE(run.output.find("already registered"), std::string::npos) << run.output;
-    EXPECT_EQ(test::registeredClass(), test::kForeignClass);
-    run = test::runServer(L"-UnregServer");
-    EXPECT_EQ(test::registeredClass(), test::kForeignClass) << run.output;
-    test::setForeignRegistration(false);
+    // A word processor registered for 64-bit programs, or for 32-bit ones only.
+    const std::wstring progIdClass = test::kProgIdClassKey;
+    const std::wstring ourClass = test::serverClassKey();
+    for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        test::setForeignRegistration(true, view);
+        run = test::runServer(L"-RegServer");
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_NE(run.output.find("already registered"), std::string::npos) << run.output;
+        EXPECT_EQ(test::machineValue(progIdClass, view), test::kForeignClass) << view;
+        for (const REGSAM either : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
+            EXPECT_EQ(test::machineValue(ourClass, either), L"") << view << " " << either;
+        run = test::runServer(L"-UnregServer");
+        EXPECT_EQ(test::machineValue(progIdClass, view), test::kForeignClass) << run.output;
+        test::setForeignRegistration(false, view);
+    }
 
     run = test::runServer(L"-RegServer");
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_NE(run.output.find("registered as \"Word.Application\""), std::string::npos)
         << run.output;
-    EXPECT_EQ(test::registeredClass(), L"{B62326AF-A981-4490-9B04-C8C4D7284BC5}");
+    EXPECT_EQ(test::registeredClass(), test::kServerClass);
 }
 
-// The generator's pick through COM and through the built-in server, from the same
-// table and roster.
+TEST_F(WordServerCom, RegistersForSixtyFourAndThirtyTwoBitClientsAndRemovesFromBoth) {
+    const std::wstring classKey = test::serverClassKey();
+    fs::path program = test::utf8Path(ORVENDA_WORD_SERVER);
+    const std::wstring server = L"\"" + program.make_preferred().wstring() + L"\"";
+    const REGSAM views[] = {KEY_WOW64_64KEY, KEY_WOW64_32KEY};
+    auto registration = [&](REGSAM view) {
+        return std::vector<std::wstring>{test::machineValue(test::kProgIdClassKey, view),
+                                         test::machineValue(classKey + L"\\LocalServer32", view),
+                                         test::machineValue(classKey + L"\\ProgID", view)};
+    };
+    // Registered by SetUp.
+    for (const REGSAM view : views) {
+        const std::vector<std::wstring> found = registration(view);
+        EXPECT_EQ(found[0], test::kServerClass) << view;
+        // The same program, as the path was written down by it.
+        EXPECT_EQ(_wcsicmp(found[1].c_str(), server.c_str()), 0) << view;
+        EXPECT_EQ(found[2], L"Word.Application") << view;
+    }
+    const test::ServerRun run = test::runServer(L"-UnregServer");
+    EXPECT_EQ(run.exitCode, 0u);
+    for (const REGSAM view : views)
+        EXPECT_EQ(registration(view), std::vector<std::wstring>(3)) << view;
+    // Registered again for the end of the case, which removes it.
+    EXPECT_EQ(test::runServer(L"-RegServer").exitCode, 0u);
+}
+
+// The generator's pick through COM, from the table and roster the Linux build's
+// reference documents were made from.
 class DocumentsThroughCom : public WordServerCom {
 protected:
     void SetUp() override {
@@ -181,19 +214,9 @@ protected:
                     test::utf8Path(ORVENDA_TEMPLATE_1));
         program.put(test::utf8Path("_Задание/Орвенда 2006_2.DOc"),
                     test::utf8Path(ORVENDA_TEMPLATE_2));
-        cursanto_::StartBuiltIn();
-        cursanto_::Roster[4].nazv.assign(cp("ВИ-51"));
-        cursanto_::Roster[4].fam[2].assign(cp("Петров П.П."));
-        std::string bytes(30 * sizeof(tapes::variant_), '\0');
-        for (int k = 1; k <= 30; ++k) {
-            tapes::variant_ v;
-            v.objekt.assign(cp("объект " + std::to_string(k)));
-            v.regulator.assign(cp("регулятор, " + std::to_string(k)));
-            v.velichiny.assign(cp("величины " + std::to_string(k)));
-            std::memcpy(bytes.data() + (k - 1) * sizeof v, &v, sizeof v);
-        }
+        reference::FillRoster();
         fs::create_directories(u8"_Задание");
-        test::writeFile(u8"_Задание/zadan3.txt", bytes);
+        test::writeFile(u8"_Задание/zadan3.txt", reference::TableFile());
         tapes::LoadTable();
         fs::remove_all(group());
     }
@@ -209,33 +232,28 @@ protected:
     test::ProgramFolder program{workspace.root() / "program"};
 
     fs::path group() const {
-        return workspace.machine() / "drive_c" / test::utf8Path("Орвенда5-2006/ВИ-51");
-    }
-
-    // The two documents' XML: the cadet's and the group's.
-    std::vector<std::string> makeDocuments() {
-        numbering::SetCadetNumber(4 * 30 + 3);
-        individual_assignment::MakeIndividualAssignment();
-        common_assignment::MakeCommonAssignment();
-        std::vector<std::string> xml = {
-            test::documentXml(group() / test::utf8Path("Петров П.П..doc"), workspace.root()),
-            test::documentXml(group() / test::utf8Path("Общее Задание.doc"), workspace.root())};
-        releaseWord();
-        fs::remove_all(group());
-        return xml;
+        return workspace.machine() / "drive_c" / test::utf8Path("Орвенда5-2006") /
+               test::utf8Path(reference::kGroupName);
     }
 };
 
-TEST_F(DocumentsThroughCom, EqualTheBuiltInServersToTheByte) {
-    const std::vector<std::string> throughCom = makeDocuments();
-    ASSERT_TRUE(waitUntilGone());
-    EXPECT_NE(throughCom[0].find(cp1251::toUtf8(cp("Петров П.П."))), std::string::npos);
-
-    test::InProcessWord builtin;
-    ole::installComRuntime(&builtin);
-    const std::vector<std::string> own = makeDocuments();
-    for (std::size_t i = 0; i < own.size(); ++i)
-        EXPECT_EQ(throughCom[i], own[i]) << "document " << i;
+TEST_F(DocumentsThroughCom, EqualWhatTheLinuxBuildMakesToTheByte) {
+    numbering::SetCadetNumber(reference::kCadetNumber);
+    individual_assignment::MakeIndividualAssignment();
+    common_assignment::MakeCommonAssignment();
+    releaseWord();
+    const fs::path individual = group() / test::utf8Path(std::string(reference::kSurname) + ".doc");
+    const test::ZipEntries made = test::packageParts(individual, workspace.root());
+    EXPECT_TRUE(test::SameParts(
+        made, test::packageParts(test::referenceDocument("individual.docx"), workspace.root())));
+    EXPECT_TRUE(test::SameParts(
+        test::packageParts(group() / test::utf8Path("Общее Задание.doc"), workspace.root()),
+        test::packageParts(test::referenceDocument("common.docx"), workspace.root())));
+    // The reference does hold the cadet: the comparison is not one of two empty documents.
+    bool surname = false;
+    for (const auto& part : made)
+        surname |= part.second.find(std::string(reference::kSurname)) != std::string::npos;
+    EXPECT_TRUE(surname);
 }
 
 }  // namespace

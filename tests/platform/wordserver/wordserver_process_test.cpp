@@ -1,20 +1,18 @@
-// The document server's cases that run part of their work in a child process (POSIX).
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// The document server's cases that run part of their work in a process of its own, or
+// need one that has ended.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/automation.h"
 #include "common/cp1251.h"
 #include "platform/automation/platform_automation.h"
 #include "platform/wordserver/viewer.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 
 namespace orv::word {
@@ -24,12 +22,36 @@ namespace fs = std::filesystem;
 using ole::OleError;
 using ::orv::test::cp;
 
+// Arguments: a template (UTF-8 path), the reason its pick must fail with, and a limit on
+// peak memory in KiB. Picks the template as a new document: exit code 0 when that fails
+// with the text naming the template and the reason, within the limit; 2 for another text,
+// 3 when the pick succeeded, 4 over the limit.
+const test::ChildTask kDamagedPick("damaged template pick", [](const test::ChildArguments& args) {
+    const std::string path = cp(args.at(0));
+    const std::string expected = "Cannot open the template \"" + path + "\": " + args.at(1);
+    const long memoryLimit = std::stol(args.at(2));
+    ole::installPlatformAutomation();
+    int status = 3;
+    try {
+        ole::ConnectWord().get("Documents").call("add", {path});
+    } catch (const OleError& error) {
+        const std::string what = error.what();
+        status = what.starts_with(expected) && what.ends_with(".") ? 0 : 2;
+        if (status != 0)
+            std::fprintf(stderr, "%s\n", cp1251::toUtf8(what).c_str());
+    }
+    if (status == 0 && test::peakMemoryKiB() >= memoryLimit) {
+        std::fprintf(stderr, "peak memory %ld KiB\n", test::peakMemoryKiB());
+        status = 4;
+    }
+    return status;
+});
+
 // Damaged templates found by fuzzing: each ends the pick with one text naming the
 // template, without touching the memory its directory claims or overflowing the stack.
 // Run in a child, whose peak memory is its own to measure.
 TEST(WordServerInAChild, DamagedTemplatesFailWithOneTextAndLittleMemory) {
     test::TempWorkspace ws;
-    ole::installPlatformAutomation();
     const fs::path gen = ws.cwd() / "gen";
     fs::create_directories(gen / u8"_Задание");
     struct Case {
@@ -44,33 +66,14 @@ TEST(WordServerInAChild, DamagedTemplatesFailWithOneTextAndLittleMemory) {
         {"nested_300000.docx",
          "its part word/document.xml nests elements too deep (more than 256 levels)"},
     };
+    // The child may use this much more than the test has so far.
+    const long memoryLimit = test::peakMemoryKiB() + 64 * 1024;
     for (const Case& c : cases) {
         const fs::path copy = gen / u8"_Задание" / c.file;
         fs::copy_file(fs::path(ORVENDA_WORDSERVER_FIXTURES) / c.file, copy);
-        const std::string path = cp(copy.string());
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int status = 1;
-            try {
-                ole::ConnectWord().get("Documents").call("add", {path});
-            } catch (const OleError& error) {
-                const std::string expected =
-                    "Cannot open the template \"" + path + "\": " + c.reason;
-                const std::string what = error.what();
-                status = what.starts_with(expected) && what.ends_with(".") ? 0 : 2;
-                if (status != 0)
-                    std::fprintf(stderr, "%s\n", cp1251::toUtf8(what).c_str());
-            }
-            std::_Exit(status);
-        }
-        int status = 0;
-        rusage usage{};
-        ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.file << " " << status;
-        rusage self{};
-        ::getrusage(RUSAGE_SELF, &self);
-        EXPECT_LT(usage.ru_maxrss, self.ru_maxrss + 64 * 1024) << c.file;  // kilobytes
+        test::ChildProcess pick(kDamagedPick,
+                                {copy.string(), c.reason, std::to_string(memoryLimit)});
+        EXPECT_EQ(pick.wait(), 0) << c.file;
     }
 }
 
@@ -78,22 +81,25 @@ TEST(WordServerInAChild, DamagedTemplatesFailWithOneTextAndLittleMemory) {
 // of runs that have ended, never those of a run still going.
 TEST(Viewer, FoldersOfEndedRunsAreRemovedThoseOfLiveRunsKept) {
     test::TempWorkspace ws;
-    const pid_t ended = ::fork();
-    ASSERT_GE(ended, 0);
-    if (ended == 0)
-        std::_Exit(0);
-    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const test::ChildProcess running = test::runningProcess();
+    const long ended = test::endedProcessId();
     const fs::path root = ws.root() / "view";
-    const std::string self = std::to_string(::getpid());
-    const std::string folders[] = {"run-" + std::to_string(ended) + "-a1", "run-" + self + "-b2",
-                                   "run-1-c3", "run-x-d4", "other"};
-    for (const std::string& folder : folders) {
+    const fs::path copy = test::utf8Path("Документ1.docx");
+    const std::string gone = "run-" + std::to_string(ended) + "-a1";
+    std::vector<std::string> kept = {"run-" + std::to_string(test::processId()) + "-b2",
+                                     "run-" + std::to_string(running.id()) + "-c3", "run-x-d4",
+                                     "other"};
+    if (!test::kWindows)
+        kept.push_back("run-1-e5");  // init, which runs on every POSIX system
+    for (const std::string& folder : kept) {
         fs::create_directories(root / folder);
-        test::writeFile(root / folder / "Документ1.docx", "copy");
+        test::writeFile(root / folder / copy, "copy");
     }
+    fs::create_directories(root / gone);
+    test::writeFile(root / gone / copy, "copy");
     removeEarlierViewingCopies(root);
-    EXPECT_FALSE(fs::exists(root / folders[0]));
-    for (int i = 1; i < 5; ++i) EXPECT_TRUE(fs::exists(root / folders[i] / "Документ1.docx")) << i;
+    EXPECT_FALSE(fs::exists(root / gone));
+    for (const std::string& folder : kept) EXPECT_TRUE(fs::exists(root / folder / copy)) << folder;
 }
 
 }  // namespace
