@@ -16,6 +16,9 @@ FUZZ_TARGETS := regedit_fuzz template_fuzz record_files_fuzz roster_unit_fuzz sp
 # makensis for the installer.
 WINDOWS_BUILD_DIR := build-windows
 WINDOWS_PACKAGES := mingw-w64 wine64 wine libz-mingw-w64-dev dpkg-dev locales nsis
+# The Windows programs end to end under Wine on a virtual display (make e2e-windows).
+E2E_PACKAGES := xvfb xdotool imagemagick bc
+E2E_DIR ?= $(WINDOWS_BUILD_DIR)/e2e
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PREFIX ?= $(CURDIR)/$(BUILD_DIR)/install
 DEB_NAME = orvenda_*.deb
@@ -23,7 +26,7 @@ INSTALLER_NAME = orvenda-*-win64.exe
 
 .PHONY: all deps fuzz-deps install-packages configure build test run run-table-editor \
         run-roster-editor install bench bench-startup fuzz clean package package-test
-.PHONY: test-linux windows-deps build-windows test-windows format format-check
+.PHONY: test-linux windows-deps build-windows test-windows format format-check e2e-windows
 .PHONY: installer package-test-windows
 
 all: build
@@ -80,6 +83,11 @@ installer: build-windows
 package-test-windows: installer
 	installation/package/installer-test.sh $(WINDOWS_BUILD_DIR)/$(INSTALLER_NAME) \
 	  $(WINDOWS_BUILD_DIR)/installer-shortcuts.txt $(WINDOWS_BUILD_DIR)/installer-test
+
+# The three Windows programs driven with xdotool, screenshots in $(E2E_DIR)/screenshots.
+e2e-windows: build-windows
+	@$(MAKE) --no-print-directory install-packages LIST="$(E2E_PACKAGES)"
+	bash tests/windows/wine_e2e.sh $(WINDOWS_BUILD_DIR) $(E2E_DIR)
 
 # The C++ sources as .clang-format lays them out: `format` rewrites, `format-check` fails
 # on any drift (CI runs it).

@@ -31,15 +31,16 @@ setup)
     # handles they were started with: /dev/null, never the test run's output pipes,
     # which would then never close.
     wine cmd /c exit </dev/null >/dev/null 2>&1
+    # Windows on the null display driver. The desktop process the initialisation started
+    # has none: a fresh server (once the old one is gone) starts the desktop and the
+    # services again, with it.
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
-    # The desktop process started with the prefix had no driver: a fresh server starts one
-    # that has the null driver, and the system's processes again.
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
     wineserver -p </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
-    # COM's service, started once here in the same way (the restarted desktop may have
-    # started it already).
+    # COM's service, started once here in the same way; the restarted desktop may have
+    # started it already, which `net start` reports as a failure.
     wine net start RpcSs </dev/null >/dev/null 2>&1 || true
     if [ ! -d "$WINEPREFIX/drive_c/windows/system32" ]; then
         echo "wine-prefix.sh: no prefix made in $WINEPREFIX" >&2

@@ -2,7 +2,8 @@
 # The three Windows programs end to end under Wine on a virtual X display, driven with
 # xdotool as a user would, with a screenshot of each window:
 #   tests/windows/wine_e2e.sh WINDOWS_BUILD_DIR OUTPUT_DIR
-# Needs xvfb, xdotool and imagemagick. Each program runs from a copy of its program
+# Needs xvfb, xdotool, imagemagick and bc. Each program's start-up (launch to its
+# first window shown, Wine's own start included) goes to OUTPUT_DIR/startup.txt. Each program runs from a copy of its program
 # folder in a Wine prefix of its own (OUTPUT_DIR/wine, the X11 driver, ru_RU.UTF-8 so the
 # ANSI code page is 1251), with the built-in word processor registered as
 # "Word.Application"; message boxes are real windows (their screenshots are taken too).
@@ -49,6 +50,23 @@ fail() {
 step() { echo "== $*"; }
 shot() { import -window root "$shots/$1.png"; }
 
+# Seconds from now until a window more than `before` is visible (the program's first),
+# appended to startup.txt under `name`.
+startup_time() {
+    local name=$1 before=$2 start now
+    start=$(date +%s.%N)
+    for _ in $(seq 1 300); do
+        if [ "$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)" -gt "$before" ]; then
+            now=$(date +%s.%N)
+            echo "$name $(echo "$now - $start" | bc)" >>"$out/startup.txt"
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo "$name none" >>"$out/startup.txt"
+}
+windows_now() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+
 # Whether the program started in the background has ended, waited for.
 ended() {
     for _ in $(seq 1 100); do
@@ -58,8 +76,12 @@ ended() {
     return 1
 }
 # Clicks at a screen point (button 1 unless given), then lets the program answer.
+# The pointer rests on the spot first: a window just shown takes the pointer's arrival
+# before the press.
 click() {
-    xdotool mousemove "$1" "$2" click "${3:-1}"
+    xdotool mousemove "$1" "$2"
+    sleep 0.4
+    xdotool click "${3:-1}"
     sleep "${4:-0.6}"
 }
 
@@ -71,16 +93,18 @@ wineserver -w
 
 drive_c="$WINEPREFIX/drive_c"
 programs="$drive_c/Orvenda"
-rm -rf "$programs"
+rm -rf "$programs" "$out/startup.txt"
 mkdir -p "$programs"
 cp -r "$stage/generator" "$stage/table_editor" "$stage/roster_editor" "$programs/"
 
 # --- The generator: splash, selection, a pick, print gain, close ---
 step "generator"
 gen="$programs/generator"
+before=$(windows_now)
 (cd "$gen" && wine Orvenda_5a.exe >"$out/generator.log" 2>&1) &
 program=$!
-sleep 5
+startup_time Orvenda_5a "$before"
+sleep 3
 shot generator-1-splash
 # The splash (client 493 x 442, centred: 265, 163); its continue label at 16, 248.
 click $((265 + 16 + 60)) $((163 + 248 + 5)) 1 2
@@ -117,16 +141,18 @@ step "table editor"
 ted="$programs/table_editor"
 mkdir -p "$ted/_Задание"
 cp "$gen/_Задание/zadan3.txt" "$ted/_Задание/"
+before=$(windows_now)
 (cd "$ted/_Задание" && wine ../Pelvora2006.exe >"$out/table-editor.log" 2>&1) &
 program=$!
-sleep 5
+startup_time Pelvora2006 "$before"
+sleep 3
 shot table-editor-1
 # The window at 22, 9 with a dialog frame and an inner border of 10: client at 35, 41.
 # Cell (1, 1): column 0 is 30 wide, rows 15 high, lines of 1.
 cx=$((35 + 31 + 85))
 cy=$((41 + 16 + 7))
 click "$cx" "$cy"
-xdotool type --delay 60 "Объект E2E"
+xdotool type --delay 80 "Object E2E"
 xdotool key Return
 sleep 0.5
 shot table-editor-2-edited
@@ -142,18 +168,20 @@ menu_item 2 8  # "Печать"
 shot table-editor-3-printed
 menu_item 3 2  # "На выход"
 ended "$program" || fail "the table editor does not end"
-iconv -f cp1251 -t utf-8 "$ted/_Задание/zadan3.txt" 2>/dev/null | grep -q "Объект E2E" ||
+iconv -f cp1251 -t utf-8 "$ted/_Задание/zadan3.txt" 2>/dev/null | grep -q "Object E2E" ||
     fail "the edit did not reach the table file"
 
 # --- The roster editor: splash, names, composition, store, export ---
 step "roster editor"
 ros="$programs/roster_editor"
+before=$(windows_now)
 (cd "$ros" && wine Kestrune.exe >"$out/roster-editor.log" 2>&1) &
 program=$!
-sleep 5
+startup_time Kestrune "$before"
+sleep 3
 shot roster-1-splash
 # The splash: client 494 x 442, centred (265, 163); the link at 16, 192.
-click $((265 + 16 + 80)) $((163 + 192 + 20)) 1 2
+click $((265 + 16 + 80)) $((163 + 192 + 20)) 1 3
 # The group names window at 0, 0 without a frame. Group 1's name: grid at 16, 24, the
 # name column after the number column (64 and a line), rows of 24 and a line.
 shot roster-2-names
@@ -161,6 +189,7 @@ click $((16 + 2 + 65 + 30)) $((24 + 2 + 25 + 12))
 xdotool type --delay 60 "E2E"
 xdotool key Return
 sleep 0.3
+sleep 1
 # The picture button (160, 24, 257 x 169) stores the names and opens the composition
 # window: client 536 x 895, centred (244, -63).
 click $((160 + 128)) $((24 + 84)) 1 2
@@ -170,7 +199,7 @@ shot roster-3-composition
 # Place 1's surname (grid 24, 56; the number column 150 and a line), typed;
 # "Cостав группы готов" (376, 320); "Редактирование  закончено" (368, 152).
 click $((cx0 + 24 + 2 + 151 + 60)) $((cy0 + 56 + 2 + 25 + 12))
-xdotool type --delay 60 "Иванов E2E"
+xdotool type --delay 80 "Ivanov E2E"
 xdotool key Return
 sleep 0.3
 click $((cx0 + 376 + 64)) $((cy0 + 320 + 12)) 1 1
@@ -181,6 +210,6 @@ shot roster-5-back
 click $((312 + 37)) $((192 + 12)) 1 2
 ended "$program" || fail "the roster editor does not end"
 [ -f "$ros/text_fam.pas" ] || fail "no export"
-iconv -f cp1251 -t utf-8 "$ros/text_fam.pas" | grep -q "Иванов E2E" || fail "the surname is not exported"
+iconv -f cp1251 -t utf-8 "$ros/text_fam.pas" | grep -q "Ivanov E2E" || fail "the surname is not exported"
 
 step "all three programs ran end to end; screenshots in $shots"

@@ -123,6 +123,7 @@ struct FormPart : Component::Native {
     bool quitModal = false;
     std::vector<HWND> disabledByModal;  // windows this form's modal run disabled
     HWND activeBeforeModal = nullptr;
+    HWND lastFocus = nullptr;  // the control with the focus when the window was left
 };
 
 bool FormPart::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -132,6 +133,32 @@ bool FormPart::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESU
             CallEvent([this] { form()->Close(); });
             result = 0;
             return true;
+        case WM_ACTIVATE:
+            // The window system activates the window (a click, coming back from another
+            // program): the focus stays on, or goes back to, the control that had it,
+            // not to the window itself.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus != nullptr && IsChild(window, focus))
+                    lastFocus = focus;
+                return false;
+            }
+            if (HWND focus = GetFocus(); focus != nullptr && IsChild(window, focus)) {
+                result = 0;
+                return true;
+            }
+            if (lastFocus != nullptr && IsChild(window, lastFocus) && IsWindowVisible(lastFocus) &&
+                IsWindowEnabled(lastFocus)) {
+                SetFocus(lastFocus);
+                result = 0;
+                return true;
+            }
+            if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) {
+                SetFocus(first);
+                result = 0;
+                return true;
+            }
+            return false;
         case WM_ERASEBKGND: {
             RECT rect;
             GetClientRect(window, &rect);
