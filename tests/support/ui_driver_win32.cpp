@@ -135,20 +135,27 @@ void postKey(HWND window, Key key, unsigned modifiers) {
     });
 }
 
-// Where keys for the component go: its open in-place editor or entry (a child window
-// with the focus, or a visible EDIT child), or itself.
-HWND keyTargetOf(const Component* target) {
-    HWND window = ui::win32::HandleOf(target);
-    HWND focus = GetFocus();
-    if (focus != nullptr && (focus == window || IsChild(window, focus)))
-        return focus;
-    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+// The component's open in-place editor or entry: a visible EDIT child; null when none.
+HWND editorOf(const Component* target) {
+    for (HWND child = GetWindow(ui::win32::HandleOf(target), GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t name[16] = {};
         GetClassNameW(child, name, 16);
         if (IsWindowVisible(child) && lstrcmpiW(name, L"Edit") == 0)
             return child;
     }
+    return nullptr;
+}
+
+// Where keys for the component go: the child of it with the focus, its editor or entry,
+// or itself.
+HWND keyTargetOf(const Component* target) {
+    HWND window = ui::win32::HandleOf(target);
+    HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(window, focus))
+        return focus;
+    if (HWND editor = editorOf(target))
+        return editor;
     return window;
 }
 
@@ -408,16 +415,13 @@ void AnswerBox() {
 }
 
 bool InplaceEditor(Component* target, std::string& text, ui::Rect& bounds) {
-    HWND window = ui::win32::HandleOf(target);
-    HWND editor = keyTargetOf(target);
-    wchar_t name[16] = {};
-    GetClassNameW(editor, name, 16);
-    if (editor == window || !IsWindowVisible(editor) || lstrcmpiW(name, L"Edit") != 0)
+    HWND editor = editorOf(target);
+    if (editor == nullptr)
         return false;
     text = windowText(editor);
     RECT at;
     GetWindowRect(editor, &at);
-    MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&at), 2);
+    MapWindowPoints(HWND_DESKTOP, ui::win32::HandleOf(target), reinterpret_cast<POINT*>(&at), 2);
     bounds = ui::Rect{at.left, at.top, at.right - at.left, at.bottom - at.top};
     return true;
 }

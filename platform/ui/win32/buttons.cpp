@@ -13,13 +13,6 @@
 namespace orv::ui {
 namespace {
 
-std::string windowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return win32::Narrow(text);
-}
-
 // The standard close glyph: a dark cross, 11 pixels, as drawn on the close kind.
 void drawCloseGlyph(HDC dc, int left, int top, bool enabled) {
     HPEN pen = CreatePen(PS_SOLID, 2, enabled ? RGB(128, 0, 0) : GetSysColor(COLOR_GRAYTEXT));
@@ -222,7 +215,7 @@ Button::Button(Component* parent, const char* name) : Control(parent, name) {
 }
 
 std::string Button::Caption() const {
-    return windowText(win32::WindowOf(this));
+    return win32::WindowText(win32::WindowOf(this));
 }
 
 void Button::SetCaption(const std::string& caption) {

@@ -293,11 +293,7 @@ void Form::ApplyCaption(const std::string& caption) {
 }
 
 std::string Form::NativeCaption() const {
-    HWND window = partOf(this)->window;
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return win32::Narrow(text);
+    return win32::WindowText(partOf(this)->window);
 }
 
 void Form::ApplyWindowStyle() {

@@ -15,6 +15,9 @@ namespace orv::ui::win32 {
 std::wstring Wide(std::string_view cp1251Text);
 std::string Narrow(std::wstring_view text);
 
+// A window's text, Windows-1251.
+std::string WindowText(HWND window);
+
 COLORREF ColorRef(TColor color);
 
 // The font handle for `font`, kept until the program ends; never delete it.

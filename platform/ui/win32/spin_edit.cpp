@@ -12,13 +12,6 @@
 namespace orv::ui {
 namespace {
 
-std::string windowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return win32::Narrow(text);
-}
-
 // The entry and the arrows share one part; it tells them apart by window.
 struct SpinEditPart : win32::ControlPart {
     explicit SpinEditPart(SpinEdit* owner) : ControlPart(owner) {}
@@ -112,7 +105,7 @@ struct SpinEditPart : win32::ControlPart {
 
     // A text that cannot be typed (pasted) goes back to the last one that could.
     void Filter() {
-        const std::string text = windowText(edit);
+        const std::string text = win32::WindowText(edit);
         if (SpinEdit::Typeable(text)) {
             lastTypeable = text;
             return;
@@ -153,7 +146,7 @@ SpinEdit::SpinEdit(Component* parent, const char* name) : Control(parent, name) 
 }
 
 std::string SpinEdit::Text() const {
-    return windowText(partOf(this)->edit);
+    return win32::WindowText(partOf(this)->edit);
 }
 
 void SpinEdit::SetText(const std::string& text) {
