@@ -39,9 +39,10 @@ setup)
     wineserver -w >/dev/null 2>&1 || true
     wineserver -p </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
-    # COM's service, started once here in the same way; the restarted desktop may have
-    # started it already, which `net start` reports as a failure.
-    wine net start RpcSs </dev/null >/dev/null 2>&1 || true
+    # COM's service, started once here, in the same way (the restart may have started it).
+    if ! wine net start RpcSs </dev/null >/dev/null 2>&1; then
+        wine sc query RpcSs </dev/null 2>/dev/null | grep -q RUNNING
+    fi
     if [ ! -d "$WINEPREFIX/drive_c/windows/system32" ]; then
         echo "wine-prefix.sh: no prefix made in $WINEPREFIX" >&2
         exit 1

@@ -215,7 +215,7 @@ std::vector<std::string> callsOf(const std::string& log, const std::string& memb
 TEST_F(SelectionWindowTest, APickMakesBothDocumentsAndShowsTheWindowAgain) {
     orv::test::loadTable(orv::test::numberedVariants());
     const fs::path log = workspace.root() / "word.log";
-    orv::test::setEnv("ORVENDA_WORD_LOG", log);
+    orv::test::setEnv("ORVENDA_WORD_LOG", log.string());
     cursanto_::Roster[1].nazv.assign(cp("ВИ-52"));
     cursanto_::Roster[1].fam[4].assign(cp("Петров П.П."));
     cursanto_::Roster[1].fam[5].assign(cp("Сидоров С.С."));

@@ -31,9 +31,11 @@ using ::orv::test::cp;
 class GeneratorFolder {
 public:
     explicit GeneratorFolder(const fs::path& path) : folder_(path) {
-        folder_.put("splash.ini", ORVENDA_SPLASH_TEXTS);
-        folder_.put("_Задание/Орвенда 2006_1.DOc", ORVENDA_TEMPLATE_1);
-        folder_.put("_Задание/Орвенда 2006_2.DOc", ORVENDA_TEMPLATE_2);
+        // UTF-8 paths: on Windows a narrow path is read in the ANSI code page.
+        using orv::test::utf8Path;
+        folder_.put("splash.ini", utf8Path(ORVENDA_SPLASH_TEXTS));
+        folder_.put(utf8Path("_Задание/Орвенда 2006_1.DOc"), utf8Path(ORVENDA_TEMPLATE_1));
+        folder_.put(utf8Path("_Задание/Орвенда 2006_2.DOc"), utf8Path(ORVENDA_TEMPLATE_2));
         emblem_ = runtime::hostPath(EmblemPath());
         WriteEmblem();
     }
@@ -45,7 +47,8 @@ private:
     // The emblem the build draws, 129 × 129.
     void WriteEmblem() {
         fs::create_directories(emblem_.parent_path());
-        fs::copy_file(ORVENDA_EMBLEM, emblem_, fs::copy_options::overwrite_existing);
+        fs::copy_file(orv::test::utf8Path(ORVENDA_EMBLEM), emblem_,
+                      fs::copy_options::overwrite_existing);
     }
 
     orv::test::ProgramFolder folder_;

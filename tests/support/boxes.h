@@ -38,7 +38,9 @@ inline testing::AssertionResult ReportsRuntimeError217(const std::string& errors
     std::vector<std::string> boxes;
     for (std::size_t at = 0, end; (end = errors.find('\n', at)) != std::string::npos;
          at = end + 1) {
-        const std::string line = errors.substr(at, end - at);
+        std::string line = errors.substr(at, end - at);
+        if (line.ends_with('\r'))  // a Windows program's text output
+            line.pop_back();
         const bool qtNote = line.starts_with("QStandardPaths") || line.starts_with("qt.");
         if (line.find(": ") != std::string::npos && !qtNote)
             boxes.push_back(line);

@@ -78,6 +78,11 @@ struct SpinEditPart : win32::ControlPart {
                 result = DefSubclassProc(edit, message, wParam, 0) | DLGC_WANTARROWS;
                 return true;
             case WM_CHAR: {
+                if (wParam == 0x01) {  // Ctrl+A selects the entry, as in the original
+                    SendMessageW(edit, EM_SETSEL, 0, -1);
+                    result = 0;
+                    return true;
+                }
                 // Only digits, signs and blanks go in; control characters pass.
                 const std::string typed(1, static_cast<char>(wParam));
                 if (wParam >= 0x20 && (wParam > 0x7F || !SpinEdit::Typeable(typed))) {
