@@ -35,6 +35,9 @@ setup)
     # has none: a fresh server (once the old one is gone) starts the desktop and the
     # services again, with it.
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+    # With a display driver the console host keeps its settings in HKCU\Console from the
+    # first console it opens: the key is there from the start, not made by a test's step.
+    wine reg add 'HKCU\Console' /f </dev/null >/dev/null 2>&1
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
     wineserver -p </dev/null >/dev/null 2>&1
