@@ -17,18 +17,9 @@ std::FILE* FileApi::open(const std::filesystem::path& path, const char* mode) {
 }
 
 std::FILE* FileApi::createNew(const std::filesystem::path& path) {
-    // Made as any new file is: 0666 less the umask.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = ::fdopen(fd, "w+b");
-    if (file == nullptr) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(path.c_str());
-        errno = error;
-    }
-    return file;
+    // Made as any new file is: 0666 less the umask. "x" makes it exclusive (O_EXCL), "e"
+    // keeps it from programs this one starts (O_CLOEXEC), in the one open call.
+    return std::fopen(path.c_str(), "w+bxe");
 }
 
 std::size_t FileApi::read(void* buffer, std::size_t size, std::FILE* file) {
@@ -70,12 +61,11 @@ int FileApi::remove(const std::filesystem::path& path) {
 }
 
 bool FileApi::writable(const std::filesystem::path& path) {
-    // Opening an existing file for update changes nothing and asks for write access.
-    std::FILE* probe = std::fopen(path.c_str(), "r+b");
-    if (probe == nullptr)
-        return errno == ENOENT;
-    std::fclose(probe);
-    return true;
+    // The check opening for update would make, for this process's own user, without
+    // opening the file.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0)
+        return true;
+    return errno == ENOENT;
 }
 
 long FileApi::processId() {

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -27,10 +29,10 @@ fs::path linkedFile(fs::path path) {
     return path;
 }
 
-fs::path temporaryName(const fs::path& target, long process, unsigned serial) {
-    return target.parent_path() /
-           ("." + target.filename().string() + std::string(kMark) + std::to_string(process) + "." +
-            std::to_string(serial) + std::string(kSuffix));
+fs::path temporaryName(const fs::path& folder, const fs::path& target, long process,
+                       unsigned serial) {
+    return folder / ("." + target.filename().string() + std::string(kMark) +
+                     std::to_string(process) + "." + std::to_string(serial) + std::string(kSuffix));
 }
 
 // The process that made a temporary file of ours, or 0 for any other name.
@@ -58,12 +60,27 @@ long temporaryOwner(const std::string& name) {
 void removeLeftovers(const fs::path& folder, FileApi& api) {
     std::error_code ec;
     const long self = api.processId();
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
-         !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const long owner = temporaryOwner(it->path().filename().string());
         if (owner > 0 && owner != self && !api.processRunning(owner))
             api.remove(it->path());
     }
+}
+
+// Leftovers come from runs that died, so a folder is cleared by the first save into it
+// in a run; later saves there skip the listing. Keyed by the folder's absolute path.
+void removeLeftoversOnce(const fs::path& folder, FileApi& api) {
+    static std::mutex guard;
+    static std::set<fs::path::string_type> cleared;
+    std::error_code ec;
+    const fs::path absolute =
+        folder.is_absolute() ? folder : fs::absolute(folder.empty() ? fs::path(".") : folder, ec);
+    {
+        const std::lock_guard lock(guard);
+        if (!cleared.insert(absolute.native()).second)
+            return;
+    }
+    removeLeftovers(absolute, api);
 }
 
 }  // namespace
@@ -73,17 +90,20 @@ ReplaceError::ReplaceError(int error, Refusal refusal)
       error_(error == 0 ? EIO : error),
       refusal_(refusal) {}
 
-FileReplacement::FileReplacement(std::FILE* file, fs::path target, fs::path temporary, bool durable)
+FileReplacement::FileReplacement(std::FILE* file, fs::path target, fs::path temporary, bool durable,
+                                 bool targetExisted)
     : file_(file),
       target_(std::move(target)),
       temporary_(std::move(temporary)),
-      durable_(durable) {}
+      durable_(durable),
+      targetExisted_(targetExisted) {}
 
 FileReplacement::FileReplacement(FileReplacement&& other) noexcept
     : file_(std::exchange(other.file_, nullptr)),
       target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
-      durable_(other.durable_) {}
+      durable_(other.durable_),
+      targetExisted_(other.targetExisted_) {}
 
 FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
     if (this != &other) {
@@ -92,6 +112,7 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
         target_ = std::move(other.target_);
         temporary_ = std::move(other.temporary_);
         durable_ = other.durable_;
+        targetExisted_ = other.targetExisted_;
     }
     return *this;
 }
@@ -111,22 +132,30 @@ void FileReplacement::drop() noexcept {
 
 FileReplacement FileReplacement::begin(const fs::path& path, ReplaceOptions options) {
     FileApi& api = FileApi::current();
-    const fs::path target = linkedFile(path);
     std::error_code ec;
-    const fs::file_status old = fs::status(target, ec);
+    // One look at the path tells all unless it is a link.
+    fs::path target = path;
+    fs::file_status old = fs::symlink_status(path, ec);
+    if (fs::is_symlink(old)) {
+        target = linkedFile(path);
+        old = fs::status(target, ec);
+    }
     if (fs::is_directory(old))
         throw ReplaceError(EISDIR, ReplaceError::Refusal::TargetIsFolder);
+    const bool exists = old.type() != fs::file_type::not_found;
     errno = 0;
-    if (!api.writable(target))
+    if (exists && !api.writable(target))
         throw ReplaceError(errno == 0 ? EACCES : errno, ReplaceError::Refusal::TargetReadOnly);
 
-    removeLeftovers(target.parent_path(), api);
+    const fs::path folder = target.parent_path();
+    removeLeftoversOnce(folder, api);
     static std::atomic<unsigned> serial{0};
+    const long process = api.processId();
     fs::path temporary;
     std::FILE* file = nullptr;
     int error = 0;
     do {
-        temporary = temporaryName(target, api.processId(), ++serial);
+        temporary = temporaryName(folder, target, process, ++serial);
         errno = 0;
         file = api.createNew(temporary);
         error = errno;
@@ -139,11 +168,11 @@ FileReplacement FileReplacement::begin(const fs::path& path, ReplaceOptions opti
         file = api.open(target, "w+b");
         if (file == nullptr)
             throw ReplaceError(errno);
-        return FileReplacement(file, target, {}, options.durable);
+        return FileReplacement(file, target, {}, options.durable, exists);
     }
     if (fs::is_regular_file(old))
         fs::permissions(temporary, old.permissions(), ec);
-    return FileReplacement(file, target, std::move(temporary), options.durable);
+    return FileReplacement(file, std::move(target), std::move(temporary), options.durable, exists);
 }
 
 void FileReplacement::write(std::string_view bytes) {
@@ -174,7 +203,7 @@ void FileReplacement::commit() {
     if (flushed && closed) {
         // The old file, swapped out, goes; where there is none or the file system cannot
         // swap, a rename does the same.
-        if (api.exchange(temporary, target_) == 0) {
+        if (targetExisted_ && api.exchange(temporary, target_) == 0) {
             api.remove(temporary);
             return;
         }
@@ -189,6 +218,8 @@ void FileReplacement::commit() {
 
 void replaceFileContents(const fs::path& target, std::string_view bytes, ReplaceOptions options) {
     FileReplacement replacement = FileReplacement::begin(target, options);
+    // Written whole: one write, no buffer to fill first.
+    std::setvbuf(replacement.file(), nullptr, _IONBF, 0);
     if (!bytes.empty())
         replacement.write(bytes);
     replacement.commit();

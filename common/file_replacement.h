@@ -5,8 +5,8 @@
 // target's name once complete. Concurrent savers each write their own temporary file
 // and the last one complete wins. The new file keeps the old one's rights, and a
 // symbolic link stays a link: the file it leads to is the one replaced. A folder, or a
-// file the user may not write, is refused. Each save first removes the temporary files
-// in its folder whose process is gone (a save that died).
+// file the user may not write, is refused. The first save into a folder in a run
+// removes the temporary files there whose process is gone (a save that died).
 //
 // An existing target is swapped with the new file, which is then removed, rather than
 // renamed over: on ext4 a rename over a file forces the new file out to the disk at
@@ -65,13 +65,14 @@ public:
 
 private:
     FileReplacement(std::FILE* file, std::filesystem::path target, std::filesystem::path temporary,
-                    bool durable);
+                    bool durable, bool targetExisted);
     void drop() noexcept;
 
     std::FILE* file_ = nullptr;
     std::filesystem::path target_;
     std::filesystem::path temporary_;  // empty when rewriting in place
     bool durable_ = true;
+    bool targetExisted_ = true;  // when begun: a new file is renamed into place
 };
 
 // Writes `bytes` as the whole content of `target` through a FileReplacement.

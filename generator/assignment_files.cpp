@@ -15,12 +15,13 @@ bool forbiddenInFileName(unsigned char c) {
 }  // namespace
 
 std::string TemplatePath(int n) {
-    return runtime::programFolder() + cp1251::fromUtf8("\\_Задание\\Орвенда 2006_") +
-           std::to_string(n) + ".DOc";
+    static const std::string kName = cp1251::fromUtf8("\\_Задание\\Орвенда 2006_");
+    return runtime::programFolder() + kName + std::to_string(n) + ".DOc";
 }
 
 std::string OutputRoot() {
-    return cp1251::fromUtf8("c:\\Орвенда5-2006");
+    static const std::string kRoot = cp1251::fromUtf8("c:\\Орвенда5-2006");
+    return kRoot;
 }
 
 std::string SafeFileName(std::string_view name) {
@@ -45,7 +46,8 @@ std::string IndividualFile(std::uint8_t g, std::uint8_t p) {
 }
 
 std::string CommonFile(std::uint8_t g) {
-    return GroupFolder(g) + cp1251::fromUtf8("\\Общее Задание.doc");
+    static const std::string kName = cp1251::fromUtf8("\\Общее Задание.doc");
+    return GroupFolder(g) + kName;
 }
 
 }  // namespace orv::assignment_files

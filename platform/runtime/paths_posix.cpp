@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
 
 #include "common/cp1251.h"
 #include "paths.h"
@@ -54,7 +56,19 @@ std::filesystem::path machineFolder() {
 }
 
 std::filesystem::path hostPath(std::string_view dosPath) {
-    return machinePath(machineFolderText(), dosPath);
+    // The programs name the same few files again and again (templates, group folders,
+    // documents): each mapping is worked out once for each machine folder.
+    thread_local std::string machine;
+    thread_local std::unordered_map<std::string, std::filesystem::path> mapped;
+    std::string folder = machineFolderText();
+    if (folder != machine || mapped.size() >= 256) {
+        mapped.clear();
+        machine = std::move(folder);
+    }
+    const auto [entry, added] = mapped.try_emplace(std::string(dosPath));
+    if (added)
+        entry->second = machinePath(machine, dosPath);
+    return entry->second;
 }
 
 // POSIX file systems keep every name that reaches here as it is given.

@@ -34,13 +34,30 @@ Document::Document(std::shared_ptr<const Package> package, std::string name, std
     selection_ = addRange(0, 0);
 }
 
+std::unordered_map<const void*, std::size_t> Document::templateExtents(pugi::xml_node body) const {
+    // Parsed from the template's text: its blocks, in its order.
+    const std::vector<std::size_t>& extents = package_->blockExtents();
+    std::unordered_map<const void*, std::size_t> known(extents.size());
+    std::size_t i = 0;
+    for (pugi::xml_node block = body.first_child(); block && i < extents.size();
+         block = block.next_sibling()) {
+        known.emplace(block.internal_object(), extents[i++]);
+    }
+    return known;
+}
+
 Story& Document::story() {
     if (!story_) {
         // The text parsed before: the package checked it, or this document wrote it. Only
         // memory can fail.
-        if (!parsePart(xml_, text_.empty() ? package_->mainPartText() : text_))
+        const std::string& text = text_.empty() ? package_->mainPartText() : text_;
+        if (!parsePart(xml_, text))
             throw std::bad_alloc();
-        story_.emplace(xml_.child("w:document").child("w:body"), package_->styles());
+        layout_ = std::make_unique<BodyLayout>(xml_, text);
+        const pugi::xml_node body = xml_.child("w:document").child("w:body");
+        story_.emplace(body, package_->styles());
+        if (text_.empty())
+            story_->setKnownExtents(templateExtents(body));
         for (const auto& [position, halfPoints] : pendingSizes_) {
             if (story_->setInsertionFontSize(position, halfPoints))
                 markEdited();
@@ -51,10 +68,7 @@ Story& Document::story() {
 }
 
 void Document::markEdited() {
-    if (!edited_) {
-        edited_ = true;
-        std::string().swap(text_);
-    }
+    edited_ = true;
 }
 
 Story& Document::edit() {
@@ -66,13 +80,19 @@ Story& Document::edit() {
 void Document::setAside() {
     if (!story_)
         return;
-    story_.reset();
-    // Unedited, the text it was parsed from still says the same.
+    // Unedited, the text it was parsed from still says the same; edited, the blocks the
+    // edits left alone still do.
     if (edited_) {
-        text_ = serializePart(xml_);
-        text_.shrink_to_fit();
+        const Story& story = *story_;
+        std::string text = layout_->serializeChanged(
+            xml_, text_.empty() ? std::string_view(package_->mainPartText()) : text_,
+            [&](pugi::xml_node block) { return story.changed(block); });
+        text.shrink_to_fit();
+        text_ = std::move(text);
         edited_ = false;
     }
+    story_.reset();
+    layout_.reset();
     xml_.reset();
 }
 

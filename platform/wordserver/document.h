@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,7 @@ public:
 private:
     // The main part parsed, to read it or to edit it.
     Story& story();
+    std::unordered_map<const void*, std::size_t> templateExtents(pugi::xml_node body) const;
     Story& edit();
     void markEdited();
     // The main part's XML; sets the document aside.
@@ -81,6 +83,9 @@ private:
     std::shared_ptr<const Package> package_;
     pugi::xml_document xml_;
     std::optional<Story> story_;  // while `xml_` holds the main part
+    // Where the blocks of `xml_` lie in the text it was parsed from (held only while
+    // parsed: documents stay open).
+    std::unique_ptr<BodyLayout> layout_;
     // Font sizes set through the selection since the last parse (position, half points).
     TypingSizes pendingSizes_;
     // The template's bookmark starts (Package::bookmarkStarts), kept where the edits
@@ -88,7 +93,9 @@ private:
     std::vector<std::size_t> bookmarkStarts_;
     bool bookmarksFollowed_ = true;
     bool edited_ = false;  // since it was parsed
-    std::string text_;     // its XML unless edited; empty: the template's
+    // Its XML as last set aside (empty: the template's); while parsed, what `xml_` was
+    // parsed from.
+    std::string text_;
     std::string name_;
     std::string origin_;
     std::shared_ptr<Span> selection_;

@@ -16,6 +16,7 @@
 #include "blank_parts.h"
 #include "host_file.h"
 #include "story.h"
+#include "story_tree.h"
 
 namespace orv::word {
 namespace {
@@ -147,6 +148,59 @@ std::string serializePart(const pugi::xml_document& document) {
     return out;
 }
 
+BodyLayout::BodyLayout(const pugi::xml_document& document, std::string_view text) {
+    const pugi::xml_node body = document.child("w:document").child("w:body");
+    const std::size_t end = text.rfind("</w:body>");
+    if (!body.first_child() || end == std::string_view::npos)
+        return;
+    std::vector<Block> blocks;
+    for (pugi::xml_node child = body.first_child(); child; child = child.next_sibling()) {
+        // Each block an element whose name the text holds right where it says, after
+        // the one before.
+        const std::ptrdiff_t name = child.offset_debug();
+        const std::string_view tag = child.name();
+        if (child.type() != pugi::node_element || name < 1 ||
+            static_cast<std::size_t>(name) + tag.size() > end || text[name - 1] != '<' ||
+            text.substr(name, tag.size()) != tag ||
+            (!blocks.empty() && blocks.back().start >= static_cast<std::size_t>(name - 1))) {
+            return;
+        }
+        blocks.push_back({child, static_cast<std::size_t>(name - 1)});
+    }
+    body_ = body;
+    blocks_ = std::move(blocks);
+    bodyEnd_ = end;
+}
+
+void BodyLayout::append(std::string& out, pugi::xml_node block) {
+    StringWriter writer(out);
+    block.print(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+}
+
+std::string BodyLayout::serializeChanged(const pugi::xml_document& document, std::string_view text,
+                                         const std::function<bool(pugi::xml_node)>& changed) const {
+    if (blocks_.empty())
+        return serializePart(document);
+    std::string out;
+    out.reserve(text.size() + 4096);
+    out.append(text.substr(0, blocks_.front().start));
+    std::size_t next = 0;
+    for (pugi::xml_node child = body_.first_child(); child; child = child.next_sibling()) {
+        // Blocks as parsed keep their order; anything else is new or moved.
+        if (next < blocks_.size() && blocks_[next].node == child) {
+            const std::size_t start = blocks_[next].start;
+            const std::size_t end = ++next < blocks_.size() ? blocks_[next].start : bodyEnd_;
+            if (!changed(child)) {
+                out.append(text.substr(start, end - start));
+                continue;
+            }
+        }
+        append(out, child);
+    }
+    out.append(text.substr(bodyEnd_));
+    return out;
+}
+
 std::shared_ptr<const Package> Package::open(const fs::path& file) {
     const FileStamp stamp = stampOf(file);
     if (stamp.kind == FileStamp::Kind::Missing)
@@ -236,8 +290,11 @@ void Package::setMainPart(const pugi::xml_document& main) {
     mainCrc_ = crc32Of(mainText_);
     bookmarkNumbers_.clear();
     bookmarkStarts_.clear();
-    for (const auto& [key, start] :
-         Story(main.child("w:document").child("w:body"), styles_).bookmarkStarts()) {
+    blockExtents_.clear();
+    const pugi::xml_node body = main.child("w:document").child("w:body");
+    for (pugi::xml_node block = body.first_child(); block; block = block.next_sibling())
+        blockExtents_.push_back(tree::extent(block));
+    for (const auto& [key, start] : Story(body, styles_).bookmarkStarts()) {
         bookmarkNumbers_.emplace(key, bookmarkStarts_.size());
         bookmarkStarts_.push_back(start);
     }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -59,6 +60,8 @@ public:
     // named so (by Story::bookmarkKey), npos when there is none.
     const std::vector<std::size_t>& bookmarkStarts() const { return bookmarkStarts_; }
     std::size_t bookmarkNumber(const std::string& key) const;
+    // The positions each child of the main part's body takes, in order.
+    const std::vector<std::size_t>& blockExtents() const { return blockExtents_; }
 
     // The bytes of a .docx archive holding this package with `main` (XML) as its main part.
     std::string write(std::string_view main) const;
@@ -78,6 +81,7 @@ private:
     Styles styles_;
     std::unordered_map<std::string, std::size_t> bookmarkNumbers_;
     std::vector<std::size_t> bookmarkStarts_;
+    std::vector<std::size_t> blockExtents_;
     struct Derived {
         std::string text;
         std::uint32_t crc = 0;
@@ -89,5 +93,31 @@ private:
 // space) are kept; the output is UTF-8 with the standard declaration.
 pugi::xml_parse_result parsePart(pugi::xml_document& document, const std::string& bytes);
 std::string serializePart(const pugi::xml_document& document);
+
+// Where the blocks of a main part's body (the children of w:body) lie in the text it was
+// parsed from, serializePart's output: a part with a few blocks changed is written by
+// copying the others' text (serializeChanged).
+class BodyLayout {
+public:
+    BodyLayout() = default;
+    // `document` freshly parsed from `text` (parsePart); an empty layout when the text
+    // does not show its blocks one after the other.
+    BodyLayout(const pugi::xml_document& document, std::string_view text);
+
+    // The part as serializePart writes it: blocks `changed` does not name from `text`, as
+    // parsed, the rest (and any block made since) written out.
+    std::string serializeChanged(const pugi::xml_document& document, std::string_view text,
+                                 const std::function<bool(pugi::xml_node)>& changed) const;
+
+private:
+    struct Block {
+        pugi::xml_node node;
+        std::size_t start;
+    };
+    static void append(std::string& out, pugi::xml_node block);
+    pugi::xml_node body_;
+    std::vector<Block> blocks_;
+    std::size_t bodyEnd_ = 0;  // where the body's end tag begins
+};
 
 }  // namespace orv::word

@@ -191,6 +191,8 @@ std::size_t appendText(pugi::xml_node run, std::string_view utf8) {
     const auto flush = [&] {
         if (pending.empty())
             return;
+        // Counted before it joins the text already there.
+        width += ooxml::utf16Length(pending);
         pugi::xml_node last = run.last_child();
         if (last && is(last, "w:t")) {
             pending.insert(0, last.child_value());
@@ -198,7 +200,6 @@ std::size_t appendText(pugi::xml_node run, std::string_view utf8) {
         } else {
             ooxml::setText(run.append_child("w:t"), pending);
         }
-        width += ooxml::utf16Length(pending);
         pending.clear();
     };
     const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20; };
@@ -273,7 +274,7 @@ std::size_t Story::positionOf(pugi::xml_node node) {
             position = landmark_.start;
         }
     }
-    for (pugi::xml_node c = from; c != block; c = c.next_sibling()) position += extent(c);
+    for (pugi::xml_node c = from; c != block; c = c.next_sibling()) position += blockExtent(c);
     landmark_ = {block, position};
 
     pugi::xml_node container = block;
@@ -369,11 +370,11 @@ Story::Spot Story::locate(std::size_t position) {
         at = landmark_.start;
         while (at > position && block.previous_sibling()) {
             block = block.previous_sibling();
-            at -= std::min(at, extent(block));
+            at -= std::min(at, blockExtent(block));
         }
     }
     for (; block; block = block.next_sibling()) {
-        const std::size_t size = extent(block);
+        const std::size_t size = blockExtent(block);
         Spot spot;
         if (is(block, "w:p")) {
             if (position < at + size) {
@@ -392,6 +393,41 @@ Story::Spot Story::locate(std::size_t position) {
     }
     // Past the end: the end of the last paragraph (one is added after a last table).
     return appendParagraph(at);
+}
+
+pugi::xml_node Story::blockOf(pugi::xml_node node) const {
+    while (node && node.parent() != body_) node = node.parent();
+    return node;
+}
+
+std::optional<std::size_t> Story::touch(pugi::xml_node node) {
+    const pugi::xml_node block = blockOf(node);
+    if (!block) {
+        allTouched_ = true;
+        knownExtents_.clear();
+        return std::nullopt;
+    }
+    if (std::find(touched_.begin(), touched_.end(), block) == touched_.end())
+        touched_.push_back(block);
+    const auto known = knownExtents_.find(block.internal_object());
+    if (known == knownExtents_.end())
+        return std::nullopt;
+    const std::size_t extent = known->second;
+    knownExtents_.erase(known);
+    return extent;
+}
+
+void Story::setKnownExtents(std::unordered_map<const void*, std::size_t> extents) {
+    knownExtents_ = std::move(extents);
+}
+
+std::size_t Story::blockExtent(pugi::xml_node block) const {
+    const auto known = knownExtents_.find(block.internal_object());
+    return known != knownExtents_.end() ? known->second : extent(block);
+}
+
+bool Story::changed(pugi::xml_node block) const {
+    return allTouched_ || std::find(touched_.begin(), touched_.end(), block) != touched_.end();
 }
 
 std::size_t Story::insertText(std::size_t position, std::string_view utf8) {
@@ -414,6 +450,7 @@ std::size_t Story::insertPlain(std::size_t position, std::string_view utf8) {
     if (!printable(utf8))
         return 0;
     const Spot spot = locate(position);
+    const std::optional<std::size_t> extentBefore = touch(spot.paragraph);
     const Point point = pointAt(spot.paragraph, spot.offset);
 
     // Word's rule: new text takes the formatting of the character before it in the
@@ -454,11 +491,16 @@ std::size_t Story::insertPlain(std::size_t position, std::string_view utf8) {
         parent.remove_child(run);
         run = previous;
     }
-    return appendText(run, utf8);
+    const std::size_t width = appendText(run, utf8);
+    // The text takes its own positions and moves no others: the block's count stays known.
+    if (extentBefore)
+        knownExtents_[blockOf(spot.paragraph).internal_object()] = *extentBefore + width;
+    return width;
 }
 
 void Story::insertParagraphMark(std::size_t position) {
     const Spot spot = locate(position);
+    touch(spot.paragraph);
     const Point point = pointAt(spot.paragraph, spot.offset);
     pugi::xml_node before = splitUpTo(point.parent, point.before, spot.paragraph);
     // The new mark ends the first half; the paragraph's own mark, with its section
@@ -473,6 +515,7 @@ bool Story::setInsertionFontSize(std::size_t position, int halfPoints) {
     const Spot spot = locate(position);
     if (extent(spot.paragraph) != 1)
         return false;
+    touch(spot.paragraph);
     const std::string value = std::to_string(halfPoints);
     pugi::xml_node rPr = ooxml::markProperties(spot.paragraph);
     setValue(ooxml::runProperty(rPr, "w:sz"), value.c_str());

@@ -12,10 +12,12 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "styles.h"
 
@@ -64,6 +66,16 @@ public:
     // False when there is none there, and nothing changed.
     bool setInsertionFontSize(std::size_t position, int halfPoints);
 
+    // Whether an edit of this story changed `block`, a child of the body as it was parsed.
+    // The others still read as the text they were parsed from, so a save copies that
+    // instead of writing them out again (blocks an edit made are written out).
+    bool changed(pugi::xml_node block) const;
+
+    // The positions blocks of the body take, known beforehand (a template's, worked out
+    // once): walks over the text count them without looking inside until an edit
+    // changes them. Keyed by the blocks' internal_object().
+    void setKnownExtents(std::unordered_map<const void*, std::size_t> extents);
+
 private:
     struct Spot {
         pugi::xml_node paragraph;
@@ -84,12 +96,21 @@ private:
                   Spot& spot) const;
     Spot appendParagraph(std::size_t length);
     std::size_t insertPlain(std::size_t position, std::string_view utf8);
+    // The child of the body that holds `node`.
+    pugi::xml_node blockOf(pugi::xml_node node) const;
+    // Notes that the block holding `node` changed; returns the positions it took, when
+    // known.
+    std::optional<std::size_t> touch(pugi::xml_node node);
+    std::size_t blockExtent(pugi::xml_node block) const;
 
     pugi::xml_node body_;
     const Styles& styles_;
     Landmark landmark_;
     bool bookmarksIndexed_ = false;
     std::unordered_map<std::string, pugi::xml_node> bookmarks_;  // by nameKey
+    std::vector<pugi::xml_node> touched_;  // blocks changed, few: an edit is local
+    bool allTouched_ = false;              // a table conversion moves blocks about
+    std::unordered_map<const void*, std::size_t> knownExtents_;  // of blocks not touched
 };
 
 }  // namespace orv::word

@@ -217,6 +217,8 @@ void layOut(pugi::xml_node table, pugi::xml_node grid, std::size_t columns, long
 
 Story::Converted Story::convertToTable(std::size_t start, std::size_t end,
                                        std::string_view separator) {
+    allTouched_ = true;
+    knownExtents_.clear();
     // The end first: the landmark is usually right after it, and the start is found from
     // there or from the start of the text.
     const Spot last = locate(end > start ? end - 1 : start);

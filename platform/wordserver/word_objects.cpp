@@ -8,6 +8,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -46,11 +47,11 @@ OleError failure(const std::string& text) {
 }
 
 bool named(std::string_view member, std::string_view name) {
+    // Member names are ASCII: case folds without the locale.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     return member.size() == name.size() &&
-           std::equal(member.begin(), member.end(), name.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
+           std::equal(member.begin(), member.end(), name.begin(),
+                      [&](char a, char b) { return lower(a) == lower(b); });
 }
 
 // Arguments converted as a variant would be for the member.
@@ -127,7 +128,7 @@ public:
         std::string origin;
         if (!templatePath.empty()) {
             const std::filesystem::path file = runtime::hostPath(templatePath);
-            origin = cp1251::fromUtf8(file.string());
+            origin = originOf(file);
             try {
                 package = Package::open(file);
             } catch (const PackageError& error) {
@@ -144,8 +145,9 @@ public:
         // The programs are done with the document they worked on when they open the next.
         if (active_)
             active_->setAside();
-        auto document = std::make_shared<Document>(
-            package, cp1251::fromUtf8("Документ") + std::to_string(++created), origin);
+        static const std::string kName = cp1251::fromUtf8("Документ");
+        auto document =
+            std::make_shared<Document>(package, kName + std::to_string(++created), origin);
         documents_.push_back(document);
         active_ = document;
         return document;
@@ -189,7 +191,18 @@ public:
     }
 
 private:
+    // A template's path as messages name it; the programs open the same two again and again.
+    const std::string& originOf(const std::filesystem::path& file) {
+        if (origins_.size() >= 64)
+            origins_.clear();
+        const auto [entry, added] = origins_.try_emplace(file.native());
+        if (added)
+            entry->second = cp1251::fromUtf8(file.string());
+        return entry->second;
+    }
+
     std::shared_ptr<const Switches> switches_;
+    std::unordered_map<std::filesystem::path::string_type, std::string> origins_;
     std::vector<std::shared_ptr<Document>> documents_;
     std::shared_ptr<Document> active_;
     bool visible_ = false;

@@ -1,7 +1,5 @@
 #include "zip_writer.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -50,11 +48,6 @@ DosTime dosTime(std::time_t moment) {
                                               (local.tm_sec / 2)),
                    static_cast<std::uint16_t>(((local.tm_year - 80) << 9) |
                                               ((local.tm_mon + 1) << 5) | local.tm_mday)};
-}
-
-std::uint32_t crc32Of(std::string_view bytes) {
-    return static_cast<std::uint32_t>(crc32_z(
-        crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
 ZipEntry storedEntry(std::string name, std::string data, DosTime modified) {
