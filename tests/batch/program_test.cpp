@@ -137,15 +137,17 @@ TEST_F(BatchProgram, MakeWritesNothingWhenAGroupIsNotOfferedOrAChecksFails) {
 
 TEST_F(BatchProgram, DryRunListsAndWritesNothing) {
     // A manifest named on the command line is found where the user started (the
-    // launcher says where), not in the working folder.
-    test::setEnv("ORVENDA_START_DIR", shown(ws.root()));
+    // launcher says where), not in the working folder; both names in Russian.
+    const fs::path start = ws.root() / u8"Старт";
+    fs::create_directory(start);
+    test::setEnv("ORVENDA_START_DIR", shown(start));
     const Result result =
-        run({"make", "--group", groupName(3), "--dry-run", "--manifest", "list.csv"});
+        run({"make", "--group", groupName(3), "--dry-run", "--manifest", "список.csv"});
     test::unsetEnv("ORVENDA_START_DIR");
     EXPECT_EQ(result.code, 0) << result.output;
-    EXPECT_NE(result.output.find(shown(ws.root() / "list.csv") + "\n"), std::string::npos)
+    EXPECT_NE(result.output.find(shown(start / u8"список.csv") + "\n"), std::string::npos)
         << result.output;
-    EXPECT_FALSE(fs::exists(ws.root() / "list.csv"));
+    EXPECT_FALSE(fs::exists(start / u8"список.csv"));
     const std::vector<Cadet> cadets = CadetsOf(3);
     for (const Cadet& cadet : cadets) {
         const fs::path file = host(assignment_files::IndividualFile(3, cadet.place));
