@@ -41,10 +41,10 @@ fs::path defaultManifest() {
 // the launcher passes on before it changes to the working folder.
 fs::path givenFile(const std::string& utf8) {
     const fs::path file(std::u8string(utf8.begin(), utf8.end()));
-    const char* start = std::getenv("ORVENDA_START_DIR");
-    if (file.is_absolute() || start == nullptr || *start == '\0')
+    const fs::path start = runtime::environmentPath("ORVENDA_START_DIR");
+    if (file.is_absolute() || start.empty())
         return file;
-    return fs::path(start) / file;
+    return start / file;
 }
 
 // The DOS path below the output root, as the manifest names documents.

@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
     ole::installPlatformAutomation();
     // The generator's roster module start: the built-in roster.
     cursanto_::StartBuiltIn();
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = runtime::programArguments(argc, argv);
     return batch::Run(args, stdout, stderr, runtime::isTerminal(stderr));
 }

@@ -32,3 +32,11 @@ function(orvenda_add_wine_fixture)
     set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
     set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 endfunction()
+
+# orvenda_run_under_wine(TARGET TESTS...): tests added with add_test that run TARGET get
+# Wine as their launcher, in the test prefix.
+function(orvenda_run_under_wine target)
+    set_target_properties(${target} PROPERTIES
+        CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ORVENDA_WINE_ENV};${ORVENDA_WINE}")
+    set_tests_properties(${ARGN} PROPERTIES FIXTURES_REQUIRED wine)
+endfunction()

@@ -61,8 +61,11 @@ std::FILE* openShared(const std::filesystem::path& path, const Opening& opening,
 
 int errnoFromWin32(unsigned long error) {
     switch (error) {
-        case ERROR_FILE_NOT_FOUND:
+        // A folder of the path missing, or a file in a folder's place: the path is not
+        // found (I/O error 3), not the file.
         case ERROR_PATH_NOT_FOUND:
+            return ENOTDIR;
+        case ERROR_FILE_NOT_FOUND:
         case ERROR_INVALID_DRIVE:
         case ERROR_BAD_NETPATH:
             return ENOENT;
@@ -169,7 +172,7 @@ bool FileApi::writable(const std::filesystem::path& path) {
                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (probe == INVALID_HANDLE_VALUE) {
         errno = errnoFromWin32(::GetLastError());
-        return errno == ENOENT;
+        return errno == ENOENT || errno == ENOTDIR;
     }
     ::CloseHandle(probe);
     return true;

@@ -1,11 +1,10 @@
 // The record files: any bytes as the assignment table and as the working roster, loaded,
 // read through the getters and saved again.
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "common/io_error.h"
@@ -18,25 +17,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own for the files; the table's path is relative to the current
-// directory, so each run works in it and goes back (libFuzzer's own paths may be
-// relative too).
+// A folder of its own for the files; both paths are relative to the current directory
+// (no machine folder is involved), so each run works in it and goes back (libFuzzer's
+// own paths may be relative too).
 const fs::path& workFolder() {
-    static const fs::path folder = [] {
+    // Never destroyed: the clean-up at exit still reads it.
+    static const fs::path& folder = *new fs::path([] {
         const fs::path made =
-            fs::temp_directory_path() / ("orvenda-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(made / "machine");
-        fs::create_directories(made /
-                               "cwd/_\xD0\x97\xD0\xB0\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xB8\xD0\xB5");
-        ::setenv("ORVENDA_MACHINE_DIR", (made / "machine").c_str(), 1);
+            fs::temp_directory_path() / ("orvenda-fuzz-" + std::to_string(std::random_device()()));
+        fs::create_directories(made / "cwd" / u8"_Задание");
         std::atexit([] {
             std::error_code ignored;
-            fs::remove_all(
-                fs::temp_directory_path() / ("orvenda-fuzz-" + std::to_string(::getpid())),
-                ignored);
+            fs::remove_all(workFolder(), ignored);
         });
         return made;
-    }();
+    }());
     return folder;
 }
 

@@ -44,6 +44,10 @@ private:
 
 std::filesystem::path machineFolder();
 
+// The path an environment variable holds; empty when it is unset or empty. (Windows: read
+// wide, since the narrow environment is in the ANSI code page.)
+std::filesystem::path environmentPath(const char* name);
+
 std::filesystem::path hostPath(std::string_view dosPath);
 
 // The machine folder's mapping of `dosPath` into `machine` (both systems).

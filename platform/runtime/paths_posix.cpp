@@ -55,6 +55,11 @@ std::filesystem::path machineFolder() {
     return machineFolderText();
 }
 
+std::filesystem::path environmentPath(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::filesystem::path(value) : std::filesystem::path();
+}
+
 std::filesystem::path hostPath(std::string_view dosPath) {
     // The programs name the same few files again and again (templates, group folders,
     // documents): each mapping is worked out once for each machine folder.

@@ -25,6 +25,11 @@ std::filesystem::path machineFolder() {
                                            : std::filesystem::path(L"C:\\");
 }
 
+std::filesystem::path environmentPath(const char* name) {
+    const wchar_t* value = ::_wgetenv(std::filesystem::path(name).c_str());
+    return value != nullptr ? std::filesystem::path(value) : std::filesystem::path();
+}
+
 std::filesystem::path hostPath(std::string_view dosPath) {
     const wchar_t* dir = ::_wgetenv(L"ORVENDA_MACHINE_DIR");
     const bool onDriveC =

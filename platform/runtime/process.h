@@ -20,6 +20,10 @@ std::filesystem::path findProgram(std::string_view name);
 int runAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
                const std::filesystem::path& cwd, const std::filesystem::path& log);
 
+// The program's command-line arguments after its name, as UTF-8. POSIX: argv as given;
+// Windows: read from the wide command line, since argv holds the ANSI code page's bytes.
+std::vector<std::string> programArguments(int argc, char** argv);
+
 // Whether `stream` is a terminal, which can take a progress line redrawn in place.
 bool isTerminal(std::FILE* stream);
 

@@ -69,6 +69,10 @@ int runAndWait(const std::filesystem::path& program, const std::vector<std::stri
     return WEXITSTATUS(status);
 }
 
+std::vector<std::string> programArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 bool isTerminal(std::FILE* stream) {
     return ::isatty(::fileno(stream)) == 1;
 }

@@ -1,5 +1,7 @@
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 
 #include <cstdlib>
 #include <system_error>
@@ -62,8 +64,12 @@ int runAndWait(const std::filesystem::path& program, const std::vector<std::stri
     for (const std::string& arg : args) commandLine += L" " + quotedArgument(wide(arg));
 
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    const HANDLE output = CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared for writing too: a console host the system starts beside the program inherits
+    // the handle and may hold it a moment after the program ends, which must not keep the
+    // next run from making the log afresh.
+    const HANDLE output = CreateFileW(log.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (output == INVALID_HANDLE_VALUE)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                                 log.string());
@@ -90,6 +96,18 @@ int runAndWait(const std::filesystem::path& program, const std::vector<std::stri
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return static_cast<int>(code);
+}
+
+std::vector<std::string> programArguments(int, char**) {
+    int count = 0;
+    wchar_t** words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 1; words != nullptr && i < count; ++i) {
+        const std::u8string text = std::filesystem::path(words[i]).u8string();
+        args.emplace_back(text.begin(), text.end());
+    }
+    ::LocalFree(words);
+    return args;
 }
 
 bool isTerminal(std::FILE* stream) {

@@ -1,6 +1,5 @@
-// orvenda-batch as an installation runs it: the program and both templates in a
-// program folder of the test's own (each case damages its own copy), the table file in
-// the working folder, documents in the machine folder.
+// orvenda-batch end to end (program_fixture.h), in both builds; its PDFs, which need a
+// LibreOffice this build's system has, in program_pdf_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +21,7 @@
 #include "platform/automation/platform_automation.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/process.h"
+#include "program_fixture.h"
 #include "roster_editor/cursanto_.h"
 #include "table_editor/tapes.h"
 #include "tests/support/docx_text.h"
@@ -33,71 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::cp;
-
-struct Result {
-    int code;
-    std::string output;  // standard output and error together
-};
-
-// Every file below `root` but the run's output log, with its size and a hash of its
-// bytes (what a difference prints stays short).
-std::map<fs::path, std::string> snapshot(const fs::path& root) {
-    std::map<fs::path, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.path().filename() == "output.log")
-            continue;
-        if (!entry.is_regular_file()) {
-            files[entry.path()] = "folder";
-            continue;
-        }
-        const std::string bytes = test::readFile(entry.path());
-        files[entry.path()] = std::to_string(bytes.size()) + " bytes, hash " +
-                              std::to_string(std::hash<std::string>()(bytes));
-    }
-    return files;
-}
-
-class BatchProgram : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fs::create_directories(program().parent_path() / "_Задание");
-        fs::copy_file(ORVENDA_BATCH_PROGRAM, program());
-        for (int n : {1, 2}) fs::copy_file(builtTemplate(n), templateFile(n));
-        fs::create_directories(ws.cwd() / "_Задание");
-        fs::copy_file(ORVENDA_SAMPLE_TABLE, table());
-        // The roster and table the program works from, for what the tests expect.
-        cursanto_::StartBuiltIn();
-        numbering::ScanOccupancy();
-        tapes::LoadTable();
-    }
-    void TearDown() override {
-        individual_assignment::ReleaseWord();
-        common_assignment::ReleaseWord();
-    }
-
-    fs::path program() const { return ws.root() / "program" / "orvenda-batch"; }
-    fs::path templateFile(int n) const {
-        return ws.root() / "program" / "_Задание" / ("Орвенда 2006_" + std::to_string(n) + ".DOc");
-    }
-    static fs::path builtTemplate(int n) {
-        return n == 1 ? ORVENDA_TEMPLATE_1 : ORVENDA_TEMPLATE_2;
-    }
-    fs::path table() const { return ws.cwd() / "_Задание" / "zadan3.txt"; }
-    fs::path outputRoot() const { return ws.machine() / "drive_c" / "Орвенда5-2006"; }
-    static fs::path host(const std::string& dosPath) { return runtime::hostPath(dosPath); }
-
-    Result run(const std::vector<std::string>& args) const {
-        const fs::path log = ws.root() / "output.log";
-        const int code = runtime::runAndWait(program(), args, ws.cwd(), log);
-        return {code, test::readFile(log)};
-    }
-
-    static std::string groupName(std::uint8_t g) { return cp1251::toUtf8(numbering::GroupName(g)); }
-
-    test::TempWorkspace ws;
-    // The picks made in this process read the same templates as the program.
-    test::ProgramFolder folder{ws.root() / "program"};
-};
 
 TEST_F(BatchProgram, CheckPassesOnAFreshInstallAndChangesNothing) {
     const auto before = snapshot(ws.root());
@@ -121,7 +56,10 @@ TEST_F(BatchProgram, CheckReportsEachDamageAndChangesNothing) {
         {"table short", {"FAIL table file (", ") is short: holds 9089 bytes, 9090 expected"}},
         {"table long", {") is long: holds 9091 bytes"}},
         {"table missing", {"FAIL table file (", ") is missing"}},
-        {"root unwritable", {"FAIL output folder (", ") cannot be written"}},
+        // Windows: a file in the way. No folder refuses Wine run by root (as in CI): it
+        // keeps no access lists, and a folder's read-only attribute refuses no writes.
+        test::kWindows ? Case{"root unwritable", {"FAIL output folder (", ") is not a folder"}}
+                       : Case{"root unwritable", {"FAIL output folder (", ") cannot be written"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
@@ -146,13 +84,16 @@ TEST_F(BatchProgram, CheckReportsEachDamageAndChangesNothing) {
             test::writeFile(table(), sample + "x");
         } else if (damage == "table missing") {
             fs::remove(table());
+        } else if (damage == "root unwritable" && test::kWindows) {
+            fs::create_directories(outputRoot().parent_path());
+            test::writeFile(outputRoot(), "");
         } else if (damage == "root unwritable") {
             fs::create_directories(outputRoot());
             test::makeReadOnly(outputRoot());
         }
         const auto before = snapshot(ws.root());
         Result result{};
-        if (damage == "root unwritable") {
+        if (damage == "root unwritable" && !test::kWindows) {
             fs::permissions(table(), fs::perms::all);  // the generator opens it for writing
             // Root writes anywhere: the program runs as an ordinary user.
             const fs::path log = ws.root() / "output.log";
@@ -169,7 +110,7 @@ TEST_F(BatchProgram, CheckReportsEachDamageAndChangesNothing) {
             EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n" << result.output;
         EXPECT_EQ(snapshot(ws.root()), before);
         // Repaired for the next case.
-        if (fs::exists(outputRoot()))
+        if (fs::is_directory(outputRoot()))
             fs::permissions(outputRoot(), fs::perms::all, fs::perm_options::replace);
         fs::remove_all(ws.machine() / "drive_c");
         test::writeFile(table(), sample);
@@ -196,22 +137,23 @@ TEST_F(BatchProgram, MakeWritesNothingWhenAGroupIsNotOfferedOrAChecksFails) {
 
 TEST_F(BatchProgram, DryRunListsAndWritesNothing) {
     // A manifest named on the command line is found where the user started (the
-    // launcher says where), not in the working folder.
-    ::setenv("ORVENDA_START_DIR", ws.root().c_str(), 1);
+    // launcher says where), not in the working folder; both names in Russian.
+    const fs::path start = ws.root() / u8"Старт";
+    fs::create_directory(start);
+    test::setEnv("ORVENDA_START_DIR", shown(start));
     const Result result =
-        run({"make", "--group", groupName(3), "--dry-run", "--manifest", "list.csv"});
-    ::unsetenv("ORVENDA_START_DIR");
+        run({"make", "--group", groupName(3), "--dry-run", "--manifest", "список.csv"});
+    test::unsetEnv("ORVENDA_START_DIR");
     EXPECT_EQ(result.code, 0) << result.output;
-    EXPECT_NE(result.output.find((ws.root() / "list.csv").string() + "\n"), std::string::npos)
+    EXPECT_NE(result.output.find(shown(start / u8"список.csv") + "\n"), std::string::npos)
         << result.output;
-    EXPECT_FALSE(fs::exists(ws.root() / "list.csv"));
+    EXPECT_FALSE(fs::exists(start / u8"список.csv"));
     const std::vector<Cadet> cadets = CadetsOf(3);
     for (const Cadet& cadet : cadets) {
         const fs::path file = host(assignment_files::IndividualFile(3, cadet.place));
-        EXPECT_NE(result.output.find(file.string() + "\n"), std::string::npos) << file;
+        EXPECT_NE(result.output.find(shown(file) + "\n"), std::string::npos) << file;
     }
-    EXPECT_NE(result.output.find(host(assignment_files::CommonFile(3)).string()),
-              std::string::npos);
+    EXPECT_NE(result.output.find(shown(host(assignment_files::CommonFile(3)))), std::string::npos);
     EXPECT_FALSE(fs::exists(ws.machine() / "drive_c"));
 }
 
@@ -294,48 +236,14 @@ TEST_F(BatchProgram, ARefusedSaveFailsThatCadetAlone) {
     EXPECT_EQ(rows.size(), cadets.size());  // the header, and everyone but him
 }
 
-TEST_F(BatchProgram, PdfsComeFromOneLibreOfficeProcess) {
-    const fs::path libreOffice = FindLibreOffice();
-    ASSERT_FALSE(libreOffice.empty()) << "LibreOffice (libreoffice-writer-nogui) is not installed";
+TEST_F(BatchProgram, PdfsNeedLibreOfficeOnThePath) {
     const std::string path = std::getenv("PATH");
-    const std::vector<std::string> make = {"make", "--group", groupName(3), "--pdf"};
-
-    ::setenv("PATH", (ws.root() / "nowhere").c_str(), 1);
-    Result result = run(make);
+    test::setEnv("PATH", shown(ws.root() / "nowhere"));
+    const Result result = run({"make", "--group", groupName(3), "--pdf"});
+    test::setEnv("PATH", path);
     EXPECT_EQ(result.code, 1) << result.output;
     EXPECT_NE(result.output.find("--pdf needs LibreOffice"), std::string::npos) << result.output;
     EXPECT_FALSE(fs::exists(ws.machine() / "drive_c"));
-
-    // A LibreOffice that counts its starts before it hands over to the real one.
-    const fs::path bin = ws.root() / "bin";
-    const fs::path starts = ws.root() / "starts";
-    fs::create_directories(bin);
-    test::writeFile(bin / "soffice", "#!/bin/sh\necho started >> '" + starts.string() +
-                                         "'\nexec '" + libreOffice.string() + "' \"$@\"\n");
-    fs::permissions(bin / "soffice", fs::perms::owner_all);
-    ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
-    result = run(make);
-    ::setenv("PATH", path.c_str(), 1);
-    ASSERT_EQ(result.code, 0) << result.output;
-    EXPECT_EQ(test::readFile(starts), "started\n");
-
-    const std::vector<Cadet> cadets = CadetsOf(3);
-    for (const Cadet& cadet : cadets) {
-        EXPECT_TRUE(
-            fs::is_regular_file(PdfBeside(host(assignment_files::IndividualFile(3, cadet.place)))))
-            << cp1251::toUtf8(cadet.surname);
-    }
-    EXPECT_TRUE(fs::is_regular_file(PdfBeside(host(assignment_files::CommonFile(3)))));
-    const fs::path pdf = PdfBeside(host(assignment_files::IndividualFile(3, cadets[0].place)));
-    EXPECT_EQ(pdf.filename().string(),
-              cp1251::toUtf8(assignment_files::SafeFileName(cadets[0].surname)) + ".pdf");
-    const fs::path text = ws.root() / "text.txt";
-    ASSERT_EQ(runtime::runAndWait(runtime::findProgram("pdftotext"), {pdf.string(), text.string()},
-                                  ws.root(), ws.root() / "pdftotext.log"),
-              0);
-    std::string surname = cp1251::toUtf8(cadets[0].surname);
-    surname.erase(surname.find_last_not_of(' ') + 1);
-    EXPECT_NE(test::readFile(text).find(surname), std::string::npos) << test::readFile(text);
 }
 
 TEST_F(BatchProgram, CommandLineAnswers) {

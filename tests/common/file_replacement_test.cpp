@@ -104,9 +104,11 @@ TEST(FileReplacement, RefusalsSayWhatRefused) {
         ReplaceError::Refusal refusal;
         int error;
     };
-    const Case cases[] = {{"folder", ReplaceError::Refusal::TargetIsFolder, EISDIR},
-                          {"locked.bin", ReplaceError::Refusal::TargetReadOnly, EACCES},
-                          {"missing/new.bin", ReplaceError::Refusal::None, ENOENT}};
+    const Case cases[] = {
+        {"folder", ReplaceError::Refusal::TargetIsFolder, EISDIR},
+        {"locked.bin", ReplaceError::Refusal::TargetReadOnly, EACCES},
+        // Windows names no missing file but the missing folder's path.
+        {"missing/new.bin", ReplaceError::Refusal::None, test::kWindows ? ENOTDIR : ENOENT}};
     const int code = test::runUnprivileged([&] {
         int failures = 0;
         for (const Case& c : cases) {

@@ -6,6 +6,8 @@
 // failures must read as; the documents must equal those the Linux build makes from the
 // same input (tests/reference).
 //
+// The server program itself is run as word_server_program.h has it.
+//
 // The server inherits the test's environment (Wine starts local servers from the
 // client), so ORVENDA_WORD_LOG and ORVENDA_VIEWER set here reach it.
 
@@ -25,6 +27,7 @@
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 #include "tests/support/zip_package.h"
+#include "word_server_program.h"
 
 #include <windows.h>
 
@@ -33,46 +36,6 @@ namespace orv::test {
 namespace fs = std::filesystem;
 
 constexpr wchar_t kForeignClass[] = L"{000209FF-0000-0000-C000-000000000046}";
-
-struct ServerRun {
-    DWORD exitCode = 0;
-    std::string output;
-};
-
-// Runs the server program with one option and collects what it writes. Into a file,
-// not a pipe: a program Wine starts on the side (the first time in a prefix) inherits
-// the handle, and a pipe would then never end.
-inline ServerRun runServer(const wchar_t* option) {
-    static int runs = 0;
-    const fs::path output = scratchFolder() / ("server-run-" + std::to_string(processId()) + "-" +
-                                               std::to_string(++runs) + ".txt");
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE file = CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        throw std::runtime_error("no output file");
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = file;
-    startup.hStdError = file;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::wstring line = L"\"" + utf8Path(ORVENDA_WORD_SERVER).wstring() + L"\" " + option;
-    PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &process);
-    CloseHandle(file);
-    if (!started)
-        throw std::runtime_error("cannot start the server");
-    ServerRun run;
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &run.exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    run.output = readFile(output);
-    fs::remove(output);
-    return run;
-}
 
 // HKEY_CLASSES_ROOT\Word.Application\CLSID, empty when there is none.
 inline std::wstring registeredClass() {
@@ -145,25 +108,6 @@ public:
 private:
     ole::DispatchPtr running_;
 };
-
-inline std::string wordClassId() {
-    return ole::comRuntime().classIdFromProgId("Word.Application");
-}
-
-// Whether a server is in the running object table now.
-inline bool serverRunning() {
-    ole::DispatchPtr running;
-    return ole::comRuntime().getActiveObject(wordClassId(), running) != MK_E_UNAVAILABLE;
-}
-
-inline bool waitUntilGone() {
-    for (int i = 0; i < 200; ++i) {
-        if (!serverRunning())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
 
 // A path as the programs pass it to the word processor: Windows-1251.
 inline std::string ansiPath(const fs::path& path) {

@@ -635,8 +635,11 @@ TEST_F(WordServer, SavesAreNewFilesThatReplaceOldOnesWhole) {
     const fs::path file = ws.machine() / "drive_c/saved.doc";
     for (int round = 0; round < 2; ++round) {
         document.call("SaveAs", {std::string("c:\\saved.doc")});
-        EXPECT_EQ(fs::status(file).permissions(),
-                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        // The rights the umask leaves (POSIX; Windows files have none of their own).
+        if (!test::kWindows) {
+            EXPECT_EQ(fs::status(file).permissions(),
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        }
     }
     const auto docx = test::readDocx(file);
     ASSERT_TRUE(docx);
@@ -647,10 +650,9 @@ TEST_F(WordServer, SavesAreNewFilesThatReplaceOldOnesWhole) {
         document.call("SaveAs", {std::string("c:\\folder.doc")});
         ADD_FAILURE() << "saved over a folder";
     } catch (const OleError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot save the document as \"" +
-                      cp((ws.machine() / "drive_c/folder.doc").string()) +
-                      "\": a folder of that name is in the way.");
+        EXPECT_EQ(std::string(error.what()), "Cannot save the document as \"" +
+                                                 cp(runtime::hostPath("c:\\folder.doc").string()) +
+                                                 "\": a folder of that name is in the way.");
     }
     EXPECT_TRUE(fs::is_directory(ws.machine() / "drive_c/folder.doc"));
     for (const auto& entry : fs::directory_iterator(ws.machine() / "drive_c")) {
