@@ -1,20 +1,22 @@
 // Start-up of the programs beside a minimal Qt program, on an X display (run it under
 // xvfb-run; see startup.sh):
 //
-//   startup_timer ROUNDS LABEL=FOLDER=PROGRAM...
+//   startup_timer ROUNDS LABEL[@BASE]=FOLDER=PROGRAM[ ARGUMENT...]...
 //
 // Each round starts every program once, in turn, in its folder: the time is from fork
-// to the first top-level window mapped on the screen; then the program gets a moment
-// to paint and is stopped, and its peak resident memory is read. Rounds interleave the
-// programs, so a busy machine slows them all alike. Prints, per program, the median
-// and the quartiles of the time and the median peak memory, each as a ratio to the
-// first program's.
+// to the first drawing on the screen after the program's first top-level window was
+// mapped (its first paint, seen through the DAMAGE extension on the root window); then
+// the program gets a moment and is stopped, and its peak resident memory is read.
+// Rounds interleave the programs, so a busy machine slows them all alike. Prints, per
+// program, the median and the quartiles of the time and the median peak memory, each
+// as a ratio to those of the entry labelled BASE (without @BASE: the first entry).
 
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -22,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,8 +36,9 @@ using Clock = std::chrono::steady_clock;
 
 struct Program {
     std::string label;
+    std::string base;  // the label of the entry it is compared with
     std::string folder;
-    std::string path;
+    std::vector<std::string> command;  // the program and its arguments
     std::vector<double> milliseconds;
     std::vector<double> peakMiB;
 };
@@ -48,28 +53,65 @@ struct Run {
     std::exit(1);
 }
 
-// Waits until a window is mapped as a child of the root, or the program ends.
-bool waitForWindow(xcb_connection_t* x, pid_t child, Clock::time_point deadline) {
-    const int fd = xcb_get_file_descriptor(x);
+struct Screen {
+    xcb_connection_t* x = nullptr;
+    xcb_damage_damage_t damage = 0;  // each drawing anywhere on the root window
+    std::uint8_t damageNotify = 0;   // the DamageNotify event code
+};
+
+using Event = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
+
+// A request that does nothing: damage events numbered below its sequence number were
+// made before the server came to it.
+std::uint16_t mark(const Screen& screen) {
+    const xcb_void_cookie_t cookie = xcb_no_operation(screen.x);
+    xcb_flush(screen.x);
+    return static_cast<std::uint16_t>(cookie.sequence);
+}
+
+// Waits until a window is mapped as a child of the root and drawn into after that, or
+// the program ends; returns when it was drawn into. Drawing by the server itself when
+// a program moves its window after showing it (the roster editor centres its splash on
+// activation: the root's background shows again, the window's unpainted bits are
+// copied) does not count: it comes with the move.
+std::optional<Clock::time_point> waitForPaint(const Screen& screen, pid_t child,
+                                              Clock::time_point deadline) {
+    const int fd = xcb_get_file_descriptor(screen.x);
+    bool mapped = false;
+    std::uint16_t counted = mark(screen);
+    // Should the program have painted before the server came to the mark, no more
+    // drawing comes: the last drawing passed over then stands for the paint.
+    std::optional<Clock::time_point> passedOver;
     while (Clock::now() < deadline) {
-        while (std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event{
-            xcb_poll_for_event(x), &std::free}) {
-            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
-                return true;
+        while (Event event{xcb_poll_for_event(screen.x), &std::free}) {
+            const std::uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_MAP_NOTIFY || (type == XCB_CONFIGURE_NOTIFY && mapped)) {
+                mapped = true;
+                counted = mark(screen);
+            } else if (type == screen.damageNotify && mapped) {
+                if (static_cast<std::int16_t>(event->sequence - counted) >= 0)
+                    return Clock::now();
+                passedOver = Clock::now();
+            }
         }
+        if (passedOver && Clock::now() - *passedOver > std::chrono::seconds(1))
+            return passedOver;
         if (::waitpid(child, nullptr, WNOHANG) == child)
-            return false;
+            return std::nullopt;
         pollfd wait{fd, POLLIN, 0};
         ::poll(&wait, 1, 5);
     }
-    return false;
+    return std::nullopt;
 }
 
-Run start(xcb_connection_t* x, const Program& program) {
+Run start(const Screen& screen, const Program& program) {
     // Events left from the run before do not count.
-    while (std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> old{xcb_poll_for_event(x),
-                                                                          &std::free}) {
+    std::free(xcb_get_input_focus_reply(screen.x, xcb_get_input_focus(screen.x), nullptr));
+    while (Event old{xcb_poll_for_event(screen.x), &std::free}) {
     }
+    std::vector<char*> argv;
+    for (const std::string& word : program.command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     const Clock::time_point begun = Clock::now();
     const pid_t child = ::fork();
     if (child < 0)
@@ -77,23 +119,23 @@ Run start(xcb_connection_t* x, const Program& program) {
     if (child == 0) {
         if (::chdir(program.folder.c_str()) != 0)
             _exit(126);
-        ::execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
+        ::execv(argv[0], argv.data());
         _exit(127);
     }
-    const bool shown = waitForWindow(x, child, begun + std::chrono::seconds(20));
-    const Clock::time_point mapped = Clock::now();
-    if (!shown) {
+    const std::optional<Clock::time_point> painted =
+        waitForPaint(screen, child, begun + std::chrono::seconds(20));
+    if (!painted) {
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
-        die(program.label + ": no window within 20 s");
+        die(program.label + ": no window painted within 20 s");
     }
-    // Time to paint the window, as a user would see it.
+    // A moment more, as a user would look at the window.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ::kill(child, SIGTERM);
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
-    return {std::chrono::duration<double, std::milli>(mapped - begun).count(),
+    return {std::chrono::duration<double, std::milli>(*painted - begun).count(),
             static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
@@ -109,7 +151,8 @@ double quantile(std::vector<double> values, double q) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: startup_timer ROUNDS LABEL=FOLDER=PROGRAM...\n");
+        std::fprintf(stderr,
+                     "usage: startup_timer ROUNDS LABEL[@BASE]=FOLDER=PROGRAM[ ARG...]...\n");
         return 2;
     }
     const int rounds = std::atoi(argv[1]);
@@ -119,26 +162,53 @@ int main(int argc, char** argv) {
         const std::size_t first = entry.find('=');
         const std::size_t second = entry.find('=', first + 1);
         if (first == std::string::npos || second == std::string::npos)
-            die("not LABEL=FOLDER=PROGRAM: " + entry);
-        programs.push_back({entry.substr(0, first),
-                            entry.substr(first + 1, second - first - 1),
-                            entry.substr(second + 1),
-                            {},
-                            {}});
+            die("not LABEL[@BASE]=FOLDER=PROGRAM[ ARG...]: " + entry);
+        Program program;
+        program.label = entry.substr(0, first);
+        if (const std::size_t at = program.label.find('@'); at != std::string::npos) {
+            program.base = program.label.substr(at + 1);
+            program.label.resize(at);
+        }
+        program.folder = entry.substr(first + 1, second - first - 1);
+        std::istringstream words(entry.substr(second + 1));
+        for (std::string word; words >> word;) program.command.push_back(word);
+        programs.push_back(std::move(program));
+    }
+    for (Program& p : programs) {
+        if (p.base.empty())
+            p.base = programs.front().label;
+        if (std::none_of(programs.begin(), programs.end(),
+                         [&](const Program& q) { return q.label == p.base; }))
+            die(p.label + ": no entry " + p.base + " to compare with");
     }
 
-    xcb_connection_t* x = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(x))
+    Screen screen;
+    screen.x = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(screen.x))
         die("no X display");
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(x);
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(screen.x, &xcb_damage_id);
+    if (damage == nullptr || !damage->present)
+        die("the X server has no DAMAGE extension");
+    std::free(xcb_damage_query_version_reply(screen.x, xcb_damage_query_version(screen.x, 1, 1),
+                                             nullptr));
+    screen.damageNotify = damage->first_event + XCB_DAMAGE_NOTIFY;
+    const xcb_screen_t* display = xcb_setup_roots_iterator(xcb_get_setup(screen.x)).data;
+    const xcb_window_t root = display->root;
+    // The pointer to the far corner, away from every window: a window appearing under
+    // it would make the server redraw the pointer, which counts as drawing.
+    xcb_warp_pointer(screen.x, XCB_NONE, root, 0, 0, 0, 0,
+                     static_cast<std::int16_t>(display->width_in_pixels - 1),
+                     static_cast<std::int16_t>(display->height_in_pixels - 1));
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;  // maps and moves
+    xcb_change_window_attributes(screen.x, root, XCB_CW_EVENT_MASK, &mask);
+    screen.damage = xcb_generate_id(screen.x);
+    xcb_damage_create(screen.x, screen.damage, root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    xcb_flush(screen.x);
 
     // One unmeasured round warms the file cache.
     for (int round = -1; round < rounds; ++round) {
         for (Program& program : programs) {
-            const Run run = start(x, program);
+            const Run run = start(screen, program);
             if (round >= 0) {
                 program.milliseconds.push_back(run.milliseconds);
                 program.peakMiB.push_back(run.peakMiB);
@@ -146,18 +216,24 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }
-    xcb_disconnect(x);
+    xcb_disconnect(screen.x);
 
-    const double baseTime = quantile(programs.front().milliseconds, 0.5);
-    const double baseMemory = quantile(programs.front().peakMiB, 0.5);
-    std::printf("%-16s %9s %9s %9s %7s %10s %7s\n", "program", "median", "p25", "p75", "ratio",
-                "peak MiB", "ratio");
+    const auto medianOf = [&](const std::string& label, std::vector<double> Program::*values) {
+        for (const Program& p : programs) {
+            if (p.label == label)
+                return quantile(p.*values, 0.5);
+        }
+        return 0.0;
+    };
+    std::printf("%-16s %9s %9s %9s %7s %10s %7s  %s\n", "program", "median", "p25", "p75", "ratio",
+                "peak MiB", "ratio", "against");
     for (const Program& p : programs) {
         const double time = quantile(p.milliseconds, 0.5);
         const double memory = quantile(p.peakMiB, 0.5);
-        std::printf("%-16s %7.1fms %7.1fms %7.1fms %7.2f %10.1f %7.2f\n", p.label.c_str(), time,
-                    quantile(p.milliseconds, 0.25), quantile(p.milliseconds, 0.75), time / baseTime,
-                    memory, memory / baseMemory);
+        std::printf("%-16s %7.1fms %7.1fms %7.1fms %7.2f %10.1f %7.2f  %s\n", p.label.c_str(), time,
+                    quantile(p.milliseconds, 0.25), quantile(p.milliseconds, 0.75),
+                    time / medianOf(p.base, &Program::milliseconds), memory,
+                    memory / medianOf(p.base, &Program::peakMiB), p.base.c_str());
     }
     std::printf("%d rounds, programs started in turn\n", rounds);
     return 0;

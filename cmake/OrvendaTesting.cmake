@@ -6,7 +6,8 @@
 # standard error and answered at once, no document viewer, a machine folder of
 # its own inside the build tree, and a time limit. RESOURCE_LOCK keeps cases that
 # share something outside their own folders (the Windows registry) from running at
-# the same time. The Windows build's cases run under Wine (cmake/OrvendaWine.cmake);
+# the same time. The Windows build's cases run under Wine (cmake/OrvendaWine.cmake),
+# those driving windows (linking the test driver) one at a time;
 # NOT_UNDER_WINE names cases Wine cannot stage (each says why where it is listed): they
 # are registered disabled there, so every run lists them.
 #
@@ -99,6 +100,11 @@ function(orvenda_add_test name)
         set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
         gtest_add_tests(TARGET ${name} TEST_LIST cases)
         set_tests_properties(${cases} PROPERTIES ${properties} FIXTURES_REQUIRED wine)
+        # Windows under Wine share one desktop: two window tests at once take the active
+        # window and the focus from each other.
+        if("orv_ui_driver" IN_LIST T_LIBS)
+            set_property(TEST ${cases} APPEND PROPERTY RESOURCE_LOCK wine_desktop)
+        endif()
         if(T_NOT_UNDER_WINE)
             set_tests_properties(${T_NOT_UNDER_WINE} PROPERTIES DISABLED TRUE)
         endif()

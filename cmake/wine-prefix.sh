@@ -32,12 +32,14 @@ setup)
     # which would then never close.
     wine cmd /c exit </dev/null >/dev/null 2>&1
     # Windows on the null display driver. The desktop process the initialisation started
-    # has none: a fresh server starts the desktop and the services again, with it.
+    # has none: a fresh server (once the old one is gone) starts the desktop and the
+    # services again, with it.
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
     # With a display driver the console host keeps its settings in HKCU\Console from the
     # first console it opens: the key is there from the start, not made by a test's step.
     wine reg add 'HKCU\Console' /f </dev/null >/dev/null 2>&1
     wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
     wineserver -p </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
     # COM's service, started once here, in the same way (the restart may have started it).

@@ -1,5 +1,8 @@
 #include "assets.h"
 
+#include <map>
+#include <string>
+
 namespace orv::assets {
 
 // The drawn files, compiled in (assets_data.cpp, made by the build).
@@ -15,7 +18,12 @@ std::string_view bytes(std::string_view name) {
 }
 
 ui::Picture picture(std::string_view name) {
-    return ui::DecodePicture(embedded(name));
+    // Decoded once per run; copies share the pixels.
+    static std::map<std::string, ui::Picture, std::less<>> decoded;
+    const auto known = decoded.find(name);
+    if (known != decoded.end())
+        return known->second;
+    return decoded.emplace(std::string(name), ui::DecodePicture(embedded(name))).first->second;
 }
 
 }  // namespace orv::assets

@@ -32,7 +32,7 @@ std::vector<std::string_view> all();
 // The file's bytes as drawn (PNG or JPEG, as its name says); empty for an unknown name.
 std::string_view bytes(std::string_view name);
 
-// The picture, decoded.
+// The picture, decoded (once per run).
 ui::Picture picture(std::string_view name);
 
 }  // namespace orv::assets

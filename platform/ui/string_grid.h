@@ -3,44 +3,22 @@
 // columns at the top and left, per-column widths and per-row heights, a current cell,
 // range selection and in-place editing, as the original's string grid had them.
 //
-// Geometry (viewport pixels, i.e. inside the grid's border): the columns and the rows
-// are each a GridAxis (grid_axis.h), the columns scrolled from LeftCol, the rows from
-// TopRow. The line width is GridLineWidth when vertical (horizontal) lines are on for
-// fixed or normal cells, else 0. The grid scrolls by whole cells.
+// What the grid does (clicks, keys, editing, scrolling; see grid_rules.h for the rules
+// in full) is GridRules', written once; each backend draws what Paint describes and
+// feeds the rules its window system's events.
 //
 // OnClick fires when the mouse button, pressed on a normal cell (which becomes the
 // current cell at once), is released, and on every keyboard move of the current cell.
 // Setting Col or Row, changing the counts or a double click fires nothing.
-//
-// Editing (goEditing) works on the current cell only, never on a fixed one: a typed
-// character opens the editor with that character in place of the text; F2, Enter or a
-// click on the current cell opens it on the text as it is. The editor writes the cell
-// on every keystroke, so Cells reads what is typed so far. It closes on Enter or Escape
-// (which restores the text), when the current cell moves (a keyboard move from the
-// editor reopens it on the new cell), on a click on a fixed cell or outside the cells,
-// and when another control of the window takes the focus.
 
+#include <memory>
 #include <string>
 
 #include "control.h"
 #include "geometry.h"
+#include "grid_rules.h"
 
 namespace orv::ui {
-
-enum TGridOption : unsigned {
-    goFixedVertLine = 1u << 0,
-    goFixedHorzLine = 1u << 1,
-    goVertLine = 1u << 2,
-    goHorzLine = 1u << 3,
-    goRangeSelect = 1u << 4,
-    goEditing = 1u << 5,
-    goTabs = 1u << 6,  // Tab moves between cells instead of leaving the grid
-};
-using TGridOptions = unsigned;
-inline constexpr TGridOptions kDefaultGridOptions =
-    goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
-
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class StringGrid : public Control {
 public:
@@ -49,62 +27,77 @@ public:
     StringGrid(Component* parent, const char* name);
     ~StringGrid() override;
 
-    int ColCount() const;
+    int ColCount() const { return rules_->ColCount(); }
     void SetColCount(int count);  // below 1 becomes 1
-    int RowCount() const;
+    int RowCount() const { return rules_->RowCount(); }
     void SetRowCount(int count);  // below 1 becomes 1
     // Setting a fixed count makes the first normal cell current (no OnClick).
-    int FixedCols() const;
+    int FixedCols() const { return rules_->FixedCols(); }
     void SetFixedCols(int count);  // throws unless below ColCount
-    int FixedRows() const;
+    int FixedRows() const { return rules_->FixedRows(); }
     void SetFixedRows(int count);  // throws unless below RowCount
 
     // Setting a default size gives every column (row) that size.
-    int DefaultColWidth() const;
+    int DefaultColWidth() const { return rules_->DefaultColWidth(); }
     void SetDefaultColWidth(int width);
-    int DefaultRowHeight() const;
+    int DefaultRowHeight() const { return rules_->DefaultRowHeight(); }
     void SetDefaultRowHeight(int height);
-    int ColWidths(int col) const;
+    int ColWidths(int col) const { return rules_->ColWidths(col); }
     void SetColWidths(int col, int width);  // throws on an index out of range
-    int RowHeights(int row) const;
+    int RowHeights(int row) const { return rules_->RowHeights(row); }
     void SetRowHeights(int row, int height);
-    int GridLineWidth() const;
+    int GridLineWidth() const { return rules_->GridLineWidth(); }
     void SetGridLineWidth(int width);
 
-    TGridOptions Options() const;
+    TGridOptions Options() const { return rules_->Options(); }
     void SetOptions(TGridOptions options);
-    TColor FixedColor() const;
+    TColor FixedColor() const { return fixedColor_; }
     void SetFixedColor(TColor color);
     void SetScrollBars(TScrollStyle style);
     void SetBorderStyle(TBorderStyle style);  // bsNone or bsSingle (2-pixel sunken edge)
 
     // Texts are Windows-1251.
-    std::string Cells(int col, int row) const;
+    std::string Cells(int col, int row) const { return rules_->Cells(col, row); }
     void SetCells(int col, int row, const std::string& text);
 
     // The current cell; setting it fires no OnClick. Throws on a fixed or missing cell.
-    int Col() const;
+    int Col() const { return rules_->Col(); }
     void SetCol(int col);
-    int Row() const;
+    int Row() const { return rules_->Row(); }
     void SetRow(int row);
     // First scrolled column and row shown.
-    int LeftCol() const;
+    int LeftCol() const { return rules_->LeftCol(); }
     void SetLeftCol(int col);
-    int TopRow() const;
+    int TopRow() const { return rules_->TopRow(); }
     void SetTopRow(int row);
 
-    bool EditorMode() const;
+    bool EditorMode() const { return rules_->EditorMode(); }
     void SetEditorMode(bool editing);
 
     // A cell's rectangle in viewport pixels (inside the border); empty when the cell is
     // scrolled away.
-    Rect CellRect(int col, int row) const;
+    Rect CellRect(int col, int row) const { return rules_->CellRect(col, row); }
     // The cell at a viewport position; false when there is none.
-    bool MouseToCell(Point position, int& col, int& row) const;
+    bool MouseToCell(Point position, int& col, int& row) const {
+        return rules_->MouseToCell(position, col, row);
+    }
     // Where the viewport lies in the grid's own pixels (inside the border).
     Point ViewportOrigin() const;
 
     NotifyEvent OnClick;
+
+    // ---- for the backends ----
+    GridRules& Rules() { return *rules_; }
+    // What to draw; `focused`: the grid or its editor has the window's focus.
+    GridPaint Paint(bool focused) const;
+
+private:
+    // The backend's constructor makes the window part, then calls this.
+    void Attach(GridView& view);
+
+    GridView* view_ = nullptr;
+    std::unique_ptr<GridRules> rules_;
+    TColor fixedColor_ = clBtnFace;
 };
 
 }  // namespace orv::ui

@@ -186,6 +186,8 @@ TEST(Pictures, AssetsHaveTheirSizesAndFormats) {
         const QImage image = reader.read();
         EXPECT_EQ(image.size(), c.size);
         EXPECT_TRUE(samePixels(assets::picture(c.path), image));
+        // Decoded once per run: a second call hands out the same pixels.
+        EXPECT_EQ(assets::picture(c.path).Bits(), assets::picture(c.path).Bits());
     }
     // The picture button shows a picture of 256 colours.
     EXPECT_EQ(decoded(assets::RosterPicture).format(), QImage::Format_Indexed8);

@@ -1,6 +1,7 @@
 #include "private_fonts.h"
 
-#include <QByteArray>
+#include <fontconfig/fontconfig.h>
+
 #include <QtGlobal>
 
 #include <filesystem>
@@ -50,13 +51,29 @@ std::optional<std::filesystem::path> privateFontConfiguration(const std::filesys
     return file;
 }
 
-void usePrivateFontConfiguration() {
+bool usePrivateFontConfiguration(const std::filesystem::path& folder) {
     if (qEnvironmentVariableIsSet("FONTCONFIG_FILE"))
-        return;
-    const auto file =
-        privateFontConfiguration(std::filesystem::path(cp1251::toUtf8(runtime::programFolder())));
-    if (file)
-        qputenv("FONTCONFIG_FILE", QByteArray::fromStdString(file->string()));
+        return false;
+    const auto file = privateFontConfiguration(folder);
+    if (!file)
+        return false;
+    // Made here rather than by FcInit through FONTCONFIG_FILE: FcInit would also parse
+    // every rule file of the system's template folder (only to list them as rule sets),
+    // several times the work of the rest of the set-up. The configuration stays
+    // current, with this reference, until the program ends.
+    FcConfig* config = FcConfigCreate();
+    if (config == nullptr)
+        return false;
+    if (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file->c_str()), FcTrue) ||
+        !FcConfigSetCurrent(config)) {
+        FcConfigDestroy(config);
+        return false;
+    }
+    return true;
+}
+
+void usePrivateFontConfiguration() {
+    usePrivateFontConfiguration(std::filesystem::path(cp1251::toUtf8(runtime::programFolder())));
 }
 
 }  // namespace orv::ui::qt

@@ -15,8 +15,13 @@ namespace orv::ui::qt {
 // every one of them exists.
 std::optional<std::filesystem::path> privateFontConfiguration(const std::filesystem::path& folder);
 
-// Points fontconfig at the program folder's configuration, when it may. Call before the
-// toolkit starts: fontconfig reads its configuration once.
+// Makes `folder`'s configuration fontconfig's current one, when it may; true when it
+// did. Call before the toolkit starts: fontconfig is set up once per run. Only this
+// process uses it: the environment, and so the programs started from here, keep the
+// system's configuration.
+bool usePrivateFontConfiguration(const std::filesystem::path& folder);
+
+// The same for the program's folder.
 void usePrivateFontConfiguration();
 
 }  // namespace orv::ui::qt

@@ -2,6 +2,7 @@
 
 #include "common/cp1251.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/picture.h"
 #include "platform/ui/string_grid.h"
 #include "ui_fixture.h"
 
@@ -358,6 +359,23 @@ TEST_F(GridTest, FixedRowsAndColumnsStayWhileScrolling) {
     int row = -1;
     ASSERT_TRUE(grid->MouseToCell(Point{40, 20}, col, row));
     EXPECT_EQ(row, grid->TopRow());
+}
+
+TEST_F(GridTest, FixedCellsLinesAndTheSelectionAreDrawn) {
+    StringGrid* grid = tableGrid();
+    grid->SetFixedColor(clMoneyGreen);
+    // Cells (1, 1) to (2, 2) selected, (2, 1) current.
+    driver::MousePress(grid, grid->CellRect(2, 1).center());
+    driver::MouseMove(grid, grid->CellRect(1, 2).center());
+    driver::MouseRelease(grid, grid->CellRect(1, 2).center());
+    driver::ProcessEvents();
+    const Picture pixels = driver::Grab(grid);  // the cells' pixels
+    const auto at = [&](int x, int y) { return pixels.Pixel(x, y) & 0xFFFFFFu; };
+    EXPECT_EQ(at(15, 40), 0xC0DCC0u);                        // a fixed cell of column 0
+    EXPECT_EQ(at(30, 40), 0x000000u);                        // the line right of a fixed cell
+    EXPECT_EQ(at(201, 40), 0xC0C0C0u);                       // the line between normal cells
+    EXPECT_EQ(at(260, 40), RgbOf(clHighlight) & 0xFFFFFFu);  // (2, 2), selected
+    EXPECT_EQ(at(100, 60), RgbOf(clWindow) & 0xFFFFFFu);     // (1, 3), not selected
 }
 
 }  // namespace
