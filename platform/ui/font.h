@@ -24,6 +24,10 @@ struct TFont {
     friend bool operator==(const TFont&, const TFont&) = default;
 };
 
+// The character height in pixels "MS Sans Serif" is drawn in for the font's height (the
+// bitmap face's rule above); 0 for any other face, which scales to any height.
+int BitmapCharacterHeight(const TFont& font);
+
 // The width in pixels of a single line of Windows-1251 text drawn in `font`.
 int TextWidth(const TFont& font, std::string_view cp1251Text);
 // The height in pixels of one line of text in `font` (ascent plus descent).

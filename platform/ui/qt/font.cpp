@@ -3,7 +3,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 #include "parts.h"
@@ -15,26 +14,6 @@ std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-// The sizes "MS Sans Serif" exists in (8, 10, 12, 14, 18 and 24 points at 96 pixels per
-// inch): the character height and the cell height of each.
-struct BitmapSize {
-    int character;
-    int cell;
-};
-constexpr std::array<BitmapSize, 6> kSansSerifSizes{
-    {{11, 13}, {13, 16}, {16, 20}, {19, 24}, {24, 29}, {32, 37}}};
-
-// Windows draws a bitmap face in the largest of its sizes that the requested height
-// does not exceed, and never below its smallest one.
-int sansSerifCharacterHeight(int height) {
-    int character = kSansSerifSizes.front().character;
-    for (const BitmapSize& size : kSansSerifSizes) {
-        if ((height < 0 ? size.character <= -height : size.cell <= height))
-            character = size.character;
-    }
-    return character;
 }
 
 }  // namespace
@@ -65,8 +44,8 @@ QFont ToQFont(const TFont& font) {
     result.setItalic(font.italic);
     result.setUnderline(font.underline);
     const int height = font.height;
-    if (lowered(font.name) == "ms sans serif") {
-        result.setPixelSize(sansSerifCharacterHeight(height));  // character height = em size
+    if (const int character = BitmapCharacterHeight(font)) {
+        result.setPixelSize(character);  // character height = em size
     } else if (height < 0) {
         result.setPixelSize(-height);
     } else if (height > 0) {

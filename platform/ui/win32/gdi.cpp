@@ -1,7 +1,6 @@
 #include "gdi.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <map>
 #include <tuple>
@@ -17,29 +16,11 @@ std::string lowered(std::string text) {
     return text;
 }
 
-// The sizes "MS Sans Serif" exists in (8, 10, 12, 14, 18 and 24 points at 96 pixels per
-// inch): the character height and the cell height of each. Windows draws the bitmap face
-// in the largest size the requested height does not exceed; where the face is a
-// TrueType substitute (newer Windows, Wine), the same choice keeps the layout.
-struct BitmapSize {
-    int character;
-    int cell;
-};
-constexpr std::array<BitmapSize, 6> kSansSerifSizes{
-    {{11, 13}, {13, 16}, {16, 20}, {19, 24}, {24, 29}, {32, 37}}};
-
-int sansSerifCharacterHeight(int height) {
-    int character = kSansSerifSizes.front().character;
-    for (const BitmapSize& size : kSansSerifSizes) {
-        if ((height < 0 ? size.character <= -height : size.cell <= height))
-            character = size.character;
-    }
-    return character;
-}
-
+// "MS Sans Serif" in the bitmap face's sizes: where a TrueType face stands in for it
+// (newer Windows, Wine), the same sizes keep the layout.
 int logicalHeight(const TFont& font) {
-    if (lowered(font.name) == "ms sans serif")
-        return -sansSerifCharacterHeight(font.height);
+    if (const int character = BitmapCharacterHeight(font))
+        return -character;
     return font.height != 0 ? font.height : -11;
 }
 

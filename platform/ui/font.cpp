@@ -1,0 +1,42 @@
+#include "font.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace orv::ui {
+namespace {
+
+// The sizes "MS Sans Serif" exists in (8, 10, 12, 14, 18 and 24 points at 96 pixels per
+// inch): the character height and the cell height of each.
+struct BitmapSize {
+    int character;
+    int cell;
+};
+constexpr std::array<BitmapSize, 6> kSansSerifSizes{
+    {{11, 13}, {13, 16}, {16, 20}, {19, 24}, {24, 29}, {32, 37}}};
+
+bool isSansSerif(const std::string& name) {
+    static constexpr std::string_view kFace = "ms sans serif";
+    return std::equal(name.begin(), name.end(), kFace.begin(), kFace.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+}  // namespace
+
+int BitmapCharacterHeight(const TFont& font) {
+    if (!isSansSerif(font.name))
+        return 0;
+    // Windows draws a bitmap face in the largest of its sizes that the requested height
+    // does not exceed, and never below its smallest one.
+    const int height = font.height;
+    int character = kSansSerifSizes.front().character;
+    for (const BitmapSize& size : kSansSerifSizes) {
+        if ((height < 0 ? size.character <= -height : size.cell <= height))
+            character = size.character;
+    }
+    return character;
+}
+
+}  // namespace orv::ui
