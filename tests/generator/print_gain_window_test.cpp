@@ -10,14 +10,16 @@ namespace {
 constexpr const char* kOne = " 1.00000000000000E+0000";
 constexpr const char* kThree = " 3.00000000000000E+0000";
 
+using Bytes = std::vector<std::uint8_t>;
+// The gain stored as an 8-byte little-endian double.
+const Bytes kOneStored = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xf0, 0x3f};
+const Bytes kThreeStored = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x40};
+
 class PrintGainWindowTest : public WindowTest {
 protected:
     PrintGainWindowTest() { reestr_::PrintGain = 0; }
 
-    std::string stored() const { return orv::test::readFile(workspace.machine() / "HKLM.reg"); }
-    static std::string pecats(const char* bytes) {
-        return std::string("\"pecats\"=hex:") + bytes + "\r\n";
-    }
+    static Bytes stored() { return storedBinary("pecats"); }
 };
 
 TEST_F(PrintGainWindowTest, Layout) {
@@ -59,19 +61,18 @@ TEST_F(PrintGainWindowTest, ButtonsStoreTheGainAtOnceAndShowIt) {
     driver::Click(window->Button2);
     EXPECT_EQ(window->Label1->Caption(), kThree);
     EXPECT_EQ(reestr_::GetPrintGain(), 3.0L);
-    EXPECT_NE(stored().find(pecats("00,00,00,00,00,00,08,40")), std::string::npos) << stored();
+    EXPECT_EQ(stored(), kThreeStored);
 
     driver::Click(window->Button1);
     EXPECT_EQ(window->Label1->Caption(), kOne);
-    EXPECT_NE(stored().find(pecats("00,00,00,00,00,00,f0,3f")), std::string::npos) << stored();
+    EXPECT_EQ(stored(), kOneStored);
 
     // A press writes even when the value stays: the value put in by another program
     // gives way.
-    orv::test::writeFile(workspace.machine() / "HKLM.reg",
-                         "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\orvenda5\\INF]\r\n" +
-                             pecats("00,00,00,00,00,00,00,40"));
+    storeGain(2.0);
+    ASSERT_EQ(stored(), (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40}));
     driver::Click(window->Button1);
-    EXPECT_NE(stored().find(pecats("00,00,00,00,00,00,f0,3f")), std::string::npos) << stored();
+    EXPECT_EQ(stored(), kOneStored);
 }
 
 TEST_F(PrintGainWindowTest, ReopenedWindowShowsTheStoredGain) {
@@ -98,7 +99,8 @@ TEST_F(PrintGainWindowTest, AClickOnTheBackgroundShowsTheGainAnew) {
     window->Show();
     EXPECT_EQ(window->Label1->Caption(), " 0.00000000000000E+0000");  // never read
     reestr_::PrintGain = 0.5L;
-    driver::Click(window->Panel1);  // the panel's own click
+    // The panel's own click, where no control of it lies (its middle is Button2's).
+    driver::Click(window->Panel1, {300, 70});
     EXPECT_EQ(window->Label1->Caption(), " 0.00000000000000E+0000");
     driver::Click(window, {4, 100});
     EXPECT_EQ(window->Label1->Caption(), " 5.00000000000000E-0001");

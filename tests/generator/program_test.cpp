@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "stored_settings.h"
 #include "tests/support/boxes.h"
 #include "tests/support/test_support.h"
 
@@ -15,14 +16,15 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Program, WithoutTheTableFileItEndsWithRuntimeError217AfterStoringTheSettings) {
-    test::TempWorkspace workspace;
+    orv::test::TempWorkspace workspace;
+    const test::FreshSettings settings;
     const fs::path errors = workspace.root() / "errors.txt";
-    EXPECT_EQ(test::runProgram(ORVENDA_GENERATOR_PROGRAM, errors), 217);
-    EXPECT_TRUE(runtime::ReportsRuntimeError217(test::readFile(errors)));
+    EXPECT_EQ(orv::test::runProgram(ORVENDA_GENERATOR_PROGRAM, errors), 217);
+    EXPECT_TRUE(runtime::ReportsRuntimeError217(orv::test::readFile(errors)));
     // The settings had started, so their end code stored them.
-    const std::string hive = test::readFile(workspace.machine() / "HKLM.reg");
-    EXPECT_NE(hive.find("\"pecats\"=hex:00,00,00,00,00,00,f0,3f"), std::string::npos) << hive;
-    EXPECT_NE(hive.find("\"zadan\"=dword:00000002"), std::string::npos) << hive;
+    const std::vector<std::uint8_t> one = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xf0, 0x3f};
+    EXPECT_EQ(test::storedBinary("pecats"), one);
+    EXPECT_EQ(test::storedInteger("zadan"), 2);
 }
 
 }  // namespace

@@ -231,14 +231,14 @@ TEST_F(SelectionWindowTest, APickMakesBothDocumentsAndShowsTheWindowAgain) {
     EXPECT_EQ(activations, 1);  // hidden for the documents, then shown again
     EXPECT_TRUE(window->Visible());
 
-    const fs::path folder = workspace.machine() / "drive_c" / "Орвенда5-2006" / "ВИ-52";
-    const auto sheet = orv::test::paragraphs(folder / "Петров П.П..doc");
+    const fs::path folder = workspace.machine() / "drive_c" / u8"Орвенда5-2006" / u8"ВИ-52";
+    const auto sheet = orv::test::paragraphs(folder / u8"Петров П.П..doc");
     EXPECT_NE(std::find(sheet.begin(), sheet.end(), "Курсант: Петров П.П."), sheet.end())
         << ::testing::PrintToString(sheet);
     EXPECT_NE(std::find(sheet.begin(), sheet.end(), "1. Объект регулирования: объект 5"),
               sheet.end())
         << ::testing::PrintToString(sheet);
-    EXPECT_TRUE(fs::is_regular_file(folder / "Общее Задание.doc"));
+    EXPECT_TRUE(fs::is_regular_file(folder / u8"Общее Задание.doc"));
     auto saves = callsOf(orv::test::readFile(log), "saveas");
     ASSERT_EQ(saves.size(), 2u);
     EXPECT_NE(saves[0].find("ВИ-52\\\\Петров П.П..doc"), std::string::npos) << saves[0];
@@ -248,7 +248,7 @@ TEST_F(SelectionWindowTest, APickMakesBothDocumentsAndShowsTheWindowAgain) {
     // group's common document stays as first saved.
     driver::PressKey(window->StringGrid1, driver::Key::Right);
     EXPECT_EQ(numbering::GetCadetNumber(), 36);
-    EXPECT_TRUE(fs::is_regular_file(folder / "Сидоров С.С..doc"));
+    EXPECT_TRUE(fs::is_regular_file(folder / u8"Сидоров С.С..doc"));
     saves = callsOf(orv::test::readFile(log), "saveas");
     ASSERT_EQ(saves.size(), 3u);
     EXPECT_EQ(callsOf(orv::test::readFile(log), "Visible").size(), 4u);

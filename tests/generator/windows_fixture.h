@@ -1,7 +1,8 @@
 #pragma once
 // What the tests of the generator's windows share: the window system started once per
 // test program; per test a workspace (machine folder and current directory), a program folder laid
-// out as the generator's, a fresh application object and the built-in roster.
+// out as the generator's, no stored settings, a fresh application object and the built-in
+// roster.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "platform/runtime/paths.h"
 #include "platform/ui/application.h"
 #include "roster_editor/cursanto_.h"
+#include "stored_settings.h"
 #include "tests/support/boxes.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_test.h"
@@ -76,6 +78,7 @@ protected:
     }
 
     orv::test::TempWorkspace workspace;
+    FreshSettings settings;
     GeneratorFolder program{workspace.root() / "program"};
     ui::Application app;
 };

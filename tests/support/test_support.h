@@ -113,4 +113,11 @@ int runUnprivileged(const std::function<int()>& body);
 void makeReadOnly(const std::filesystem::path& path);
 void releaseReadOnlyFiles();
 
+// Removes `key` (below HKEY_LOCAL_MACHINE, without leading "\\") and everything under it
+// from the registry every case shares. Windows: the system's registry, in the 32-bit view
+// the programs keep their settings in; cases that touch it hold the "registry" resource
+// lock, so they run one at a time. POSIX shares none: each workspace's machine folder
+// holds a registry file of its own, so there is nothing to remove.
+void removeSharedRegistryKey(std::string_view key);
+
 }  // namespace orv::test

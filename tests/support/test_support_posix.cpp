@@ -68,4 +68,6 @@ void makeReadOnly(const std::filesystem::path& path) {
 
 void releaseReadOnlyFiles() {}
 
+void removeSharedRegistryKey(std::string_view) {}
+
 }  // namespace orv::test

@@ -80,4 +80,19 @@ void releaseReadOnlyFiles() {
     heldFiles().clear();
 }
 
+void removeSharedRegistryKey(std::string_view key) {
+    // RegDeleteTreeW takes no view: the parent is opened in the 32-bit one.
+    const std::filesystem::path path = utf8Path(key);
+    const std::wstring whole = path.wstring();
+    const std::size_t split = whole.rfind(L'\\');
+    const std::wstring parent = split == std::wstring::npos ? L"" : whole.substr(0, split);
+    const std::wstring name = whole.substr(split == std::wstring::npos ? 0 : split + 1);
+    HKEY handle = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, parent.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+                        &handle) != ERROR_SUCCESS)
+        return;
+    ::RegDeleteTreeW(handle, name.c_str());
+    ::RegCloseKey(handle);
+}
+
 }  // namespace orv::test
