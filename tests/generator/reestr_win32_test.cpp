@@ -15,6 +15,7 @@
 #include "generator/reestr_.h"
 #include "platform/registry/registry.h"
 #include "platform/runtime/modules.h"
+#include "tests/support/test_support.h"
 
 namespace orv::reestr_ {
 namespace {
@@ -38,12 +39,7 @@ struct Stored {
 };
 
 void removeSettings() {
-    HKEY software = nullptr;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
-                        &software) == ERROR_SUCCESS) {
-        ::RegDeleteTreeW(software, L"orvenda5");
-        ::RegCloseKey(software);
-    }
+    test::removeSharedRegistryKey("SOFTWARE\\orvenda5");
 }
 
 void store(const wchar_t* name, DWORD type, const Bytes& bytes) {
