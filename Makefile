@@ -79,10 +79,12 @@ installer: build-windows
 	cd $(WINDOWS_BUILD_DIR) && cpack -G NSIS
 
 # Installs it silently under Wine in a prefix of its own, checks what it laid out and
-# registered, and uninstalls it again (installation/package/installer-test.sh).
+# registered, starts and ends each program, and uninstalls it again
+# (installation/package/installer-test.sh).
 package-test-windows: installer
 	installation/package/installer-test.sh $(WINDOWS_BUILD_DIR)/$(INSTALLER_NAME) \
-	  $(WINDOWS_BUILD_DIR)/installer-shortcuts.txt $(WINDOWS_BUILD_DIR)/installer-test
+	  $(WINDOWS_BUILD_DIR)/installer-shortcuts.txt \
+	  $(WINDOWS_BUILD_DIR)/tests/windows/orvenda-end-session.exe $(WINDOWS_BUILD_DIR)/installer-test
 
 # The three Windows programs driven with xdotool, screenshots in $(E2E_DIR)/screenshots.
 e2e-windows: build-windows

@@ -11,11 +11,14 @@
 #      table stays theirs; installed once more over that installation (which the
 #      installer first removes), it holds the same; orvenda-word-server is registered
 #      as "Word.Application" and `orvenda-batch check` passes through it in the working
-#      folder;
+#      folder; each program with a shortcut, started as the shortcut starts it and ended
+#      as the end of a session ends it (END_SESSION.exe), exits with code 0 having
+#      written what it keeps: the generator its table and settings, the table editor its
+#      table, the roster editor its working folder;
 # and after each uninstall nothing of the installation is left, in files or registry
 # keys, but the working folder with the users' table.
 #
-#   installer-test.sh INSTALLER.exe SHORTCUTS.txt WORK_DIR
+#   installer-test.sh INSTALLER.exe SHORTCUTS.txt END_SESSION.exe WORK_DIR
 #
 # SHORTCUTS.txt is the build's list of the shortcuts (name|program|working subfolder);
 # the files CPack packed are read from its staging folder beside the installer.
@@ -23,7 +26,8 @@ set -eu
 
 installer=$(readlink -f "$1")
 shortcuts=$(readlink -f "$2")
-work=$(mkdir -p "$3" && readlink -f "$3")
+end_session=$(readlink -f "$3")
+work=$(mkdir -p "$4" && readlink -f "$4")
 here=$(dirname "$(readlink -f "$0")")
 staged="$(dirname "$installer")/_CPack_Packages/win64/NSIS/$(basename "$installer" .exe)"
 
@@ -166,6 +170,38 @@ if [ -f "$staged/generator/orvenda-batch.exe" ]; then
     (cd "$drive_c/Orvenda" && run "$install\\generator\\orvenda-batch.exe" check) ||
         fail "orvenda-batch check"
 fi
+settings='HKLM\Software\orvenda5'
+roster_folder="$drive_c/Program Files/Microsoft Office/kelvo4"
+old=978307200 # 2001-01-01: older than any write a run makes
+[ ! -e "$drive_c/Program Files/Microsoft Office" ] ||
+    fail "the fresh machine has a Microsoft Office folder"
+while IFS='|' read -r name program subfolder; do
+    [ -f "$staged/$(printf '%s' "$program" | tr '\\' /)" ] || continue
+    step "2: $name, started and ended with the session"
+    touch -d @$old "$table"
+    folder="$drive_c/Orvenda"
+    [ "$subfolder" = . ] || folder="$folder/$subfolder"
+    (cd "$folder" && run "$end_session" "$install\\$program" < /dev/null) ||
+        fail "$name ended with $?"
+    case $program in
+    *\\Orvenda_5a.exe)
+        [ "$(stat -c %Y "$table")" -gt $old ] || fail "the generator did not write its table"
+        wine reg query "$settings\\INF" /reg:32 < /dev/null 2>/dev/null | LC_ALL=C tr -d '\r' |
+            grep -q 'pecats *REG_BINARY *000000000000F03F' || fail "no print gain in $settings"
+        ;;
+    *\\Pelvora2006.exe)
+        [ "$(stat -c %Y "$table")" -gt $old ] || fail "the table editor did not write its table"
+        ;;
+    *\\Kestrune.exe)
+        [ -d "$roster_folder" ] || fail "the roster editor made no working folder"
+        ;;
+    esac
+    cmp -s "$table" "$work/users-table" || fail "$name changed the users' table"
+done < "$shortcuts"
+# What the runs wrote is the users': gone, the machine is as before for the uninstaller.
+run reg delete "$settings" /reg:32 /f > /dev/null 2>&1 || true
+rm -rf "$drive_c/Program Files/Microsoft Office"
+
 step "2: uninstall"
 uninstall "$work/bare"
 [ -z "$(reg_value "$word_key\\CLSID")" ] || fail "\"Word.Application\" is left"

@@ -1,6 +1,7 @@
 #include "modules.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "message_box.h"
 #include "paths.h"
@@ -69,6 +70,20 @@ bool ModuleList::finishStarted() {
         }
     }
     return ok;
+}
+
+void halt() {
+    ModuleList* list = ModuleList::running_;
+    if (list == nullptr)
+        return;
+    int code = 0;
+    if (!list->finishStarted()) {
+        list->reportRuntimeError();
+        code = 217;
+    }
+    // No destructors: the forms and the program body's objects are still in use below.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 void ModuleList::reportRuntimeError() const {

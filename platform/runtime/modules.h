@@ -10,9 +10,14 @@
 //  - the program body fails: the box "Application Error" /
 //    "Exception <class> in module <program> at <address>.\n<message>", then the end
 //    code; exit code 1.
+//
+// The end of a Windows session is the exception to the order: the system may end the
+// process as soon as its windows have been told, so `halt` runs the end code at once,
+// from inside the window message, and exits.
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv::runtime {
@@ -38,10 +43,19 @@ private:
     void reportApplicationError(const std::exception& error) const;
     void reportUnknownApplicationError() const;
 
+    friend void halt();
+    // The list whose `run` is under way, for `halt`.
+    static inline ModuleList* running_ = nullptr;
+
     std::vector<Module> modules_;
     std::size_t started_ = 0;
     std::uint32_t failureAddress_ = 0;
 };
+
+// Runs the end code of every started module of the running list now and exits the
+// process with the code `run` would return (0, or 217 after a failed end code).
+// Returns, doing nothing, when no list runs.
+void halt();
 
 // "Runtime error 217 at 0040A1B2"
 std::string runtimeErrorText(int exitCode, std::uint32_t address);
@@ -51,6 +65,11 @@ std::string programFileName();
 
 template <typename Body>
 int ModuleList::run(Body&& body) {
+    struct Running {
+        explicit Running(ModuleList* list) : previous(std::exchange(running_, list)) {}
+        ~Running() { running_ = previous; }
+        ModuleList* previous;
+    } running(this);
     if (!startAll())
         return 217;
     try {

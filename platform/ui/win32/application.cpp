@@ -13,6 +13,7 @@
 #include "native_part.h"
 #include "picture_bitmap.h"
 #include "platform/runtime/message_box.h"
+#include "platform/runtime/modules.h"
 
 namespace orv::ui {
 
@@ -26,6 +27,11 @@ constexpr UINT kTerminate = WM_APP + 2;
 // ends or SIGTERM is raised.
 struct CallWindow : MessageTarget {
     bool OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        if (message == WM_ENDSESSION && wParam != FALSE) {
+            // The system may end the process once this returns: what the program keeps
+            // is written now (the end code), and the program ends here.
+            runtime::halt();
+        }
         if (message == kTerminate || (message == WM_ENDSESSION && wParam != FALSE)) {
             if (auto* app = Application::Instance())
                 app->Terminate();

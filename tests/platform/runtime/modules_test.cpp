@@ -7,6 +7,8 @@
 
 #include "common/io_error.h"
 #include "tests/support/boxes.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 
 namespace orv::runtime {
 namespace {
@@ -77,6 +79,56 @@ TEST(ModuleList, BodyExceptionIsAnApplicationError) {
                              " at [0-9A-F]{8}\\.\n"
                              "Read beyond end of file")))
         << box.text;
+}
+
+// halt ends the process: a child runs the list, and the module whose end code runs last
+// writes the trace to the file named by the first argument.
+std::string traceFile;
+void recordTrace() {
+    test::writeFile(test::utf8Path(traceFile), trace);
+}
+
+const test::ChildTask haltInBody("halt-in-body", [](const test::ChildArguments& args) {
+    traceFile = args.at(0);
+    const bool failingEnd = args.at(1) == "failing-end";
+    ModuleList modules({{"record", nullptr, recordTrace},
+                        {"a", startA, endA},
+                        {"x", nullptr, failingEnd ? failEnd : nullptr},
+                        {"b", startB, endB}});
+    modules.run([] {
+        trace += " body ";
+        halt();
+        trace += " after ";
+    });
+    return 99;  // not reached while halt ends the process
+});
+
+TEST(ModuleList, HaltRunsTheEndCodeAndExits) {
+    test::TempWorkspace workspace;
+    const struct {
+        const char* endCode;
+        int exitCode;
+        const char* trace;
+    } cases[] = {
+        {"plain", 0, "+A+B body -B-A"},
+        {"failing-end", 217, "+A+B body -B-X-A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endCode);
+        // The child works in the test's current folder, the workspace's.
+        test::ChildProcess child(haltInBody, {"trace.txt", c.endCode});
+        EXPECT_EQ(child.wait(), c.exitCode);
+        EXPECT_EQ(test::readFile(workspace.cwd() / "trace.txt"), c.trace);
+    }
+}
+
+TEST(ModuleList, HaltOutsideARunReturns) {
+    trace.clear();
+    halt();
+    ModuleList modules({{"a", startA, endA}});
+    EXPECT_EQ(modules.run([] {}), 0);
+    halt();  // the run has ended
+    EXPECT_EQ(trace, "+A-A");
 }
 
 TEST(RuntimeErrorText, RightAlignsTheCode) {
