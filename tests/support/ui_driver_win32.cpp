@@ -230,6 +230,20 @@ void stopTimer(UINT_PTR id) {
     timers().erase(id);
 }
 
+// Sends a held button's mouse message: to the window that has the mouse captured, else
+// to the window under the point.
+void sendHeldMouse(Component* target, Point at, UINT message, WPARAM keys) {
+    POINT point{at.x, at.y};
+    HWND window = clientOf(target);
+    if (HWND captured = GetCapture()) {
+        MapWindowPoints(window, captured, &point, 1);
+        window = captured;
+    } else {
+        window = windowAt(window, point);
+    }
+    SendMessageW(window, message, keys, pointParam(point));
+}
+
 }  // namespace
 
 void StartWindowSystem() {}
@@ -256,28 +270,11 @@ void MousePress(Component* target, Point at) {
 }
 
 void MouseMove(Component* target, Point to) {
-    // A held button's moves go to the window that has the mouse captured.
-    POINT point{to.x, to.y};
-    HWND window = clientOf(target);
-    if (HWND captured = GetCapture()) {
-        MapWindowPoints(window, captured, &point, 1);
-        window = captured;
-    } else {
-        window = windowAt(window, point);
-    }
-    SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, pointParam(point));
+    sendHeldMouse(target, to, WM_MOUSEMOVE, MK_LBUTTON);
 }
 
 void MouseRelease(Component* target, Point at) {
-    POINT point{at.x, at.y};
-    HWND window = clientOf(target);
-    if (HWND captured = GetCapture()) {
-        MapWindowPoints(window, captured, &point, 1);
-        window = captured;
-    } else {
-        window = windowAt(window, point);
-    }
-    SendMessageW(window, WM_LBUTTONUP, 0, pointParam(point));
+    sendHeldMouse(target, at, WM_LBUTTONUP, 0);
 }
 
 void RightClick(Component* target, Point at) {
