@@ -67,6 +67,17 @@ startup_time() {
 }
 windows_now() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
 
+# start_program NAME FOLDER EXE LOG: starts EXE in FOLDER (its output in OUT/LOG.log),
+# its process in $program, its start-up time under NAME, and gives it 3 s to settle.
+start_program() {
+    local before
+    before=$(windows_now)
+    (cd "$2" && wine "$3" >"$out/$4.log" 2>&1) &
+    program=$!
+    startup_time "$1" "$before"
+    sleep 3
+}
+
 # Whether the program started in the background has ended, waited for.
 ended() {
     for _ in $(seq 1 100); do
@@ -100,11 +111,7 @@ cp -r "$stage/generator" "$stage/table_editor" "$stage/roster_editor" "$programs
 # --- The generator: splash, selection, a pick, print gain, close ---
 step "generator"
 gen="$programs/generator"
-before=$(windows_now)
-(cd "$gen" && wine Orvenda_5a.exe >"$out/generator.log" 2>&1) &
-program=$!
-startup_time Orvenda_5a "$before"
-sleep 3
+start_program Orvenda_5a "$gen" Orvenda_5a.exe generator
 shot generator-1-splash
 # The splash (client 493 x 442, centred: 265, 163); its continue label at 16, 248.
 click $((265 + 16 + 60)) $((163 + 248 + 5)) 1 2
@@ -141,11 +148,7 @@ step "table editor"
 ted="$programs/table_editor"
 mkdir -p "$ted/_Задание"
 cp "$gen/_Задание/zadan3.txt" "$ted/_Задание/"
-before=$(windows_now)
-(cd "$ted/_Задание" && wine ../Pelvora2006.exe >"$out/table-editor.log" 2>&1) &
-program=$!
-startup_time Pelvora2006 "$before"
-sleep 3
+start_program Pelvora2006 "$ted/_Задание" ../Pelvora2006.exe table-editor
 shot table-editor-1
 # The window at 22, 9 with a dialog frame and an inner border of 10: client at 35, 41.
 # Cell (1, 1): column 0 is 30 wide, rows 15 high, lines of 1.
@@ -174,11 +177,7 @@ iconv -f cp1251 -t utf-8 "$ted/_Задание/zadan3.txt" 2>/dev/null | grep -q
 # --- The roster editor: splash, names, composition, store, export ---
 step "roster editor"
 ros="$programs/roster_editor"
-before=$(windows_now)
-(cd "$ros" && wine Kestrune.exe >"$out/roster-editor.log" 2>&1) &
-program=$!
-startup_time Kestrune "$before"
-sleep 3
+start_program Kestrune "$ros" Kestrune.exe roster-editor
 shot roster-1-splash
 # The splash: client 494 x 442, centred (265, 163); the link at 16, 192.
 click $((265 + 16 + 80)) $((163 + 192 + 20)) 1 3
