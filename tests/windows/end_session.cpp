@@ -3,8 +3,10 @@
 // starts PROGRAM (its command line as given, in the current folder), waits until it has
 // a visible window and waits for input, asks each of its top-level windows whether the
 // session may end (WM_QUERYENDSESSION), tells them that it ends (WM_ENDSESSION), and
-// waits for the program to exit. The exit code is the program's; a step that fails
-// prints why and gives 120.
+// waits for the program to exit. As Windows may, it ends a program that still runs once
+// every window has answered WM_ENDSESSION: a program must have written what it keeps
+// by then. The exit code is the program's, 121 for a program ended so; a step that
+// fails prints why and gives 120.
 
 #include <windows.h>
 // After windows.h:
@@ -22,6 +24,7 @@ constexpr DWORD kStartTimeoutMs = 60'000;
 constexpr UINT kAnswerTimeoutMs = 30'000;
 constexpr DWORD kEndTimeoutMs = 60'000;
 constexpr int kFailed = 120;
+constexpr UINT kEndedBySession = 121;
 
 // The program's command line: this program's arguments, each quoted again.
 std::wstring programCommandLine() {
@@ -100,9 +103,20 @@ int main() {
             return fail("the program refused the end of the session");
     }
     // The program may exit while it is told: the windows that follow are then gone.
+    bool answeredAll = true;
     for (HWND window : windows.windows)
-        SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs,
-                            nullptr);
+        answeredAll = SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG,
+                                          kAnswerTimeoutMs, nullptr) != 0 &&
+                      answeredAll;
+    if (answeredAll && WaitForSingleObject(process, 0) != WAIT_OBJECT_0) {
+        // Every window has answered and the program still runs: Windows now ends it, and
+        // so does this test, whatever it had still to write.
+        TerminateProcess(process, kEndedBySession);
+        std::fprintf(stderr,
+                     "orvenda-end-session: the program still ran when every window had been "
+                     "told; ended (exit code %d)\n",
+                     kEndedBySession);
+    }
 
     if (WaitForSingleObject(process, kEndTimeoutMs) != WAIT_OBJECT_0)
         return fail("the program did not end");
