@@ -92,6 +92,9 @@ holds() {
     case $(hex < "$1") in *"$wide"* | *"$narrow"*) ;; *) return 1 ;; esac
 }
 
+# True when CPack packed PROGRAM (a path with backslashes under the installation).
+packed() { [ -f "$staged/$(printf '%s' "$1" | tr '\\' /)" ]; }
+
 check_installed() {
     (cd "$staged" && find . && echo ./Uninstall.exe) | LC_ALL=C sort > "$work/expected"
     (cd "$installed" && find .) | LC_ALL=C sort > "$work/actual"
@@ -105,7 +108,7 @@ check_installed() {
     [ -f "$menu/Uninstall.lnk" ] || fail "no uninstaller shortcut"
     while IFS='|' read -r name program subfolder; do
         link="$menu/$name.lnk"
-        if [ -f "$staged/$(printf '%s' "$program" | tr '\\' /)" ]; then
+        if packed "$program"; then
             [ -f "$link" ] || fail "no shortcut $name"
             holds "$link" "$install\\$program" || fail "shortcut $name does not start $program"
             folder='C:\Orvenda'
@@ -176,7 +179,7 @@ old=978307200 # 2001-01-01: older than any write a run makes
 [ ! -e "$drive_c/Program Files/Microsoft Office" ] ||
     fail "the fresh machine has a Microsoft Office folder"
 while IFS='|' read -r name program subfolder; do
-    [ -f "$staged/$(printf '%s' "$program" | tr '\\' /)" ] || continue
+    packed "$program" || continue
     step "2: $name, started and ended with the session"
     touch -d @$old "$table"
     folder="$drive_c/Orvenda"

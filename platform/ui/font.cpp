@@ -1,6 +1,5 @@
 #include "font.h"
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -17,13 +16,16 @@ constexpr std::array<BitmapSize, 6> kSansSerifSizes{
     {{11, 13}, {13, 16}, {16, 20}, {19, 24}, {24, 29}, {32, 37}}};
 
 bool isSansSerif(const std::string& name) {
-    static constexpr std::string_view kFace = "ms sans serif";
-    return std::equal(name.begin(), name.end(), kFace.begin(), kFace.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    return FaceKey(name) == "ms sans serif";
 }
 
 }  // namespace
+
+std::string FaceKey(std::string_view faceName) {
+    std::string key(faceName);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
 
 int BitmapCharacterHeight(const TFont& font) {
     if (!isSansSerif(font.name))

@@ -24,6 +24,9 @@ struct TFont {
     friend bool operator==(const TFont&, const TFont&) = default;
 };
 
+// The face name in ASCII lower case: faces are named without regard to case.
+std::string FaceKey(std::string_view faceName);
+
 // The character height in pixels "MS Sans Serif" is drawn in for the font's height (the
 // bitmap face's rule above); 0 for any other face, which scales to any height.
 int BitmapCharacterHeight(const TFont& font);

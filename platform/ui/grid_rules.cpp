@@ -319,7 +319,7 @@ void GridRules::ShowEditor(EditStart start) {
     if (!(options_ & goEditing) || IsFixed(current_))
         return;
     const Rect rect = CellRect(current_.col, current_.row);
-    if (rect.width <= 0 || rect.height <= 0)
+    if (rect.empty())
         return;  // scrolled away: nothing to edit in
     editCell_ = current_;
     textBeforeEdit_ = Cells(current_.col, current_.row);
@@ -340,7 +340,7 @@ void GridRules::PlaceEditor() {
     if (!editing_)
         return;
     const Rect rect = CellRect(editCell_.col, editCell_.row);
-    if (rect.width <= 0 || rect.height <= 0) {
+    if (rect.empty()) {
         HideEditor();
         return;
     }
@@ -489,8 +489,9 @@ GridPaint GridRules::Paint(const GridColors& colors, bool focused) const {
     const bool raised = (options_ & (goFixedVertLine | goFixedHorzLine)) != 0;
     GridPaint paint;
     paint.background = color;
+    const std::vector<int> cols = VisibleCols();
     for (const int row : VisibleRows()) {
-        for (const int col : VisibleCols()) {
+        for (const int col : cols) {
             const GridCell cell{col, row};
             const Rect rect = CellRect(col, row);
             const bool fixed = IsFixed(cell);

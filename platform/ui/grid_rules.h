@@ -208,13 +208,10 @@ public:
     // The cells to draw, fixed ones first.
     std::vector<int> VisibleCols() const { return cols_.visible(ViewWidth()); }
     std::vector<int> VisibleRows() const { return rows_.visible(ViewHeight()); }
-    int VertLineWidth() const { return cols_.lineWidth(); }
-    int HorzLineWidth() const { return rows_.lineWidth(); }
     bool IsFixed(GridCell cell) const {
         return cell.col < cols_.fixed() || cell.row < rows_.fixed();
     }
     bool InSelection(GridCell cell) const;
-    GridCell Current() const { return current_; }
     // What to draw; `focused`: the grid or its editor has the window's focus.
     GridPaint Paint(const GridColors& colors, bool focused) const;
 

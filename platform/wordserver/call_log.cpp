@@ -7,6 +7,7 @@
 
 #include "common/cp1251.h"
 #include "host_file.h"
+#include "platform/runtime/paths.h"
 
 namespace orv::word {
 namespace {
@@ -90,7 +91,7 @@ std::string callLine(std::string_view on, CallKind kind, std::string_view member
 
 // UTF-8 on both systems.
 std::string callLogFile() {
-    return environmentPath("ORVENDA_WORD_LOG").string();
+    return runtime::environmentPath("ORVENDA_WORD_LOG").string();
 }
 
 void logCall(const std::string& file, std::string_view on, CallKind kind, std::string_view member,

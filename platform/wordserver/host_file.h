@@ -30,9 +30,6 @@ std::string readWholeFile(const std::filesystem::path& file);
 // file cannot be opened.
 bool appendToFile(const std::filesystem::path& file, std::string_view bytes);
 
-// The path an environment variable names, or an empty path when it is unset or empty.
-std::filesystem::path environmentPath(const char* name);
-
 // The local time of `moment`; false when it has none.
 bool localTime(std::time_t moment, std::tm& local);
 

@@ -59,11 +59,6 @@ bool appendToFile(const std::filesystem::path& file, std::string_view bytes) {
     return true;
 }
 
-std::filesystem::path environmentPath(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::filesystem::path(value) : std::filesystem::path();
-}
-
 bool localTime(std::time_t moment, std::tm& local) {
     return ::localtime_r(&moment, &local) != nullptr;
 }

@@ -62,12 +62,6 @@ bool appendToFile(const std::filesystem::path& file, std::string_view bytes) {
     return true;
 }
 
-std::filesystem::path environmentPath(const char* name) {
-    const std::wstring wide(name, name + std::char_traits<char>::length(name));
-    const wchar_t* value = ::_wgetenv(wide.c_str());
-    return value != nullptr ? std::filesystem::path(value) : std::filesystem::path();
-}
-
 bool localTime(std::time_t moment, std::tm& local) {
     return ::localtime_s(&local, &moment) == 0;
 }

@@ -94,8 +94,6 @@ void Later(std::function<void()> action, int ms = 0);
 
 // The component's pixels as shown (a form: its client area).
 ui::Picture Grab(const Component* target);
-// Whether the window system shows the component now (its window visible too).
-bool Showing(const Component* target);
 
 // A message box that is showing as a real window (message boxes not written to standard
 // error nor recorded).

@@ -247,11 +247,6 @@ ui::Picture Grab(const Component* target) {
     return ui::qt::FromQImage(widget->grab().toImage());
 }
 
-bool Showing(const Component* target) {
-    const QWidget* widget = ui::qt::WidgetOf(target);
-    return widget != nullptr && widget->isVisible();
-}
-
 void WhenModal(std::function<void(const std::optional<ShownBox>& box)> action) {
     // Polled from the event loop: the modal window shows from inside its own run.
     QPointer<QWidget> before = QApplication::activeModalWidget();

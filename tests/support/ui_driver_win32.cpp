@@ -49,7 +49,7 @@ void sendMouse(const Component* target, Point at, UINT message, WPARAM buttons) 
     if (!IsWindowEnabled(GetAncestor(window, GA_ROOT)))
         return;
     // A click makes the window under it the focus where it takes it, as a real one does.
-    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)
+    if (message == WM_LBUTTONDOWN)
         SendMessageW(window, WM_MOUSEACTIVATE,
                      reinterpret_cast<WPARAM>(GetAncestor(window, GA_ROOT)),
                      MAKELPARAM(HTCLIENT, message));
@@ -371,11 +371,6 @@ ui::Picture Grab(const Component* target) {
     DeleteDC(memory);
     ReleaseDC(window, source);
     return ui::Picture(width, height, std::move(pixels), false);
-}
-
-bool Showing(const Component* target) {
-    HWND window = ui::win32::HandleOf(target);
-    return window != nullptr && IsWindowVisible(window);
 }
 
 void WhenModal(std::function<void(const std::optional<ShownBox>& box)> action) {

@@ -50,13 +50,15 @@ fail() {
 step() { echo "== $*"; }
 shot() { import -window root "$shots/$1.png"; }
 
+windows_now() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+
 # Seconds from now until a window more than `before` is visible (the program's first),
 # appended to startup.txt under `name`.
 startup_time() {
     local name=$1 before=$2 start now
     start=$(date +%s.%N)
     for _ in $(seq 1 300); do
-        if [ "$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)" -gt "$before" ]; then
+        if [ "$(windows_now)" -gt "$before" ]; then
             now=$(date +%s.%N)
             echo "$name $(echo "$now - $start" | bc)" >>"$out/startup.txt"
             return 0
@@ -65,7 +67,6 @@ startup_time() {
     done
     echo "$name none" >>"$out/startup.txt"
 }
-windows_now() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
 
 # start_program NAME FOLDER EXE LOG: starts EXE in FOLDER (its output in OUT/LOG.log),
 # its process in $program, its start-up time under NAME, and gives it 3 s to settle.

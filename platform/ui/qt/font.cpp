@@ -2,26 +2,13 @@
 #include <QPalette>
 #include <QWidget>
 
-#include <algorithm>
-#include <cctype>
-
 #include "parts.h"
 
 namespace orv::ui {
-namespace {
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-}  // namespace
-
 namespace qt {
 
 QStringList FamiliesFor(const std::string& faceName) {
-    const std::string face = lowered(faceName);
+    const std::string face = FaceKey(faceName);
     // Liberation's faces have the widths of Windows' core fonts; where they are missing
     // the condensed DejaVu face comes nearest in width, then the plain one.
     if (face == "times new roman" || face == "ms serif" || face == "serif") {

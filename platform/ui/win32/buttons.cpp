@@ -158,8 +158,7 @@ struct SpeedButtonPart : win32::ControlPart {
         DrawEdge(dc, &rect, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
         const bool enabled = IsWindowEnabled(hwnd);
         const int shift = down ? 1 : 0;
-        const std::vector<Picture> images = button()->GlyphImages();
-        const std::wstring text = win32::Wide(button()->Caption());
+        const std::wstring& text = caption;
         int glyphWidth = 0;
         int glyphHeight = 0;
         if (!images.empty()) {
@@ -203,6 +202,7 @@ struct SpeedButtonPart : win32::ControlPart {
     win32::ClickTracker clicks;
     bool down = false;
     std::wstring caption;
+    std::vector<Picture> images;  // the glyph's, cut when it is set
 };
 
 }  // namespace
@@ -252,7 +252,9 @@ void SpeedButton::SetCaption(const std::string& caption) {
 }
 
 void SpeedButton::ApplyGlyph() {
-    InvalidateRect(win32::WindowOf(this), nullptr, TRUE);
+    auto* part = static_cast<SpeedButtonPart*>(NativePart());
+    part->images = GlyphImages();
+    InvalidateRect(part->window, nullptr, TRUE);
 }
 
 }  // namespace orv::ui

@@ -419,10 +419,8 @@ void Form::DeleteLater() {
     auto* app = Application::Instance();
     win32::PostCall([this, app] {
         // The form may have gone with the application meanwhile.
-        if (app == Application::Instance() && app != nullptr &&
-            std::find(app->Forms().begin(), app->Forms().end(), this) != app->Forms().end()) {
+        if (app == Application::Instance() && app != nullptr && app->Owns(this))
             delete this;
-        }
     });
 }
 

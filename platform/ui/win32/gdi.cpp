@@ -1,7 +1,5 @@
 #include "gdi.h"
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 #include <tuple>
 
@@ -9,12 +7,6 @@
 
 namespace orv::ui::win32 {
 namespace {
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // "MS Sans Serif" in the bitmap face's sizes: where a TrueType face stands in for it
 // (newer Windows, Wine), the same sizes keep the layout.
@@ -52,7 +44,7 @@ COLORREF ColorRef(TColor color) {
 
 HFONT FontHandle(const TFont& font) {
     static std::map<FontKey, HFONT> fonts;
-    const FontKey key{lowered(font.name), font.height, font.bold, font.italic, font.underline};
+    const FontKey key{FaceKey(font.name), font.height, font.bold, font.italic, font.underline};
     if (auto known = fonts.find(key); known != fonts.end())
         return known->second;
     const std::wstring face = Wide(font.name);

@@ -417,11 +417,7 @@ bool GridPart::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESU
         case WM_COMMAND:
             if (reinterpret_cast<HWND>(lParam) == editor_ && HIWORD(wParam) == EN_CHANGE &&
                 !settingText_) {
-                const int length = GetWindowTextLengthW(editor_);
-                std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-                GetWindowTextW(editor_, text.data(), length + 1);
-                text.resize(static_cast<std::size_t>(length));
-                rules().EditorEdited(Narrow(text));
+                rules().EditorEdited(WindowText(editor_));
                 result = 0;
                 return true;
             }

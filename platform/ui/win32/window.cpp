@@ -183,9 +183,4 @@ void WakeLoop() {
     PostMessageW(nullptr, WM_NULL, 0, 0);
 }
 
-POINT MapPoint(HWND from, HWND to, POINT point) {
-    MapWindowPoints(from, to, &point, 1);
-    return point;
-}
-
 }  // namespace orv::ui::win32

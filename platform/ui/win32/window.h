@@ -43,7 +43,4 @@ void ProcessPending();
 // Wakes the innermost loop so that it checks its condition again.
 void WakeLoop();
 
-// Client coordinates of `from` to those of `to`.
-POINT MapPoint(HWND from, HWND to, POINT point);
-
 }  // namespace orv::ui::win32

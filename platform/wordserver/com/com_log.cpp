@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/runtime/paths.h"
 #include "platform/wordserver/host_file.h"
 
 namespace orv::word::com {
@@ -18,7 +19,7 @@ std::filesystem::path& logFile() {
 }  // namespace
 
 void takeOverCallLog() {
-    logFile() = environmentPath("ORVENDA_WORD_LOG");
+    logFile() = runtime::environmentPath("ORVENDA_WORD_LOG");
     _wputenv(L"ORVENDA_WORD_LOG=");
     SetEnvironmentVariableW(L"ORVENDA_WORD_LOG", nullptr);
 }
