@@ -11,14 +11,14 @@
 
 #include "child_process.h"
 #include "platform/runtime/command_line_win32.h"
-#include "tests/support/program_arguments.h"
+#include "platform/runtime/process.h"
 #include "tests/support/test_support.h"
 
 namespace orv::test {
 namespace {
 
 // The test program's first argument when it is started as a child.
-constexpr std::wstring_view kTaskFlag = L"--orvenda-child-task";
+constexpr std::string_view kTaskFlag = "--orvenda-child-task";
 
 std::wstring thisProgram() {
     std::wstring path(MAX_PATH, L'\0');
@@ -49,8 +49,9 @@ HANDLE inheritableErrors() {
 
 ChildProcess::ChildProcess(const ChildTask& task, const ChildArguments& args) {
     const std::wstring program = thisProgram();
-    std::wstring commandLine = runtime::quotedArgument(program) + L" " + std::wstring(kTaskFlag) +
-                               L" " + runtime::quotedArgument(utf8Path(task.name()).wstring());
+    std::wstring commandLine = runtime::quotedArgument(program) + L" " +
+                               utf8Path(kTaskFlag).wstring() + L" " +
+                               runtime::quotedArgument(utf8Path(task.name()).wstring());
     for (const std::string& arg : args)
         commandLine += L" " + runtime::quotedArgument(utf8Path(arg).wstring());
 
@@ -122,19 +123,13 @@ long peakMemoryKiB() {
 }
 
 std::optional<int> runChildTask(int argc, char** argv) {
-    const std::vector<std::filesystem::path> words = programArguments(argc, argv);
-    if (words.size() < 3 || words[1].wstring() != kTaskFlag)
+    const std::vector<std::string> words = runtime::programArguments(argc, argv);
+    if (words.size() < 2 || words[0] != kTaskFlag)
         return std::nullopt;
-    const auto utf8 = [](const std::filesystem::path& word) {
-        const std::u8string text = word.u8string();
-        return std::string(text.begin(), text.end());
-    };
-    const ChildTask* task = ChildTask::find(utf8(words[2]));
+    const ChildTask* task = ChildTask::find(words[1]);
     if (task == nullptr)
         return 126;
-    ChildArguments args;
-    for (std::size_t i = 3; i < words.size(); ++i) args.push_back(utf8(words[i]));
-    return task->run(args);
+    return task->run(ChildArguments(words.begin() + 2, words.end()));
 }
 
 }  // namespace orv::test
