@@ -1,7 +1,7 @@
 // One pick of a cadet with the built-in document server and the real templates: the
 // individual assignment (seven bookmarks, saved) and the common assignment (saved,
 // its file removed between iterations so every pick saves it). Beside it, the floor: the
-// time to write the same bytes into two new files and nothing else.
+// time to write the same bytes into the same two files, new, and nothing else.
 
 #include <benchmark/benchmark.h>
 
@@ -45,66 +45,86 @@ void writeTable() {
     tapes::LoadTable();
 }
 
+// The cadet picked: group 3, place 17, with the table written and both documents made
+// once, so the word processor runs and the templates are read.
+struct PickedCadet {
+    std::filesystem::path individual;
+    std::filesystem::path common;
+    PickedCadet() {
+        cursanto_::StartBuiltIn();
+        writeTable();
+        numbering::SetCadetNumber(2 * 30 + 17);
+        individual = runtime::hostPath(assignment_files::IndividualFile(3, 17));
+        common = runtime::hostPath(assignment_files::CommonFile(3));
+        individual_assignment::MakeIndividualAssignment();
+        common_assignment::MakeCommonAssignment();
+    }
+    ~PickedCadet() {
+        individual_assignment::ReleaseWord();
+        common_assignment::ReleaseWord();
+    }
+};
+
+// A cadet picked for the first time: both documents are new files, as in the floor.
 void BM_Pick(benchmark::State& state) {
     bench::Environment environment;
-    cursanto_::StartBuiltIn();
-    writeTable();
-    numbering::SetCadetNumber(2 * 30 + 17);  // group 3, place 17
-    const auto commonFile = runtime::hostPath(assignment_files::GroupFolder(3) +
-                                              cp1251::fromUtf8("\\Общее Задание.doc"));
-    // Warm: the word processor started, the templates read once.
-    individual_assignment::MakeIndividualAssignment();
-    common_assignment::MakeCommonAssignment();
+    PickedCadet cadet;
     std::optional<bench::HeapGrowth> heap(state);
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove(commonFile);
+        std::filesystem::remove(cadet.individual);
+        std::filesystem::remove(cadet.common);
         state.ResumeTiming();
         individual_assignment::MakeIndividualAssignment();
         common_assignment::MakeCommonAssignment();
     }
     heap.reset();
-    if (!std::filesystem::exists(commonFile))
-        state.SkipWithError("the common document was not saved");
-    individual_assignment::ReleaseWord();
-    common_assignment::ReleaseWord();
+    if (!std::filesystem::exists(cadet.individual) || !std::filesystem::exists(cadet.common))
+        state.SkipWithError("the documents were not saved");
 }
 BENCHMARK(BM_Pick)->Unit(benchmark::kMicrosecond);
+
+// The same cadet picked again: his document replaces the one made before.
+void BM_PickAgain(benchmark::State& state) {
+    bench::Environment environment;
+    PickedCadet cadet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(cadet.common);
+        state.ResumeTiming();
+        individual_assignment::MakeIndividualAssignment();
+        common_assignment::MakeCommonAssignment();
+    }
+    if (!std::filesystem::exists(cadet.common))
+        state.SkipWithError("the common document was not saved");
+}
+BENCHMARK(BM_PickAgain)->Unit(benchmark::kMicrosecond);
 
 std::string readAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeNew(const char* file, const std::string& bytes) {
-    const int fd = ::open(file, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+void writeNew(const std::filesystem::path& file, const std::string& bytes) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         std::abort();
     ::close(fd);
 }
 
+// The bytes of a first pick written into new files of the same names, and nothing else.
 void BM_PickWriteFloor(benchmark::State& state) {
     bench::Environment environment;
-    cursanto_::StartBuiltIn();
-    writeTable();
-    numbering::SetCadetNumber(2 * 30 + 17);
-    individual_assignment::MakeIndividualAssignment();
-    common_assignment::MakeCommonAssignment();
-    const std::string folder = assignment_files::GroupFolder(3);
-    const std::string individual = readAll(runtime::hostPath(
-        folder + "\\" + assignment_files::SafeFileName(cursanto_::Surname(3, 17)) + ".doc"));
-    const std::string common =
-        readAll(runtime::hostPath(folder + cp1251::fromUtf8("\\Общее Задание.doc")));
-    individual_assignment::ReleaseWord();
-    common_assignment::ReleaseWord();
-    std::filesystem::create_directories("floor");
+    PickedCadet cadet;
+    const std::string individual = readAll(cadet.individual);
+    const std::string common = readAll(cadet.common);
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove("floor/individual.doc");
-        std::filesystem::remove("floor/common.doc");
+        std::filesystem::remove(cadet.individual);
+        std::filesystem::remove(cadet.common);
         state.ResumeTiming();
-        writeNew("floor/individual.doc", individual);
-        writeNew("floor/common.doc", common);
+        writeNew(cadet.individual, individual);
+        writeNew(cadet.common, common);
     }
     state.counters["bytes"] = static_cast<double>(individual.size() + common.size());
 }
