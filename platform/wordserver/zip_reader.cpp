@@ -124,7 +124,8 @@ Directory findDirectory(std::string_view file) {
 }
 
 // The real sizes and offset of an entry whose 32-bit fields say they are in its zip64
-// extra field, there in this order; a field the extra lacks stays as it was.
+// extra field, there in this order. Without that field they stay as they are; one too
+// short for them is damage.
 void readZip64Extra(std::string_view extra, ZipItem& item) {
     const bool size = item.size == kInZip64Extra;
     const bool packedSize = item.packedSize == kInZip64Extra;
@@ -254,11 +255,10 @@ std::string inflated(std::string_view data, std::uint64_t size) {
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
         throw std::bad_alloc();
     const std::unique_ptr<z_stream, decltype(&inflateEnd)> ender(&stream, inflateEnd);
-    // Deflate makes at most 1032 bytes of one (zlib's manual): room for more than that
-    // is not taken up front.
-    const std::uint64_t most = data.size() < std::numeric_limits<std::uint64_t>::max() / 1032 - 1
-                                   ? data.size() * 1032 + 1024
-                                   : size;
+    // Deflate makes at most 1032 bytes of one (zlib's technical details): room for more
+    // than that is not taken up front.
+    const std::uint64_t most =
+        data.size() < (std::uint64_t{1} << 48) ? std::uint64_t{data.size()} * 1032 + 1024 : size;
     std::string out;
     out.reserve(static_cast<std::size_t>(std::min(size, most)));
     char buffer[16384];
