@@ -1,6 +1,7 @@
-# The Windows build's libraries: zlib from the mingw-w64 zlib package; libzip, pugixml
-# and googletest built once by windows-deps.sh into the build folder (libzip and
-# pugixml from their Debian source packages). A later configure finds them built.
+# The Windows build's libraries: zlib from the mingw-w64 zlib package; libzip (for the
+# tests only), pugixml and googletest built once by windows-deps.sh into the build folder
+# (libzip and pugixml from their Debian source packages). A later configure finds them
+# built.
 set(ORVENDA_DEPS_DIR ${CMAKE_BINARY_DIR}/deps)
 if(NOT EXISTS ${ORVENDA_DEPS_DIR}/prefix/.complete)
     message(STATUS "Building libzip, pugixml and googletest for ${CMAKE_SYSTEM_NAME} (once)")

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the Windows build's libraries once, into DEPS_DIR/prefix:
-#   libzip and pugixml from their Debian source packages, fetched with apt-get source
+#   libzip (the tests') and pugixml from their Debian source packages, fetched with apt-get source
 #   through a private apt configuration (the machine's own stays untouched), and
 #   googletest from /usr/src/googletest. zlib comes from libz-mingw-w64-dev.
 # Usage: windows-deps.sh DEPS_DIR TOOLCHAIN_FILE [COMPILER_LAUNCHER]

@@ -1,7 +1,5 @@
 #include "package.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -17,6 +15,7 @@
 #include "host_file.h"
 #include "story.h"
 #include "story_tree.h"
+#include "zip_reader.h"
 
 namespace orv::word {
 namespace {
@@ -40,12 +39,6 @@ public:
 private:
     std::string& out_;
 };
-
-std::string zipError(zip_error_t& error) {
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
-}
 
 // What a template may hold. A damaged or hostile file can claim any size and nest
 // elements without end; these bounds keep opening it cheap and the walks over its text
@@ -306,30 +299,22 @@ void Package::setMainPart(const pugi::xml_document& main) {
 }
 
 void Package::load(const std::string& bytes) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    zip_t* archive = source != nullptr ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-    if (archive == nullptr) {
-        if (source != nullptr)
-            zip_source_free(source);
-        throw PackageError("it is not a .docx package (" + zipError(error) + ")");
-    }
-    zip_error_fini(&error);
-    // The archive reads `bytes`: it goes before they do, also when loading fails.
-    const std::unique_ptr<zip_t, decltype(&zip_discard)> closer(archive, zip_discard);
-
-    // Reads part `name` whole: unpacked, or as the archive holds it. The sizes the
-    // archive's directory states are believed only up to the limits, and the data is
-    // read as it comes, so a part that claims gigabytes costs nothing.
-    std::uint64_t unpacked = 0;
-    const auto readIndex = [&](zip_uint64_t index, const std::string& name, bool packed) {
-        zip_stat_t stat;
-        if (zip_stat_index(archive, index, 0, &stat) != 0) {
-            throw PackageError("its part " + name + " cannot be read (" + zip_strerror(archive) +
-                               ")");
+    const ZipReader archive = [&] {
+        try {
+            return ZipReader(bytes);
+        } catch (const ZipError& error) {
+            throw PackageError(std::string("it is not a .docx package (") + error.what() + ")");
         }
-        const zip_uint64_t size = packed ? stat.comp_size : stat.size;
+    }();
+    const std::vector<ZipItem>& items = archive.items();
+
+    // Reads part `index` whole: unpacked, or as the archive holds it. The sizes the
+    // archive's directory states are believed only up to the limits, and the data is
+    // unpacked as it comes, so a part that claims gigabytes costs nothing.
+    std::uint64_t unpacked = 0;
+    const auto readIndex = [&](std::size_t index, const std::string& name, bool packed) {
+        const ZipItem& item = items[index];
+        const std::uint64_t size = packed ? item.packedSize : item.size;
         const std::uint64_t limit = packed ? bytes.size() : kPartLimit;
         if (size > limit) {
             throw PackageError("its part " + name + " is too large (" + mebibytes(size) +
@@ -340,28 +325,11 @@ void Package::load(const std::string& bytes) {
                                " in all)");
         }
         unpacked += size;
-        zip_file_t* entry = zip_fopen_index(archive, index, packed ? ZIP_FL_COMPRESSED : 0);
-        if (entry == nullptr) {
-            throw PackageError("its part " + name + " cannot be read (" + zip_strerror(archive) +
-                               ")");
+        try {
+            return packed ? archive.packed(item) : archive.unpacked(item, limit);
+        } catch (const ZipError& error) {
+            throw PackageError("its part " + name + " cannot be read (" + error.what() + ")");
         }
-        std::string data;
-        std::string why = "it is cut short";
-        char buffer[65536];
-        while (data.size() < size) {
-            const zip_int64_t got =
-                zip_fread(entry, buffer, std::min<zip_uint64_t>(sizeof buffer, size - data.size()));
-            if (got < 0)
-                why = zip_file_strerror(entry);
-            if (got <= 0)
-                break;
-            data.append(buffer, static_cast<std::size_t>(got));
-        }
-        zip_fclose(entry);
-        if (data.size() != size) {
-            throw PackageError("its part " + name + " cannot be read (" + why + ")");
-        }
-        return data;
     };
     // An XML part too large or too deep to parse safely is refused unparsed.
     const auto parseChecked = [&](pugi::xml_document& document, const std::string& name,
@@ -378,10 +346,10 @@ void Package::load(const std::string& bytes) {
         return parsePart(document, data);
     };
     const auto read = [&](const std::string& name) -> std::optional<std::string> {
-        const zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
-        if (index < 0)
+        const std::size_t index = archive.find(name);
+        if (index == std::string::npos)
             return std::nullopt;
-        return readIndex(static_cast<zip_uint64_t>(index), name, false);
+        return readIndex(index, name, false);
     };
     const auto required = [&](const std::string& name) {
         std::optional<std::string> data = read(name);
@@ -390,9 +358,8 @@ void Package::load(const std::string& bytes) {
         return std::move(*data);
     };
 
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        if (zip_get_name(archive, static_cast<zip_uint64_t>(i), 0) == nullptr)
+    for (const ZipItem& item : items) {
+        if (item.name.empty())
             throw PackageError("it is not a .docx package (damaged entry)");
     }
 
@@ -409,11 +376,11 @@ void Package::load(const std::string& bytes) {
         mainName_.erase(0, 1);
     if (mainName_.empty())
         throw PackageError("it is not a .docx package (no main document part)");
-    const zip_int64_t mainIndex = zip_name_locate(archive, mainName_.c_str(), ZIP_FL_NOCASE);
-    if (mainIndex < 0) {
+    const std::size_t mainIndex = archive.find(mainName_);
+    if (mainIndex == std::string::npos) {
         throw PackageError("it is not a .docx package (" + mainName_ + " is missing)");
     }
-    mainName_ = zip_get_name(archive, static_cast<zip_uint64_t>(mainIndex), 0);
+    mainName_ = items[mainIndex].name;
     pugi::xml_document main;
     const pugi::xml_parse_result parsed = parseChecked(main, mainName_, required(mainName_));
     if (!parsed) {
@@ -432,27 +399,21 @@ void Package::load(const std::string& bytes) {
     }
 
     // The other parts as they are packed, unless packed in a way no reader may know.
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const ZipItem& item = items[i];
         ZipEntry part;
-        part.name = zip_get_name(archive, index, 0);
+        part.name = item.name;
         if (i != mainIndex) {
-            zip_stat_t stat;
-            zip_stat_init(&stat);
-            zip_stat_index(archive, index, 0, &stat);
-            const bool plain =
-                stat.encryption_method == ZIP_EM_NONE &&
-                (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE);
-            const DosTime modified = dosTime(stat.mtime);
+            const bool plain = !item.encrypted() && (item.method == 0 || item.method == 8);
             if (plain) {
-                part.packed = readIndex(index, part.name, true);
-                part.method = static_cast<std::uint16_t>(stat.comp_method);
-                part.modified = modified;
-                part.crc = stat.crc;
-                part.size = static_cast<std::uint32_t>(stat.size);
+                part.packed = readIndex(i, part.name, true);
+                part.method = item.method;
+                part.modified = item.modified;
+                part.crc = item.crc;
+                part.size = static_cast<std::uint32_t>(item.size);
             } else {
-                std::string data = readIndex(index, part.name, false);
-                part = storedEntry(std::move(part.name), std::move(data), modified);
+                std::string data = readIndex(i, part.name, false);
+                part = storedEntry(std::move(part.name), std::move(data), item.modified);
             }
         }
         parts_.push_back(std::move(part));
