@@ -406,6 +406,12 @@ void Package::load(const std::string& bytes) {
         if (i != mainIndex) {
             const bool plain = !item.encrypted() && (item.method == 0 || item.method == 8);
             if (plain) {
+                // Copied unread, but its size goes into the headers the writer writes.
+                if (item.size > 0xFFFFFFFFu) {
+                    throw PackageError("its part " + part.name + " is too large (" +
+                                       mebibytes(item.size) + "; at most " +
+                                       mebibytes(0xFFFFFFFFu) + ")");
+                }
                 part.packed = readIndex(i, part.name, true);
                 part.method = item.method;
                 part.modified = item.modified;

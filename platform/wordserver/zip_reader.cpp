@@ -26,6 +26,9 @@ constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::uint16_t kZip64Extra = 0x0001;
 constexpr std::uint32_t kInZip64Extra = 0xFFFFFFFF;
 constexpr std::uint16_t kUtf8Name = 1 << 11;
+// As many entries as an archive without zip64 records holds, and as the writer writes:
+// a package with more could not be saved, and each costs memory to list.
+constexpr std::uint64_t kEntryLimit = 0xFFFF;
 
 constexpr char kNotZip[] = "Not a zip archive";
 constexpr char kDamagedDirectory[] = "its directory is damaged";
@@ -95,6 +98,9 @@ Directory directoryFrom(std::string_view file, std::size_t at) {
         if (zip64.u32(16) != 0 || zip64.u32(20) != 0 || zip64.u64(24) != zip64.u64(32))
             throw ZipError(kSeveralDisks);
         directory = {zip64.u64(48), zip64.u64(40), zip64.u64(32)};
+        if (directory.count > kEntryLimit) {
+            throw ZipError("it holds more than " + std::to_string(kEntryLimit) + " entries");
+        }
     }
     if (!within(directory.offset, directory.size, directoryEnd))
         throw ZipError("its directory lies outside the file");

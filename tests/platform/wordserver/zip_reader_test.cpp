@@ -235,6 +235,10 @@ TEST(ZipReader, DamagedArchivesFailWithOneText) {
     noLocalSignature[0] = 'X';
     std::string zip64Elsewhere = archiveOf({good}, true);
     put32(zip64Elsewhere, zip64Elsewhere.size() - 22 - 20 + 8, 0x7FFFFFF0);
+    // A zip64 end record counting more entries than any package may hold.
+    std::string tooManyEntries = archiveOf({good}, true);
+    const std::size_t zip64End = tooManyEntries.size() - 22 - 20 - 56;
+    for (const std::size_t field : {24, 32}) put32(tooManyEntries, zip64End + field, 0x10000);
     const std::string deflatedText = deflated(kText);
     struct Case {
         const char* what;
@@ -253,6 +257,8 @@ TEST(ZipReader, DamagedArchivesFailWithOneText) {
          "its directory is damaged"},
         {"several disks", patched(true, 4, 1), "it spans several disks"},
         {"zip64 end record past the end", zip64Elsewhere, "its zip64 end record is damaged"},
+        {"more entries than a package may hold", tooManyEntries,
+         "it holds more than 65535 entries"},
         {"local header past the end", patched(false, 42, 0xFFFFFFF0),
          "its local header lies outside the file"},
         {"local header damaged", noLocalSignature, "its local header is damaged"},
@@ -334,12 +340,16 @@ TEST(Package, CopiesPartsAsTheArchiveHoldsThem) {
     encrypted.flags = 1;
     Entry unknown = part;
     unknown.method = 12;
+    Entry huge = part;
+    huge.size = std::uint64_t{1} << 33;  // packed as it is, but no zip without zip64 says so
     const Case cases[] = {
         {"deflated", part, ""},
         {"encrypted", encrypted, "its part word/media/a.bin cannot be read (it is encrypted)"},
         {"unknown method", unknown,
          "its part word/media/a.bin cannot be read (it is packed by method 12, which this "
          "reader does not know)"},
+        {"claiming more than 4 GiB", huge,
+         "its part word/media/a.bin is too large (8192 MiB; at most 4096 MiB)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,7 +358,7 @@ TEST(Package, CopiesPartsAsTheArchiveHoldsThem) {
         std::string error;
         std::string written;
         try {
-            const auto read = Package::read(archiveOf(entries));
+            const auto read = Package::read(archiveOf(entries, c.part.size.has_value()));
             written = read->write(read->mainPartText());
         } catch (const PackageError& e) {
             error = e.what();
