@@ -20,10 +20,12 @@ ui::TFont withHeight(ui::TFont font, int height, ui::TColor color, bool bold = f
 // The roster editor's own section of the splash texts, named after its program file.
 constexpr std::string_view kSplashSection = "Kestrune";
 
-ui::Label* makeLabel(ui::Component* form, const char* name, ui::Rect bounds,
+// The font goes in before the caption: the text is measured once, in its own font.
+ui::Label* makeLabel(ui::Component* form, const char* name, ui::Rect bounds, const ui::TFont& font,
                      const std::string& caption) {
     auto* label = new ui::Label(form, name);
     label->SetBounds(bounds.left, bounds.top, bounds.width, bounds.height);
+    label->SetFont(font);
     label->SetCaption(caption);
     return label;
 }
@@ -49,14 +51,14 @@ TETICvspForm::TETICvspForm(const char* name) : TcentrForm(name) {
     // The texts are the installation's: splash.ini beside the program.
     const splash::SplashTexts texts = splash::InstalledSplashTexts(kSplashSection);
     const ui::TFont base = Font();
-    Label7 = makeLabel(this, "Label7", {8, 80, 476, 20}, texts.ministry);
-    Label7->SetFont(withHeight(base, 20, ui::clWindowText));
-    Label8 = makeLabel(this, "Label8", {160, 104, 127, 20}, texts.agency);
-    Label8->SetFont(withHeight(base, 20, ui::clNavy, true));
-    Label1 = makeLabel(this, "Label1", {34, 128, 435, 16}, texts.institution);
-    Label1->SetFont(withHeight(base, 18, ui::clMenuHighlight));
-    Label2 = makeLabel(this, "Label2", {16, 152, 452, 20}, texts.department);
-    Label2->SetFont(withHeight(base, -16, ui::clWindowText));
+    Label7 = makeLabel(this, "Label7", {8, 80, 476, 20}, withHeight(base, 20, ui::clWindowText),
+                       texts.ministry);
+    Label8 = makeLabel(this, "Label8", {160, 104, 127, 20}, withHeight(base, 20, ui::clNavy, true),
+                       texts.agency);
+    Label1 = makeLabel(this, "Label1", {34, 128, 435, 16},
+                       withHeight(base, 18, ui::clMenuHighlight), texts.institution);
+    Label2 = makeLabel(this, "Label2", {16, 152, 452, 20}, withHeight(base, -16, ui::clWindowText),
+                       texts.department);
 
     // The link keeps the window's font until SetupLabel enlarges it.
     Label3 = new ui::Label(this, "Label3");
