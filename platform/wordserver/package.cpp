@@ -1,7 +1,6 @@
 #include "package.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -106,13 +105,6 @@ std::string readPackageFile(const fs::path& file) {
     } catch (const std::system_error& error) {
         throw PackageError("it cannot be read (" + error.code().message() + ")");
     }
-}
-
-bool sameNameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 struct Cached {

@@ -50,6 +50,9 @@ struct ZipItem {
     bool encrypted() const { return (flags & 1) != 0; }
 };
 
+// Whether two entry names are the same ignoring ASCII case, as readers look parts up.
+bool sameNameNoCase(std::string_view a, std::string_view b);
+
 class ZipReader {
 public:
     // Reads the directory of the archive `file` holds; the reader reads `file` until it
