@@ -1,7 +1,8 @@
 // One pick of a cadet with the built-in document server and the real templates: the
 // individual assignment (seven bookmarks, saved) and the common assignment (saved,
 // its file removed between iterations so every pick saves it). Beside it, the floor: the
-// time to write the same bytes into the same two files, new, and nothing else.
+// time to write the same bytes into the same two files, new, and nothing else; and the
+// same written safely, as documents are saved.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 
 #include "bench_environment.h"
 #include "common/cp1251.h"
+#include "common/file_replacement.h"
 #include "generator/assignment_files.h"
 #include "generator/common_assignment.h"
 #include "generator/individual_assignment.h"
@@ -129,6 +131,25 @@ void BM_PickWriteFloor(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(individual.size() + common.size());
 }
 BENCHMARK(BM_PickWriteFloor)->Unit(benchmark::kMicrosecond);
+
+// The same, each file written as the server saves a document: into a temporary file
+// beside it that then takes its name, so no reader ever finds half a document.
+void BM_PickSafeWriteFloor(benchmark::State& state) {
+    bench::Environment environment;
+    PickedCadet cadet;
+    const std::string individual = readAll(cadet.individual);
+    const std::string common = readAll(cadet.common);
+    const ReplaceOptions documentSave{.durable = false, .rewriteInPlaceInLockedFolder = false};
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(cadet.individual);
+        std::filesystem::remove(cadet.common);
+        state.ResumeTiming();
+        replaceFileContents(cadet.individual, individual, documentSave);
+        replaceFileContents(cadet.common, common, documentSave);
+    }
+}
+BENCHMARK(BM_PickSafeWriteFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orv
