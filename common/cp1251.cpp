@@ -43,28 +43,13 @@ char encode(char32_t cp) {
     return '?';
 }
 
-// Writes the UTF-8 bytes of `cp` at `out`; returns the end.
-char* putUtf8(char* out, char32_t cp) {
-    if (cp < 0x80) {
-        *out++ = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (cp >> 6));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xE0 | (cp >> 12));
-        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string toUtf8(std::string_view text) {
     // Written in place: a byte gives at most three.
     std::string out(text.size() * 3, '\0');
     char* end = out.data();
-    for (unsigned char byte : text) end = putUtf8(end, decode(byte));
+    for (unsigned char byte : text) end = utf8::encode(decode(byte), end);
     out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }

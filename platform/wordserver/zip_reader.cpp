@@ -183,21 +183,14 @@ constexpr char16_t kCp437High[128] = {
 // clang-format on
 
 std::string fromCp437(std::string_view raw) {
-    std::string text;
+    // Written in place: a byte gives at most three.
+    std::string text(raw.size() * 3, '\0');
+    char* end = text.data();
     for (const char c : raw) {
         const auto byte = static_cast<unsigned char>(c);
-        const char16_t code = byte < 0x80 ? byte : kCp437High[byte - 0x80];
-        if (code < 0x80) {
-            text += static_cast<char>(code);
-        } else if (code < 0x800) {
-            text += static_cast<char>(0xC0 | (code >> 6));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            text += static_cast<char>(0xE0 | (code >> 12));
-            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        }
+        end = utf8::encode(byte < 0x80 ? char32_t{byte} : kCp437High[byte - 0x80], end);
     }
+    text.resize(static_cast<std::size_t>(end - text.data()));
     return text;
 }
 

@@ -68,5 +68,30 @@ TEST(Utf8, ValidTextHasNoMalformedStretch) {
     EXPECT_FALSE(valid("ok\xE2\x82"));
 }
 
+// Each length's first and last code point: the bytes the standard gives, which decode
+// back to the same code point.
+TEST(Utf8, EncodesEachCodePointInItsShortestForm) {
+    const struct {
+        char32_t code;
+        std::string bytes;
+    } cases[] = {
+        {0x00, std::string(1, '\0')},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x0416, "\xD0\x96"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) {
+        char out[4];
+        const std::string bytes(out, encode(c.code, out));
+        EXPECT_EQ(bytes, c.bytes) << static_cast<unsigned>(c.code);
+        EXPECT_EQ(steps(bytes), std::vector<Step>{ok(c.code, bytes.size())});
+    }
+}
+
 }  // namespace
 }  // namespace orv::utf8
