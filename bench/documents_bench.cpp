@@ -18,12 +18,12 @@
 
 #include "bench_environment.h"
 #include "common/cp1251.h"
-#include "common/file_replacement.h"
 #include "generator/assignment_files.h"
 #include "generator/common_assignment.h"
 #include "generator/individual_assignment.h"
 #include "generator/numbering.h"
 #include "platform/runtime/paths.h"
+#include "platform/wordserver/atomic_file.h"
 #include "roster_editor/cursanto_.h"
 #include "table_editor/tapes.h"
 
@@ -114,8 +114,10 @@ void writeNew(const std::filesystem::path& file, const std::string& bytes) {
     ::close(fd);
 }
 
-// The bytes of a first pick written into new files of the same names, and nothing else.
-void BM_PickWriteFloor(benchmark::State& state) {
+// The bytes of a first pick written by `write` into new files of the same names, and
+// nothing else.
+void writeFloor(benchmark::State& state,
+                void (*write)(const std::filesystem::path& file, const std::string& bytes)) {
     bench::Environment environment;
     PickedCadet cadet;
     const std::string individual = readAll(cadet.individual);
@@ -125,29 +127,21 @@ void BM_PickWriteFloor(benchmark::State& state) {
         std::filesystem::remove(cadet.individual);
         std::filesystem::remove(cadet.common);
         state.ResumeTiming();
-        writeNew(cadet.individual, individual);
-        writeNew(cadet.common, common);
+        write(cadet.individual, individual);
+        write(cadet.common, common);
     }
     state.counters["bytes"] = static_cast<double>(individual.size() + common.size());
 }
+
+void BM_PickWriteFloor(benchmark::State& state) {
+    writeFloor(state, writeNew);
+}
 BENCHMARK(BM_PickWriteFloor)->Unit(benchmark::kMicrosecond);
 
-// The same, each file written as the server saves a document: into a temporary file
-// beside it that then takes its name, so no reader ever finds half a document.
+// Each file saved as the server saves a document: into a temporary file beside it that
+// then takes its name, so no reader ever finds half a document.
 void BM_PickSafeWriteFloor(benchmark::State& state) {
-    bench::Environment environment;
-    PickedCadet cadet;
-    const std::string individual = readAll(cadet.individual);
-    const std::string common = readAll(cadet.common);
-    const ReplaceOptions documentSave{.durable = false, .rewriteInPlaceInLockedFolder = false};
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove(cadet.individual);
-        std::filesystem::remove(cadet.common);
-        state.ResumeTiming();
-        replaceFileContents(cadet.individual, individual, documentSave);
-        replaceFileContents(cadet.common, common, documentSave);
-    }
+    writeFloor(state, word::writeFileAtomically);
 }
 BENCHMARK(BM_PickSafeWriteFloor)->Unit(benchmark::kMicrosecond);
 
