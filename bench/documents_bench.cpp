@@ -1,14 +1,16 @@
 // One pick of a cadet with the built-in document server and the real templates: the
 // individual assignment (seven bookmarks, saved) and the common assignment (saved,
-// its file removed between iterations so every pick saves it). Beside it, the floor: the
-// time to write the same bytes into the same two files, new, and nothing else; and the
-// same written safely, as documents are saved.
+// its file removed between iterations so every pick saves it). Beside it, the floors in
+// plain system calls: the time to write the same bytes into the same two files, new, and
+// nothing else; and the same written safely (a temporary file renamed into place).
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +25,6 @@
 #include "generator/individual_assignment.h"
 #include "generator/numbering.h"
 #include "platform/runtime/paths.h"
-#include "platform/wordserver/atomic_file.h"
 #include "roster_editor/cursanto_.h"
 #include "table_editor/tapes.h"
 
@@ -138,10 +139,19 @@ void BM_PickWriteFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_PickWriteFloor)->Unit(benchmark::kMicrosecond);
 
-// Each file saved as the server saves a document: into a temporary file beside it that
-// then takes its name, so no reader ever finds half a document.
+// A safe save in plain system calls and nothing more: a temporary file beside the target,
+// written, closed and renamed over it, so no reader ever finds half a document. The
+// server's own save may cost no less, so this is the floor a pick is measured against.
+void writeSafely(const std::filesystem::path& file, const std::string& bytes) {
+    const std::string temporary = file.string() + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::close(fd) != 0 || ::rename(temporary.c_str(), file.c_str()) != 0)
+        std::abort();
+}
+
 void BM_PickSafeWriteFloor(benchmark::State& state) {
-    writeFloor(state, word::writeFileAtomically);
+    writeFloor(state, writeSafely);
 }
 BENCHMARK(BM_PickSafeWriteFloor)->Unit(benchmark::kMicrosecond);
 
