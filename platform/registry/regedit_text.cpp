@@ -483,10 +483,13 @@ const Value* Document::findValue(const KeyPath& key, std::string_view name) cons
     return nullptr;
 }
 
+ValueForm formOf(std::uint32_t type, const std::vector<std::uint8_t>& data) {
+    return type == kRegDword && data.size() == 4 ? ValueForm::Dword : ValueForm::Hex;
+}
+
 void Document::setValue(const KeyPath& key, std::string_view name, std::uint32_t type,
                         std::vector<std::uint8_t> data) {
-    const ValueForm form =
-        type == kRegDword && data.size() == 4 ? ValueForm::Dword : ValueForm::Hex;
+    const ValueForm form = formOf(type, data);
     Key& target = section(key);
     for (Value& value : target.values) {
         if (sameName(value.name, name)) {

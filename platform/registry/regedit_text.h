@@ -39,6 +39,9 @@ struct Value {
     std::vector<std::string> comments;  // comment lines just above it
 };
 
+// The form a value of that type and data is written in (a text is never written here).
+ValueForm formOf(std::uint32_t type, const std::vector<std::uint8_t>& data);
+
 struct Key {
     KeyPath path;
     std::vector<Value> values;

@@ -233,6 +233,13 @@ public:
         // file's rights are asked again: the rename would need only the folder's.
         if (!document || !document->keyExists(*open_) || !hive_.writable())
             return false;
+        // A value stored as it would be written is left alone: the file is not rewritten
+        // (a disk round trip) when nothing in it would change.
+        const regedit::Value* present = document->findValue(*open_, utf8);
+        if (present != nullptr && present->type == type && present->data == bytes &&
+            present->form == regedit::formOf(type, bytes)) {
+            return true;
+        }
         regedit::Document changed = *document;
         changed.setValue(*open_, utf8, type, bytes);
         return hive_.save(changed);

@@ -9,6 +9,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <string>
 
 #include "common/cp1251.h"
@@ -104,11 +107,25 @@ public:
         if (current_ == nullptr)
             return false;
         const std::wstring valueName = wide(name);
+        if (holds(valueName, type, bytes))
+            return true;  // nothing would change
         return ::RegSetValueExW(current_, valueName.c_str(), 0, type, bytes.data(),
                                 static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
     }
 
 private:
+    // Whether the open key holds the value with that type and data already.
+    bool holds(const std::wstring& valueName, std::uint32_t type,
+               const std::vector<std::uint8_t>& bytes) const {
+        DWORD storedType = 0;
+        std::vector<std::uint8_t> stored(bytes.size() + 1);
+        auto size = static_cast<DWORD>(stored.size());
+        return ::RegQueryValueExW(current_, valueName.c_str(), nullptr, &storedType, stored.data(),
+                                  &size) == ERROR_SUCCESS &&
+               storedType == type && size == bytes.size() &&
+               std::equal(bytes.begin(), bytes.end(), stored.begin());
+    }
+
     HKEY base(bool fromOpenKey) const {
         return fromOpenKey && current_ != nullptr ? current_ : HKEY_LOCAL_MACHINE;
     }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "common/cp1251.h"
 #include "tests/support/test_support.h"
@@ -338,6 +340,53 @@ TEST_F(RegistryTest, ARewriteKeepsTheFilesMode) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(workspace_.machine()), fs::directory_iterator()),
               1);
+}
+
+TEST_F(RegistryTest, AWriteThatChangesNothingLeavesTheFileAlone) {
+    const std::uint8_t one[8] = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};  // 1.0
+    struct Case {
+        const char* stored;
+        std::uint32_t type;  // 4 REG_DWORD, 3 REG_BINARY
+        std::vector<std::uint8_t> written;
+        bool rewritten;
+    } cases[] = {
+        {"\"zadan\"=dword:00000002", 4, {2, 0, 0, 0}, false},
+        {"\"ZADAN\"=dword:00000002", 4, {2, 0, 0, 0}, false},  // names are case-blind
+        {"\"zadan\"=dword:00000002", 4, {3, 0, 0, 0}, true},
+        {"\"zadan\"=hex:02,00,00,00", 4, {2, 0, 0, 0}, true},  // a dword is written as one
+        {"\"zadan\"=hex:02,00,00,00", 3, {2, 0, 0, 0}, false},
+        {"\"pecats\"=hex:00,00,00,00,00,00,f0,3f", 3, {one, one + 8}, false},
+        {"\"pecats\"=hex:00,00,00,00,00,00,08,40", 3, {one, one + 8}, true},
+        {"\"other\"=dword:00000002", 4, {2, 0, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        storeValue(c.stored);
+        const std::string name = c.written.size() == 8 ? "pecats" : "zadan";
+        const auto inode = [this] {
+            struct stat status {};
+            ::stat(hive().c_str(), &status);
+            return status.st_ino;
+        };
+        const auto before = inode();
+        Registry registry;
+        ASSERT_TRUE(registry.OpenKey("\\SOFTWARE\\orvenda5\\INF", false));
+        if (c.type == 4) {
+            std::int32_t value;
+            std::memcpy(&value, c.written.data(), 4);
+            registry.WriteInteger(name, value);
+        } else {
+            registry.WriteBinaryData(name, c.written.data(), c.written.size());
+        }
+        EXPECT_EQ(inode() != before, c.rewritten);  // a save puts a new file in place
+        if (c.type == 3) {
+            std::vector<std::uint8_t> back(c.written.size());
+            registry.ReadBinaryData(name, back.data(), back.size());
+            EXPECT_EQ(back, c.written);
+        } else {
+            EXPECT_EQ(registry.ReadInteger(name), static_cast<std::int32_t>(c.written[0]));
+        }
+    }
 }
 
 TEST_F(RegistryTest, AWriteFailingHalfWayLeavesTheEarlierFile) {
