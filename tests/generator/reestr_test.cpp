@@ -256,11 +256,23 @@ TEST_F(ReestrTest, ARefusedWriteAtModuleEndEndsTheProgram) {
             // Start-up only read: both values were there.
             if (GetPrintGain() != 3.0L || ZadanValue != 7)
                 std::_Exit(1);
+            ZadanValue = 8;  // a value to write at the end (an unchanged one is left alone)
         });
     });
     const std::string box = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 217);
     EXPECT_EQ(box.rfind("Error: Runtime error 217 at ", 0), 0u) << box;
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(ReestrTest, ValuesUnchangedAtModuleEndAreNotWrittenAgain) {
+    writeFile(hive(), inf(std::string(kPecats3) + "\"zadan\"=dword:00000007\n"));
+    const std::string before = stored();
+    refuseWrites();  // a write would fail and end the program
+    testing::internal::CaptureStderr();
+    const int code = test::runUnprivileged([] { return runModules([] {}); });
+    const std::string box = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0) << box;
     EXPECT_EQ(stored(), before);
 }
 
