@@ -38,6 +38,13 @@ public:
     virtual long processId();
     virtual bool processRunning(long id);
 
+    // Where this user's programs keep what must outlive a run (a save in place keeps its
+    // journal there): ${XDG_STATE_HOME:-~/.local/state}/orvenda on POSIX, the local
+    // application data folder's Orvenda on Windows. Empty when the system names none.
+    virtual std::filesystem::path stateFolder();
+    // The value of an environment variable as a path; empty when unset.
+    virtual std::filesystem::path environmentPath(const char* name);
+
     static FileApi& current();
     // Installs `api` until the returned guard is destroyed (tests only).
     class Override;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "file_api.h"
 
@@ -76,6 +77,23 @@ bool FileApi::processRunning(long id) {
     if (id <= 0)
         return true;  // names no single process: never taken for gone
     return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
+}
+
+std::filesystem::path FileApi::environmentPath(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::filesystem::path(value) : std::filesystem::path();
+}
+
+std::filesystem::path FileApi::stateFolder() {
+    // An unset, empty or relative XDG_STATE_HOME counts as unset, as the base directory
+    // rules say.
+    const std::filesystem::path state = environmentPath("XDG_STATE_HOME");
+    if (state.is_absolute())
+        return state / "orvenda";
+    const std::filesystem::path home = environmentPath("HOME");
+    if (home.is_absolute())
+        return home / ".local" / "state" / "orvenda";
+    return {};
 }
 
 }  // namespace orv

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -192,6 +193,24 @@ bool FileApi::processRunning(long id) {
     const bool running = ::GetExitCodeProcess(process, &code) == 0 || code == STILL_ACTIVE;
     ::CloseHandle(process);
     return running;
+}
+
+std::filesystem::path FileApi::environmentPath(const char* name) {
+    const std::string narrow(name);
+    const std::wstring wide(narrow.begin(), narrow.end());  // names are ASCII
+    const wchar_t* value = ::_wgetenv(wide.c_str());
+    return value != nullptr ? std::filesystem::path(value) : std::filesystem::path();
+}
+
+std::filesystem::path FileApi::stateFolder() {
+    std::filesystem::path local = environmentPath("LOCALAPPDATA");
+    if (!local.is_absolute()) {
+        const std::filesystem::path profile = environmentPath("USERPROFILE");
+        if (!profile.is_absolute())
+            return {};
+        local = profile / L"AppData" / L"Local";
+    }
+    return local / L"Orvenda";
 }
 
 }  // namespace orv

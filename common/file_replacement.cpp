@@ -4,10 +4,14 @@
 #include <cerrno>
 #include <charconv>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
 #include <utility>
+
+#include "save_hold.h"
+#include "save_journal.h"
 
 namespace orv {
 namespace {
@@ -83,6 +87,24 @@ void removeLeftoversOnce(const fs::path& folder, FileApi& api) {
     removeLeftovers(absolute, api);
 }
 
+// Makes a temporary file of this process's own for `target` in `folder`; nullptr with
+// errno set when the folder refuses.
+std::FILE* createTemporary(const fs::path& folder, const fs::path& target, FileApi& api,
+                           fs::path& temporary) {
+    static std::atomic<unsigned> serial{0};
+    const long process = api.processId();
+    std::FILE* file = nullptr;
+    int error = 0;
+    do {
+        temporary = temporaryName(folder, target, process, ++serial);
+        errno = 0;
+        file = api.createNew(temporary);
+        error = errno;
+    } while (file == nullptr && error == EEXIST);
+    errno = error;
+    return file;
+}
+
 }  // namespace
 
 ReplaceError::ReplaceError(int error, Refusal refusal)
@@ -91,10 +113,11 @@ ReplaceError::ReplaceError(int error, Refusal refusal)
       refusal_(refusal) {}
 
 FileReplacement::FileReplacement(std::FILE* file, fs::path target, fs::path temporary, bool durable,
-                                 bool targetExisted)
+                                 bool targetExisted, fs::path journal)
     : file_(file),
       target_(std::move(target)),
       temporary_(std::move(temporary)),
+      journal_(std::move(journal)),
       durable_(durable),
       targetExisted_(targetExisted) {}
 
@@ -102,6 +125,7 @@ FileReplacement::FileReplacement(FileReplacement&& other) noexcept
     : file_(std::exchange(other.file_, nullptr)),
       target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
+      journal_(std::move(other.journal_)),
       durable_(other.durable_),
       targetExisted_(other.targetExisted_) {}
 
@@ -111,6 +135,7 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
         file_ = std::exchange(other.file_, nullptr);
         target_ = std::move(other.target_);
         temporary_ = std::move(other.temporary_);
+        journal_ = std::move(other.journal_);
         durable_ = other.durable_;
         targetExisted_ = other.targetExisted_;
     }
@@ -146,24 +171,29 @@ FileReplacement FileReplacement::begin(const fs::path& path, ReplaceOptions opti
     errno = 0;
     if (exists && !api.writable(target))
         throw ReplaceError(errno == 0 ? EACCES : errno, ReplaceError::Refusal::TargetReadOnly);
+    if (exists)
+        finishInterruptedSave(target);  // an earlier save of it, cut short, goes first
 
     const fs::path folder = target.parent_path();
     removeLeftoversOnce(folder, api);
-    static std::atomic<unsigned> serial{0};
-    const long process = api.processId();
     fs::path temporary;
-    std::FILE* file = nullptr;
-    int error = 0;
-    do {
-        temporary = temporaryName(folder, target, process, ++serial);
-        errno = 0;
-        file = api.createNew(temporary);
-        error = errno;
-    } while (file == nullptr && error == EEXIST);
+    std::FILE* file = createTemporary(folder, target, api, temporary);
+    const int error = errno;
     if (file == nullptr) {
         const bool folderLocked = error == EACCES || error == EPERM;
-        if (!folderLocked || !options.rewriteInPlaceInLockedFolder)
+        if (!folderLocked || !options.rewriteInPlaceInLockedFolder || !exists)
             throw ReplaceError(error);
+        // The new content is kept whole in a journal before the file is touched.
+        const fs::path journal = journal::pathFor(target);
+        if (!journal.empty()) {
+            std::error_code made;
+            fs::create_directories(journal.parent_path(), made);
+            removeLeftoversOnce(journal.parent_path(), api);
+            file = createTemporary(journal.parent_path(), journal, api, temporary);
+            if (file != nullptr)
+                return FileReplacement(file, target, temporary, options.durable, exists, journal);
+        }
+        // No state folder to keep it in: rewritten directly, as the run time would.
         errno = 0;
         file = api.open(target, "w+b");
         if (file == nullptr)
@@ -186,6 +216,10 @@ void FileReplacement::write(std::string_view bytes) {
 void FileReplacement::commit() {
     if (file_ == nullptr)
         throw ReplaceError(EBADF);
+    if (!journal_.empty()) {
+        commitInPlace();
+        return;
+    }
     FileApi& api = FileApi::current();
     errno = 0;
     const bool flushed = (durable_ ? api.sync(file_) : api.flush(file_)) == 0;
@@ -201,6 +235,7 @@ void FileReplacement::commit() {
     }
     const fs::path temporary = std::exchange(temporary_, {});
     if (flushed && closed) {
+        holdSaveIfAsked();
         // The old file, swapped out, goes; where there is none or the file system cannot
         // swap, a rename does the same.
         if (targetExisted_ && api.exchange(temporary, target_) == 0) {
@@ -214,6 +249,63 @@ void FileReplacement::commit() {
     }
     api.remove(temporary);
     throw ReplaceError(error);
+}
+
+// The journal is completed and takes its name, then the target is rewritten from it and
+// the journal goes; a cut anywhere leaves the old file with no journal, or a journal the
+// next open finishes.
+void FileReplacement::commitInPlace() {
+    FileApi& api = FileApi::current();
+    const fs::path temporary = std::exchange(temporary_, {});
+    errno = 0;
+    std::optional<std::string> content;
+    if (api.flush(file_) == 0)
+        content = journal::readAll(file_);
+    bool kept = false;
+    if (content) {
+        const std::string trailer = journal::encode(target_, *content).substr(content->size());
+        kept = api.write(trailer.data(), trailer.size(), file_) == trailer.size() &&
+               (durable_ ? api.sync(file_) : api.flush(file_)) == 0;
+    }
+    int error = errno;
+    errno = 0;
+    const bool closed = api.close(std::exchange(file_, nullptr)) == 0;
+    if (kept)
+        error = errno;
+    if (!kept || !closed || api.rename(temporary, journal_) != 0) {
+        error = error == 0 ? errno : error;
+        api.remove(temporary);
+        throw ReplaceError(error);
+    }
+    switch (journal::rewrite(target_, *content, durable_, true)) {
+        case journal::Rewrite::Done:
+            api.remove(journal_);
+            return;
+        case journal::Rewrite::Untouched:
+            error = errno;
+            api.remove(journal_);  // the file is the old one: nothing to finish
+            throw ReplaceError(error);
+        case journal::Rewrite::Damaged:
+            throw ReplaceError(errno);  // the next open finishes it from the journal
+    }
+}
+
+void finishInterruptedSave(const fs::path& target) {
+    const fs::path journalFile = journal::pathFor(target);
+    std::error_code ec;
+    if (journalFile.empty() || !fs::exists(journalFile, ec))
+        return;
+    FileApi& api = FileApi::current();
+    std::FILE* file = api.open(journalFile, "rb");
+    if (file == nullptr)
+        return;
+    const std::optional<std::string> bytes = journal::readAll(file);
+    api.close(file);
+    // A journal of another file under the same hash, or not whole, is left alone.
+    const std::optional<std::string> content =
+        bytes ? journal::decode(*bytes, target) : std::nullopt;
+    if (content && journal::rewrite(target, *content, true) == journal::Rewrite::Done)
+        api.remove(journalFile);
 }
 
 void replaceFileContents(const fs::path& target, std::string_view bytes, ReplaceOptions options) {

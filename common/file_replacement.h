@@ -8,6 +8,10 @@
 // file the user may not write, is refused. The first save into a folder in a run
 // removes the temporary files there whose process is gone (a save that died).
 //
+// Where the folder refuses a new file but the target may be written, the new content is
+// first kept whole in a journal in the user's state folder (save_journal.h), then written
+// over the target; the next open of the file finishes a save cut short there.
+//
 // An existing target is swapped with the new file, which is then removed, rather than
 // renamed over: on ext4 a rename over a file forces the new file out to the disk at
 // once, which is what `durable` asks for and a save without it should not pay.
@@ -42,7 +46,7 @@ struct ReplaceOptions {
     // leaves one file or the other (a disk round trip per save).
     bool durable = true;
     // Where the folder refuses a new file, an existing one is rewritten in place instead,
-    // as the run time's typed files do (then a failure half-way leaves half a file).
+    // as the run time's typed files do, through a journal that the next open finishes.
     bool rewriteInPlaceInLockedFolder = true;
 };
 
@@ -65,15 +69,22 @@ public:
 
 private:
     FileReplacement(std::FILE* file, std::filesystem::path target, std::filesystem::path temporary,
-                    bool durable, bool targetExisted);
+                    bool durable, bool targetExisted, std::filesystem::path journal = {});
     void drop() noexcept;
+    void commitInPlace();
 
     std::FILE* file_ = nullptr;
     std::filesystem::path target_;
-    std::filesystem::path temporary_;  // empty when rewriting in place
+    std::filesystem::path temporary_;  // empty when rewriting in place without a journal
+    std::filesystem::path journal_;    // a save in place: the journal's name once complete
     bool durable_ = true;
     bool targetExisted_ = true;  // when begun: a new file is renamed into place
 };
+
+// Finishes a save in place of `target` that was cut short, if its journal is there; the
+// file is then the new one, whole. Every open of a file a save may rewrite in place calls
+// this first. Reports nothing: the open that follows reports what is wrong.
+void finishInterruptedSave(const std::filesystem::path& target);
 
 // Writes `bytes` as the whole content of `target` through a FileReplacement.
 void replaceFileContents(const std::filesystem::path& target, std::string_view bytes,

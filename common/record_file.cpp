@@ -53,6 +53,7 @@ void RecordFile::release() noexcept {
 }
 
 RecordFile RecordFile::openExisting(const std::filesystem::path& path, std::size_t recordSize) {
+    finishInterruptedSave(path);
     errno = 0;
     std::FILE* file = FileApi::current().open(path, "r+b");
     if (file == nullptr)

@@ -8,7 +8,8 @@
 // cannot be opened. Creating truncates; `createReplacing` instead writes a
 // FileReplacement that takes the target's place when closed, so a save that fails
 // half-way leaves the earlier file intact (in a folder the user may not write, the
-// file is rewritten in place instead).
+// file is rewritten in place instead, through a journal: see file_replacement.h).
+// Opening an existing file first finishes a save in place of it that was cut short.
 //
 // All file access goes through FileApi, so tests can make any call fail.
 

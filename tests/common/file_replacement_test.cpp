@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "common/record_file.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 
@@ -28,6 +29,89 @@ std::set<std::string> folderNames(const fs::path& folder = ".") {
 
 std::string leftover(const std::string& target, long process) {
     return "." + target + ".~" + std::to_string(process) + ".1.tmp";
+}
+
+constexpr std::size_t kRecord = 303;
+constexpr std::size_t kRecords = 30;
+
+// Saves `content` over `target` as the record stores do, stopped right after the n-th
+// change to a file, as the user who may not write the folder.
+const test::ChildTask kStoppedSave("stopped save", [](const test::ChildArguments& args) {
+    const int stopAfter = std::stoi(args[0]);
+    const fs::path target = test::utf8Path(args[1]);
+    const std::string content = args[2];
+    return test::runUnprivileged([&] {
+        test::StopAfterChanges stops(stopAfter);
+        const FileApi::Override stopping(stops);
+        RecordFile file = RecordFile::createReplacing(target, kRecord);
+        for (std::size_t k = 0; k < content.size() / kRecord; ++k) {
+            file.seek(k);
+            file.write(content.data() + k * kRecord);
+        }
+        file.close();
+        return 0;
+    });
+});
+
+// What the next open finds: 1 for the old content, 2 for the new, 3 for anything else.
+int contentAtNextOpen(const fs::path& target, const std::string& old, const std::string& next) {
+    return test::runUnprivileged([&] {
+        RecordFile::openExisting(target, kRecord).close();
+        const std::string now = readFile(target);
+        return now == old ? 1 : now == next ? 2 : 3;
+    });
+}
+
+std::size_t journalsIn(const fs::path& folder) {
+    std::size_t count = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        count += it->path().extension() == ".journal";
+    return count;
+}
+
+// Stops a save after each change it makes in turn, until one runs to its end; after
+// every stop the next open must find the old content or the new one, whole.
+void stopAtEveryChange(const fs::path& target, const test::TempWorkspace& ws) {
+    std::string old(kRecord * kRecords, '\0');
+    std::string next(kRecord * kRecords, '\0');
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        old[i] = static_cast<char>('a' + i % 23);
+        next[i] = static_cast<char>('A' + i % 19);
+    }
+    std::set<int> found;
+    for (int stop = 1;; ++stop) {
+        writeFile(target, old);
+        fs::permissions(target, fs::perms::all);
+        test::ChildProcess save(kStoppedSave, {std::to_string(stop), target.string(), next});
+        const int code = save.wait();
+        ASSERT_TRUE(code == 0 || code == test::StopAfterChanges::kStopped) << code;
+        const int now = contentAtNextOpen(target, old, next);
+        EXPECT_TRUE(now == 1 || now == 2) << "stopped after change " << stop;
+        EXPECT_EQ(journalsIn(ws.stateHome()), 0u) << "stopped after change " << stop;
+        found.insert(now);
+        if (code == 0) {
+            EXPECT_EQ(now, 2);
+            break;
+        }
+        ASSERT_LT(stop, 200);
+    }
+    EXPECT_EQ(found, (std::set<int>{1, 2}));  // stops before and after the file changed
+}
+
+TEST(FileReplacement, ASaveStoppedAnywhereLeavesTheOldFileOrTheNew) {
+    test::TempWorkspace ws;
+    stopAtEveryChange("t.bin", ws);
+}
+
+// A folder that refuses new files while its file may be written: the file is rewritten
+// in place, the new content kept first in the user's state folder.
+TEST(FileReplacement, ASaveInPlaceStoppedAnywhereIsFinishedByTheNextOpen) {
+    test::TempWorkspace ws;
+    fs::create_directory("shared");
+    writeFile("shared/t.bin", "");
+    test::makeReadOnly("shared");
+    stopAtEveryChange("shared/t.bin", ws);
 }
 
 TEST(FileReplacement, EachSaveWritesATemporaryFileOfItsOwn) {

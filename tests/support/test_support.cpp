@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 
 #include "common/cp1251.h"
 #include "common/io_error.h"
@@ -27,6 +28,11 @@ TempWorkspace::TempWorkspace() {
         previousMachine_ = old;
     }
     setEnv("ORVENDA_MACHINE_DIR", machine().string());
+    if (const char* old = std::getenv(kStateHomeVariable)) {
+        hadStateHome_ = true;
+        previousStateHome_ = old;
+    }
+    setEnv(kStateHomeVariable, stateHome().string());
     previousCwd_ = std::filesystem::current_path();
     std::filesystem::current_path(cwd());
 }
@@ -39,6 +45,11 @@ TempWorkspace::~TempWorkspace() {
         setEnv("ORVENDA_MACHINE_DIR", previousMachine_);
     } else {
         unsetEnv("ORVENDA_MACHINE_DIR");
+    }
+    if (hadStateHome_) {
+        setEnv(kStateHomeVariable, previousStateHome_);
+    } else {
+        unsetEnv(kStateHomeVariable);
     }
     std::filesystem::remove_all(root_, ec);
 }
@@ -111,6 +122,42 @@ std::size_t FailingWrites::write(const void* buffer, std::size_t size, std::FILE
         return written;
     }
     return FileApi::write(buffer, size, file);
+}
+
+template <typename Result>
+Result StopAfterChanges::counted(Result result) {
+    if (++changes_ == stopAfter_)
+        std::_Exit(kStopped);
+    return result;
+}
+
+std::FILE* StopAfterChanges::open(const std::filesystem::path& path, const char* mode) {
+    std::FILE* file = FileApi::open(path, mode);
+    return std::string_view(mode).starts_with("r") ? file : counted(file);
+}
+std::FILE* StopAfterChanges::createNew(const std::filesystem::path& path) {
+    return counted(FileApi::createNew(path));
+}
+std::size_t StopAfterChanges::write(const void* buffer, std::size_t size, std::FILE* file) {
+    return counted(FileApi::write(buffer, size, file));
+}
+int StopAfterChanges::flush(std::FILE* file) {
+    return counted(FileApi::flush(file));
+}
+int StopAfterChanges::sync(std::FILE* file) {
+    return counted(FileApi::sync(file));
+}
+int StopAfterChanges::close(std::FILE* file) {
+    return counted(FileApi::close(file));
+}
+int StopAfterChanges::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return counted(FileApi::rename(from, to));
+}
+int StopAfterChanges::exchange(const std::filesystem::path& a, const std::filesystem::path& b) {
+    return counted(FileApi::exchange(a, b));
+}
+int StopAfterChanges::remove(const std::filesystem::path& path) {
+    return counted(FileApi::remove(path));
 }
 
 }  // namespace orv::test

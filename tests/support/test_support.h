@@ -26,12 +26,16 @@ public:
     const std::filesystem::path& root() const { return root_; }
     std::filesystem::path machine() const { return root_ / "machine"; }
     std::filesystem::path cwd() const { return root_ / "cwd"; }
+    // The user's state folder for the programs (FileApi::stateFolder) lies in here.
+    std::filesystem::path stateHome() const { return root_ / "state"; }
 
 private:
     std::filesystem::path root_;
     std::filesystem::path previousCwd_;
     std::string previousMachine_;
     bool hadMachine_ = false;
+    std::string previousStateHome_;
+    bool hadStateHome_ = false;
 };
 
 // A program folder of the test's own, made the one the platform reports until
@@ -79,6 +83,32 @@ private:
     int writes_ = 0;
 };
 
+// File access that ends this process at once, with exit code kStopped, right after its
+// n-th call that changes a file (an open for writing, a write, flush, sync or close, a
+// rename, swap or removal): a kill at that moment. Install with FileApi::Override, in a
+// child process.
+class StopAfterChanges : public FileApi {
+public:
+    static constexpr int kStopped = 86;
+    explicit StopAfterChanges(int stopAfter) : stopAfter_(stopAfter) {}
+    std::FILE* open(const std::filesystem::path& path, const char* mode) override;
+    std::FILE* createNew(const std::filesystem::path& path) override;
+    std::size_t write(const void* buffer, std::size_t size, std::FILE* file) override;
+    int flush(std::FILE* file) override;
+    int sync(std::FILE* file) override;
+    int close(std::FILE* file) override;
+    int rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    int exchange(const std::filesystem::path& a, const std::filesystem::path& b) override;
+    int remove(const std::filesystem::path& path) override;
+
+private:
+    template <typename Result>
+    Result counted(Result result);
+
+    int stopAfter_;
+    int changes_ = 0;
+};
+
 // Starts `program` in the current folder and waits for it; its standard error goes to
 // `errors`. The exit code, or -1 when it did not exit.
 int runProgram(const std::filesystem::path& program, const std::filesystem::path& errors);
@@ -90,6 +120,10 @@ int processId();
 // Where workspaces are made: the system's temporary folder, or ORVENDA_TEST_TEMP (set for
 // the Windows build's tests, so a workspace is never on the drive c: a test maps).
 std::filesystem::path scratchFolder();
+
+// The environment variable that moves the user's state folder: XDG_STATE_HOME on POSIX,
+// LOCALAPPDATA on Windows.
+extern const char* const kStateHomeVariable;
 
 // True in the Windows build, where a few results differ by design (drive mapping).
 extern const bool kWindows;

@@ -10,6 +10,7 @@
 
 namespace orv::test {
 
+const char* const kStateHomeVariable = "XDG_STATE_HOME";
 const bool kWindows = false;
 
 int processId() {

@@ -10,6 +10,7 @@
 
 namespace orv::test {
 
+const char* const kStateHomeVariable = "LOCALAPPDATA";
 const bool kWindows = true;
 
 int processId() {
