@@ -58,7 +58,8 @@ bool printChecks(const std::vector<CheckResult>& results, std::FILE* stream, boo
     for (const CheckResult& result : results) {
         allHold = allHold && result.ok;
         if (!failuresOnly || !result.ok)
-            std::fprintf(stream, "%s %s\n", result.ok ? "ok  " : "FAIL", result.text.c_str());
+            std::fprintf(stream, "%s %s\n", result.ok ? "ok  " : "FAIL",
+                         printable(result.text).c_str());
     }
     return allHold;
 }
@@ -81,11 +82,11 @@ struct MakeRun {
         if (!unknown.empty()) {
             for (const std::string& name : unknown) {
                 std::fprintf(err, "orvenda-batch: the generator offers no group '%s'\n",
-                             name.c_str());
+                             printable(name).c_str());
             }
             std::fprintf(err, "orvenda-batch: groups offered:");
             for (const std::uint8_t g : OfferedGroups())
-                std::fprintf(err, " %s", utf8(numbering::GroupName(g)).c_str());
+                std::fprintf(err, " %s", printable(utf8(numbering::GroupName(g))).c_str());
             std::fprintf(err, "\nNothing was written.\n");
             return kExitNotStarted;
         }
@@ -118,9 +119,9 @@ struct MakeRun {
                const fs::path& manifest) {
         const auto list = [&](const std::string& dosPath, const char* note) {
             const fs::path file = runtime::hostPath(dosPath);
-            std::fprintf(out, "%s%s\n", shown(file).c_str(), note);
+            std::fprintf(out, "%s%s\n", printable(shown(file)).c_str(), note);
             if (options.pdf && *note == '\0')
-                std::fprintf(out, "%s\n", shown(PdfBeside(file)).c_str());
+                std::fprintf(out, "%s\n", printable(shown(PdfBeside(file))).c_str());
         };
         for (const Cadet& cadet : cadets)
             list(assignment_files::IndividualFile(cadet.group, cadet.place), "");
@@ -128,7 +129,7 @@ struct MakeRun {
             const std::string common = assignment_files::CommonFile(g);
             list(common, runtime::fileExists(common) ? " (there already: kept)" : "");
         }
-        std::fprintf(out, "%s\n", shown(manifest).c_str());
+        std::fprintf(out, "%s\n", printable(shown(manifest)).c_str());
         std::fprintf(out, "Dry run: %zu cadets; nothing was written.\n", cadets.size());
         return kExitOk;
     }
@@ -205,7 +206,7 @@ struct MakeRun {
                      count(CommonState::Kept));
         if (!libreOffice.empty())
             std::fprintf(out, "PDFs made: %zu of %zu\n", pdfs, madeFiles.size());
-        std::fprintf(out, "Manifest: %s\n", shown(manifest).c_str());
+        std::fprintf(out, "Manifest: %s\n", printable(shown(manifest)).c_str());
         std::fprintf(out, "Failures: %d\n", failures);
         const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
         std::fprintf(out, "Time: %s\n", Duration(taken.count()).c_str());

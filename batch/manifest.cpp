@@ -1,5 +1,6 @@
 #include "manifest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -29,7 +30,12 @@ std::string field(const std::string& windows1251, bool guardFormula) {
     if (guardFormula && !text.empty() &&
         std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos)
         text = "'" + text;
-    const bool quote = text.find_first_of(";\"\r\n") != std::string::npos ||
+    // A control character stays as it is, as data, inside quotes.
+    const bool control = std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+    const bool quote = control || text.find_first_of(";\"") != std::string::npos ||
                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quote)
         return text;

@@ -1,5 +1,7 @@
 #include "progress.h"
 
+#include "texts.h"
+
 namespace orv::batch {
 namespace {
 
@@ -38,7 +40,9 @@ double Progress::Elapsed() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
-void Progress::Step(std::size_t k, const std::string& group, const std::string& surname) {
+void Progress::Step(std::size_t k, const std::string& rawGroup, const std::string& rawSurname) {
+    const std::string group = printable(rawGroup);
+    const std::string surname = printable(rawSurname);
     const std::string count = std::to_string(k) + "/" + std::to_string(total_);
     if (!terminal_) {
         std::fprintf(stream_, "%s %s %s\n", count.c_str(), group.c_str(), surname.c_str());
@@ -59,7 +63,7 @@ void Progress::Step(std::size_t k, const std::string& group, const std::string& 
 void Progress::Note(const std::string& line) {
     const std::string shown = line_;
     clearLine();
-    std::fprintf(stream_, "%s\n", line.c_str());
+    std::fprintf(stream_, "%s\n", printable(line).c_str());
     if (!shown.empty()) {
         std::fputs(shown.c_str(), stream_);
         line_ = shown;

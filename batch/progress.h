@@ -14,7 +14,8 @@ class Progress {
 public:
     Progress(std::FILE* stream, bool terminal, std::size_t total);
 
-    // Cadet k (1..total) is being made. Texts UTF-8.
+    // Cadet k (1..total) is being made. Texts UTF-8, printed with their control
+    // characters escaped, as are notes.
     void Step(std::size_t k, const std::string& group, const std::string& surname);
     void Note(const std::string& line);
     // Ends the redrawn line.

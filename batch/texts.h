@@ -1,9 +1,12 @@
 #pragma once
 // The batch speaks UTF-8 on its streams: paths as this system names them, and the
-// core's Windows-1251 texts converted at this edge.
+// core's Windows-1251 texts converted at this edge. Whatever it prints passes through
+// `printable`, so a name from the roster or the table cannot drive the terminal.
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "common/cp1251.h"
 
@@ -16,6 +19,29 @@ inline std::string shown(const std::filesystem::path& path) {
 
 inline std::string utf8(const std::string& windows1251) {
     return cp1251::toUtf8(windows1251);
+}
+
+// `utf8` with its control characters (C0, DEL and C1) written as escapes in C's
+// notation: ESC becomes \x1b, and U+009B the six characters \ u 0 0 9 b.
+inline std::string printable(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    char escape[8];
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x20 || c == 0x7f) {
+            std::snprintf(escape, sizeof escape, "\\x%02x", c);
+            out += escape;
+        } else if (c == 0xc2 && i + 1 < utf8.size() &&
+                   static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(utf8[i + 1]) <= 0x9f) {
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(utf8[++i]));
+            out += escape;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 }  // namespace orv::batch

@@ -100,8 +100,8 @@ Rewrite rewrite(const fs::path& target, std::string_view content, bool durable, 
     if (written && holdHalfWay) {
         written = api.flush(file) == 0;
         holdSaveIfAsked();
-        written = written &&
-                  api.write(content.data() + half, content.size() - half, file) == content.size() - half;
+        written = written && api.write(content.data() + half, content.size() - half, file) ==
+                                 content.size() - half;
     }
     const bool flushed = written && (durable ? api.sync(file) : api.flush(file)) == 0;
     const int error = errno;
