@@ -1,12 +1,11 @@
 #include "pdf_export.h"
 
 #include <cctype>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <system_error>
 
 #include "batch/texts.h"
+#include "common/file_api.h"
 #include "common/io_error.h"
 #include "common/record_file.h"
 #include "platform/runtime/process.h"
@@ -62,11 +61,12 @@ std::string fileUrl(const fs::path& folder) {
     return url;
 }
 
+// What `file` holds; empty when it cannot be read.
 std::string readWhole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    std::string bytes;
+    if (FileApi::current().readWhole(file, bytes) != 0)
+        bytes.clear();
+    return bytes;
 }
 
 // The last line LibreOffice wrote, to say why a PDF is missing.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,30 +24,10 @@ std::FILE* FileApi::createNew(const std::filesystem::path& path) {
     return std::fopen(path.c_str(), "w+bxe");
 }
 
-std::size_t FileApi::read(void* buffer, std::size_t size, std::FILE* file) {
-    return std::fread(buffer, 1, size, file);
-}
-
-std::size_t FileApi::write(const void* buffer, std::size_t size, std::FILE* file) {
-    return std::fwrite(buffer, 1, size, file);
-}
-
-int FileApi::seek(std::FILE* file, long offset) {
-    return std::fseek(file, offset, SEEK_SET);
-}
-
-int FileApi::flush(std::FILE* file) {
-    return std::fflush(file);
-}
-
 int FileApi::sync(std::FILE* file) {
     if (std::fflush(file) != 0)
         return -1;
     return ::fsync(::fileno(file));
-}
-
-int FileApi::close(std::FILE* file) {
-    return std::fclose(file);
 }
 
 int FileApi::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -67,6 +48,26 @@ bool FileApi::writable(const std::filesystem::path& path) {
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0)
         return true;
     return errno == ENOENT;
+}
+
+std::optional<FileStamp> FileApi::stamp(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT)
+            return FileStamp{.settled = true};
+        return std::nullopt;
+    }
+    FileStamp stamp;
+    stamp.kind = S_ISDIR(status.st_mode)   ? FileStamp::Kind::Folder
+                 : S_ISREG(status.st_mode) ? FileStamp::Kind::Regular
+                                           : FileStamp::Kind::Other;
+    stamp.size = static_cast<std::uint64_t>(status.st_size);
+    stamp.modified =
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+    stamp.volume = static_cast<std::uint64_t>(status.st_dev);
+    stamp.file = static_cast<std::uint64_t>(status.st_ino);
+    stamp.settled = FileStamp::settledNow(stamp.modified);
+    return stamp;
 }
 
 long FileApi::processId() {

@@ -58,6 +58,22 @@ std::FILE* openShared(const std::filesystem::path& path, const Opening& opening,
     return file;
 }
 
+// Nanoseconds since 1970 of a file time (100 ns ticks since 1601).
+std::int64_t unixNanoseconds(const FILETIME& time) {
+    constexpr std::int64_t kTicksTo1970 = 116444736000000000;
+    const auto ticks = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+    return (ticks - kTicksTo1970) * 100;
+}
+
+FileStamp::Kind kindOf(DWORD attributes) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return FileStamp::Kind::Folder;
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0)
+        return FileStamp::Kind::Other;
+    return FileStamp::Kind::Regular;
+}
+
 }  // namespace
 
 int errnoFromWin32(unsigned long error) {
@@ -116,25 +132,10 @@ std::FILE* FileApi::createNew(const std::filesystem::path& path) {
     return openShared(path, {GENERIC_READ | GENERIC_WRITE, CREATE_NEW, _O_RDWR | _O_BINARY}, "w+b",
                       true);
 }
-std::size_t FileApi::read(void* buffer, std::size_t size, std::FILE* file) {
-    return std::fread(buffer, 1, size, file);
-}
-std::size_t FileApi::write(const void* buffer, std::size_t size, std::FILE* file) {
-    return std::fwrite(buffer, 1, size, file);
-}
-int FileApi::seek(std::FILE* file, long offset) {
-    return std::fseek(file, offset, SEEK_SET);
-}
-int FileApi::flush(std::FILE* file) {
-    return std::fflush(file);
-}
 int FileApi::sync(std::FILE* file) {
     if (std::fflush(file) != 0)
         return -1;
     return ::_commit(::_fileno(file));
-}
-int FileApi::close(std::FILE* file) {
-    return std::fclose(file);
 }
 int FileApi::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
     // Windows will not replace a file that is open anywhere, which another program reading
@@ -177,6 +178,42 @@ bool FileApi::writable(const std::filesystem::path& path) {
     }
     ::CloseHandle(probe);
     return true;
+}
+
+std::optional<FileStamp> FileApi::stamp(const std::filesystem::path& path) {
+    FileStamp stamp;
+    // Asking for attributes only opens what any reader may open, folders too.
+    const HANDLE handle = ::CreateFileW(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (handle != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(handle, &info) != 0) {
+        stamp.kind = kindOf(info.dwFileAttributes);
+        stamp.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+        stamp.modified = unixNanoseconds(info.ftLastWriteTime);
+        stamp.volume = info.dwVolumeSerialNumber;
+        stamp.file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    } else {
+        // Held without sharing, or on a file system that gives no identity: the
+        // attributes alone.
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) == 0) {
+            const DWORD error = ::GetLastError();
+            if (handle != INVALID_HANDLE_VALUE)
+                ::CloseHandle(handle);
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+                return FileStamp{.settled = true};
+            errno = errnoFromWin32(error);
+            return std::nullopt;
+        }
+        stamp.kind = kindOf(data.dwFileAttributes);
+        stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        stamp.modified = unixNanoseconds(data.ftLastWriteTime);
+    }
+    if (handle != INVALID_HANDLE_VALUE)
+        ::CloseHandle(handle);
+    stamp.settled = FileStamp::settledNow(stamp.modified);
+    return stamp;
 }
 
 long FileApi::processId() {

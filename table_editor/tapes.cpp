@@ -9,8 +9,10 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <system_error>
 
+#include "common/file_api.h"
 #include "common/io_error.h"
 #include "common/record_file.h"
 #include "platform/runtime/paths.h"
@@ -32,38 +34,27 @@ constexpr std::size_t kRecordSize = sizeof(variant_);
 // coincide with the run time's codes.
 bool writeBack = true;
 
-// The table file as a complete load found it: its size and time of change. Empty when
-// the load did not complete.
-struct FileState {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type modified;
-    bool operator==(const FileState&) const = default;
-};
-std::optional<FileState> loadedState;
+// The table file as a complete load found it. Empty when the load did not complete.
+std::optional<FileStamp> loadedStamp;
 
-std::optional<FileState> stateOf(const std::filesystem::path& path) {
-    std::error_code ec;
-    FileState state;
-    state.size = std::filesystem::file_size(path, ec);
-    if (!ec)
-        state.modified = std::filesystem::last_write_time(path, ec);
-    return ec ? std::nullopt : std::optional<FileState>(state);
+std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
+    std::optional<FileStamp> stamp = FileApi::current().stamp(path);
+    if (stamp && stamp->kind == FileStamp::Kind::Missing)
+        stamp.reset();
+    return stamp;
 }
 
-// Whether the file still holds what the load read: the same size and time of change,
-// and (for file systems whose clock is coarse) the same records.
+// Whether the file still holds what the load read: its stamp vouches for it, or (on a
+// file system whose clock may not have ticked since) it holds the same records.
 bool unchangedSinceLoad(const std::filesystem::path& path) {
-    if (stateOf(path) != loadedState)
+    const std::optional<FileStamp> now = stampOf(path);
+    if (!now || *now != *loadedStamp)
         return false;
-    FileApi& api = FileApi::current();
-    std::FILE* file = api.open(path, "rb");
-    if (file == nullptr)
-        return false;
-    std::array<variant_, 30> records;
-    const bool same = api.read(records.data(), sizeof records, file) == sizeof records &&
-                      std::memcmp(records.data(), Table.data(), sizeof records) == 0;
-    api.close(file);
-    return same;
+    if (loadedStamp->vouchesFor(*now))
+        return true;
+    std::string bytes;
+    return FileApi::current().readWhole(path, bytes) == 0 && bytes.size() >= sizeof Table &&
+           std::memcmp(bytes.data(), Table.data(), sizeof Table) == 0;
 }
 
 bool fileMissing(const std::filesystem::path& path) {
@@ -98,7 +89,7 @@ std::string GetVelichiny(int k) {
 
 void LoadTable() {
     writeBack = true;
-    loadedState.reset();
+    loadedStamp.reset();
     const auto path = runtime::hostPath(TableFileName);
     RecordFile file = [&] {
         try {
@@ -118,7 +109,7 @@ void LoadTable() {
         }
     }
     file.close();
-    loadedState = stateOf(path);
+    loadedStamp = stampOf(path);
 }
 
 void SaveTable() {
@@ -126,7 +117,7 @@ void SaveTable() {
         return;
     // After a complete load, a program that keeps a changed file writes only over the
     // file it read; after a failed one it still creates or completes the file.
-    if (KeepsFileChangedSinceLoad && loadedState &&
+    if (KeepsFileChangedSinceLoad && loadedStamp &&
         !unchangedSinceLoad(runtime::hostPath(TableFileName))) {
         return;
     }

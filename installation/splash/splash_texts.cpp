@@ -1,11 +1,10 @@
 #include "splash_texts.h"
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 
 #include "common/cp1251.h"
+#include "common/file_api.h"
 #include "platform/runtime/paths.h"
 
 namespace orv::splash {
@@ -85,10 +84,9 @@ SplashTexts ParseSplashTexts(std::string_view utf8, std::string_view program) {
 }
 
 SplashTexts ReadSplashTexts(const std::string& dosPath, std::string_view program) {
-    std::ifstream in(runtime::hostPath(dosPath), std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (FileApi::current().readWhole(runtime::hostPath(dosPath), bytes) != 0)
         return {};
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
     return ParseSplashTexts(bytes, program);
 }
 

@@ -9,15 +9,9 @@
 // Text values report their size in UTF-8 bytes (the Windows registry's ANSI calls
 // would count Windows-1251 bytes); the values this suite reads are numbers.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,6 +19,7 @@
 #include <string>
 
 #include "common/cp1251.h"
+#include "common/file_api.h"
 #include "common/file_replacement.h"
 #include "platform/runtime/paths.h"
 #include "regedit_text.h"
@@ -35,10 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using regedit::KeyPath;
-
-bool writableByUs(const fs::path& path) {
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-}
 
 // One line per distinct problem and process, so a damaged file does not flood the output.
 void reportUnavailable(const std::string& line) {
@@ -54,15 +45,16 @@ public:
     // The registry as stored (empty before the file exists); null when the file cannot
     // be read or does not parse. The file is parsed again only when it changed since the
     // last parse, so a large registry costs one parse rather than one per call. Its
-    // stamp (size, times, inode) tells, unless the file changed so lately that another
-    // change within the same tick of the file system's clock would keep the stamp: then
-    // its text is read and compared.
+    // stamp tells, unless the file changed so lately that another change within the same
+    // tick of the file system's clock would keep the stamp: then its text is read and
+    // compared.
     std::shared_ptr<const regedit::Document> load() const {
         Parsed& last = lastParse();
-        const std::optional<FileStamp> stamp = stampOf(file_);
-        const bool same = stamp && last.file == file_ && last.stamp == *stamp;
-        if (same && !last.recent)
+        FileApi& api = FileApi::current();
+        const std::optional<FileStamp> stamp = api.stamp(file_);
+        if (stamp && last.file == file_ && last.stamp.vouchesFor(*stamp))
             return last.document;
+        const bool same = stamp && last.file == file_ && last.stamp == *stamp;
         std::string text;
         if (!readAll(text))
             return nullptr;
@@ -78,8 +70,8 @@ public:
             }
         }
         // Kept only when the file did not change while it was read.
-        if (stamp && stampOf(file_) == stamp) {
-            last = Parsed{file_, *stamp, recent(*stamp), std::move(text), document};
+        if (stamp && api.stamp(file_) == stamp) {
+            last = Parsed{file_, *stamp, std::move(text), document};
         } else {
             last = Parsed{};
         }
@@ -89,11 +81,11 @@ public:
     bool writable() const {
         std::error_code ec;
         if (fs::exists(fs::symlink_status(file_, ec)))
-            return writableByUs(file_);
+            return FileApi::current().writable(file_);
         // Not there yet: the nearest folder that exists decides, as it will hold the file.
         fs::path folder = file_.parent_path();
         while (!fs::exists(folder, ec) && folder.has_relative_path()) folder = folder.parent_path();
-        return writableByUs(folder.empty() ? fs::path(".") : folder);
+        return FileApi::current().writable(folder.empty() ? fs::path(".") : folder);
     }
 
     bool save(const regedit::Document& document) const {
@@ -110,38 +102,10 @@ public:
     }
 
 private:
-    // What tells one state of the file from another. A missing file has a stamp of its
-    // own: no inode, no size.
-    struct FileStamp {
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = -1;
-        timespec modified{};
-        timespec changed{};
-        bool operator==(const FileStamp& o) const {
-            return device == o.device && inode == o.inode && size == o.size &&
-                   modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-                   changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-        }
-    };
-    static std::optional<FileStamp> stampOf(const fs::path& file) {
-        struct stat status {};
-        if (::stat(file.c_str(), &status) != 0)
-            return errno == ENOENT ? std::optional<FileStamp>(FileStamp{}) : std::nullopt;
-        return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim,
-                         status.st_ctim};
-    }
-    // Whether the file changed within the last two seconds.
-    static bool recent(const FileStamp& stamp) {
-        timespec now{};
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        return now.tv_sec - std::max(stamp.modified.tv_sec, stamp.changed.tv_sec) < 2;
-    }
     // The last parse in this process, shared by every accessor.
     struct Parsed {
         fs::path file;
         FileStamp stamp;
-        bool recent = false;  // its stamp alone cannot tell a later change
         std::string text;
         std::shared_ptr<const regedit::Document> document;
     };
@@ -150,29 +114,17 @@ private:
         return parsed;
     }
 
+    // A file not there yet reads as empty.
     bool readAll(std::string& text) const {
-        const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT)
+        if (FileApi::current().readWhole(file_, text) == 0)
             return true;
-        bool ok = fd >= 0;
-        char buffer[8192];
-        while (ok) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n >= 0;
-            if (n <= 0)
-                break;
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
         const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (!ok) {
-            reportUnavailable(file_.string() + ": cannot be read (" + std::strerror(error) +
-                              "); the registry is unavailable");
-        }
-        return ok;
+        text.clear();
+        if (error == ENOENT)
+            return true;
+        reportUnavailable(file_.string() + ": cannot be read (" + std::strerror(error) +
+                          "); the registry is unavailable");
+        return false;
     }
 
     fs::path file_;

@@ -1,21 +1,18 @@
 #include "picture.h"
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
+#include <optional>
+#include <string>
 
+#include "common/ascii.h"
 #include "common/cp1251.h"
+#include "common/file_api.h"
 #include "platform/runtime/paths.h"
 
 namespace orv::ui {
 namespace {
-
-std::string lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The system's words for why a file does not open; empty when it does.
 std::string openFailure(const std::filesystem::path& path) {
@@ -33,10 +30,11 @@ std::string openFailure(const std::filesystem::path& path) {
 }
 
 // Pictures decoded in this run, by file, while the file stays as it was: the splash and
-// the selection window show the same emblem, each at every activation.
+// the selection window show the same emblem, each at every activation. The bytes tell
+// where the stamp alone cannot.
 struct Decoded {
-    std::filesystem::file_time_type modified;
-    std::uintmax_t size = 0;
+    FileStamp stamp;
+    std::string bytes;
     Picture picture;
 };
 
@@ -71,7 +69,7 @@ Picture Picture::Copy(const Rect& part) const {
 Picture LoadPicture(const std::string& dosPath) {
     const std::filesystem::path path = runtime::hostPath(dosPath);
     const std::string shownPath = cp1251::fromUtf16(path.u16string());
-    const std::string kind = lowered(path.extension().string());
+    const std::string kind = asciiLowered(path.extension().string());
     const bool jpeg = kind == ".jpg" || kind == ".jpeg";
     if (!jpeg && kind != ".png" && kind != ".bmp") {
         const std::u16string extension = path.extension().u16string();
@@ -85,24 +83,26 @@ Picture LoadPicture(const std::string& dosPath) {
         throw PictureError("Cannot open file \"" + shownPath + "\". " + failure);
     }
 
-    std::error_code ec;
-    const auto modified = std::filesystem::last_write_time(path, ec);
-    const auto size = std::filesystem::file_size(path, ec);
+    FileApi& api = FileApi::current();
+    const std::optional<FileStamp> stamp = api.stamp(path);
     const auto known = decodedPictures().find(path);
-    if (!ec && known != decodedPictures().end() && known->second.modified == modified &&
-        known->second.size == size) {
+    if (stamp && known != decodedPictures().end() && known->second.stamp.vouchesFor(*stamp))
         return known->second.picture;
-    }
 
     // The content decides the format, as a file may be misnamed.
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    std::string bytes;
+    if (api.readWhole(path, bytes) != 0)
+        throw PictureError("Cannot open file \"" + shownPath + "\". Access is denied");
+    if (stamp && known != decodedPictures().end() && known->second.stamp == *stamp &&
+        known->second.bytes == bytes) {
+        return known->second.picture;
+    }
     Picture picture = DecodePicture(bytes);
     if (picture.Empty()) {
         throw PictureError(jpeg ? "JPEG error #53" : "Bitmap image is not valid");
     }
-    if (!ec)
-        decodedPictures()[path] = Decoded{modified, size, picture};
+    if (stamp)
+        decodedPictures()[path] = Decoded{*stamp, std::move(bytes), picture};
     return picture;
 }
 

@@ -1,30 +1,32 @@
 #pragma once
 // What the document server asks of the file system and the clock beyond whole-file
-// writes, one backend per system (host_file_posix.cpp, host_file_win32.cpp). Paths are
-// this system's own; on Windows every call goes through the wide-character API.
+// writes. Stamps and reads go through FileApi; appending and the local time have one
+// backend per system (host_file_posix.cpp, host_file_win32.cpp). Paths are this
+// system's own; on Windows every call goes through the wide-character API.
 
-#include <cstdint>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
+
+#include "common/file_api.h"
 
 namespace orv::word {
 
-// One look at a file: what it is, and its size and modification time to tell whether it
-// changed since the last look.
-struct FileStamp {
-    enum class Kind { Missing, Folder, Regular, Other };
-    Kind kind = Kind::Missing;
-    std::uint64_t size = 0;
-    std::int64_t modified = 0;  // in the system's own units
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stampOf(const std::filesystem::path& file);
+// What `file` is now; Missing also when the system cannot tell.
+inline FileStamp stampOf(const std::filesystem::path& file) {
+    return FileApi::current().stamp(file).value_or(FileStamp{});
+}
 
 // The whole content; throws std::system_error with the system's error code.
-std::string readWholeFile(const std::filesystem::path& file);
+inline std::string readWholeFile(const std::filesystem::path& file) {
+    std::string bytes;
+    if (FileApi::current().readWhole(file, bytes) != 0)
+        throw std::system_error(errno, std::generic_category());
+    return bytes;
+}
 
 // Appends `bytes` in one write, so lines of concurrent writers stay whole. False when the
 // file cannot be opened.

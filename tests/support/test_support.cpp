@@ -1,6 +1,8 @@
 #include "test_support.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -158,6 +160,30 @@ int StopAfterChanges::exchange(const std::filesystem::path& a, const std::filesy
 }
 int StopAfterChanges::remove(const std::filesystem::path& path) {
     return counted(FileApi::remove(path));
+}
+
+std::FILE* FailingReads::open(const std::filesystem::path& path, const char* mode) {
+    std::FILE* file = FileApi::open(path, mode);
+    // Streams opened for reading only, which the failing read below needs.
+    if (file != nullptr && path.filename() == name_ && std::string_view(mode).starts_with("r") &&
+        std::string_view(mode).find('+') == std::string_view::npos) {
+        failing_.push_back(file);
+    }
+    return file;
+}
+
+std::size_t FailingReads::read(void* buffer, std::size_t size, std::FILE* file) {
+    if (std::find(failing_.begin(), failing_.end(), file) == failing_.end())
+        return FileApi::read(buffer, size, file);
+    // A write on a stream opened for reading only fails and sets its error indicator.
+    [[maybe_unused]] const int refused = std::fputc(0, file);
+    errno = error_;
+    return 0;
+}
+
+int FailingReads::close(std::FILE* file) {
+    std::erase(failing_, file);
+    return FileApi::close(file);
 }
 
 }  // namespace orv::test

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/record_file.h"
 #include "platform/runtime/paths.h"
@@ -107,6 +108,23 @@ private:
 
     int stopAfter_;
     int changes_ = 0;
+};
+
+// File access whose reads of files named `name` (opened for reading only) fail as a
+// device fails: nothing read, errno `error` and the stream's error indicator set
+// (install with FileApi::Override).
+class FailingReads : public FileApi {
+public:
+    explicit FailingReads(std::filesystem::path name, int error = EIO)
+        : name_(std::move(name)), error_(error) {}
+    std::FILE* open(const std::filesystem::path& path, const char* mode) override;
+    std::size_t read(void* buffer, std::size_t size, std::FILE* file) override;
+    int close(std::FILE* file) override;
+
+private:
+    std::filesystem::path name_;
+    int error_;
+    std::vector<std::FILE*> failing_;
 };
 
 // Starts `program` in the current folder and waits for it; its standard error goes to

@@ -5,12 +5,11 @@
 #include <QtGlobal>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "common/cp1251.h"
+#include "common/file_api.h"
 #include "platform/runtime/paths.h"
 
 namespace orv::ui::qt {
@@ -42,11 +41,8 @@ bool namedFilesExist(std::string_view config) {
 
 std::optional<std::filesystem::path> privateFontConfiguration(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / "fonts.conf";
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    const std::string config(std::istreambuf_iterator<char>(in), {});
-    if (!namedFilesExist(config))
+    std::string config;
+    if (FileApi::current().readWhole(file, config) != 0 || !namedFilesExist(config))
         return std::nullopt;
     return file;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -266,6 +267,23 @@ TEST_F(RegistryTest, AChangedFileIsReadAgainWhateverItsSizeAndTime) {
     EXPECT_EQ(registry.ReadInteger("zadan"), 2);
     fs::remove(hive());
     EXPECT_FALSE(registry.ValueExists("zadan"));
+}
+
+TEST_F(RegistryTest, AFileThatCannotBeReadMakesItUnavailable) {
+    storeValue("\"zadan\"=dword:00000002");
+    testing::internal::CaptureStderr();
+    {
+        test::FailingReads api("HKLM.reg");
+        FileApi::Override guard(api);
+        Registry registry;
+        EXPECT_FALSE(registry.OpenKey("\\SOFTWARE\\orvenda5\\INF", false));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), hive().string() + ": cannot be read (" +
+                                                          std::strerror(EIO) +
+                                                          "); the registry is unavailable\n");
+    Registry registry;
+    ASSERT_TRUE(registry.OpenKey("\\SOFTWARE\\orvenda5\\INF", false));
+    EXPECT_EQ(registry.ReadInteger("zadan"), 2);
 }
 
 TEST_F(RegistryTest, AWriteRefusedOnAnOpenKeyFails) {

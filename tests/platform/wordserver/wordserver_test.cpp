@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -684,6 +686,21 @@ TEST_F(WordServer, ASaveFailingHalfWayLeavesTheEarlierFile) {
     EXPECT_EQ(test::readFile(file), before);
     for (const auto& entry : fs::directory_iterator(file.parent_path()))
         EXPECT_NE(entry.path().filename().string().front(), '.') << "left beside: " << entry;
+}
+
+TEST_F(WordServer, ATemplateThatCannotBeReadIsNamed) {
+    const AutoObject word = ole::ConnectWord();
+    const std::string origin = cp(runtime::hostPath(templatePath(1)).string());
+    test::FailingReads api(runtime::hostPath(templatePath(1)).filename());
+    FileApi::Override guard(api);
+    try {
+        word.get("Documents").call("add", {templatePath(1)});
+        ADD_FAILURE() << "the failed read went unnoticed";
+    } catch (const OleError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open the template \"" + origin +
+                                                 "\": it cannot be read (" +
+                                                 std::generic_category().message(EIO) + ").");
+    }
 }
 
 TEST_F(WordServer, AFolderWithoutWriteRightsRefusesTheSave) {
