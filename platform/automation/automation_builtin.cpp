@@ -1,10 +1,10 @@
 #include "automation_builtin.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <memory>
 
+#include "common/ascii.h"
 #include "platform/wordserver/word_server.h"
 #include "platform_automation.h"
 
@@ -18,18 +18,11 @@ bool wordAbsent() {
     return word != nullptr && std::string_view(word) == "absent";
 }
 
-bool sameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 }  // namespace
 
 std::string BuiltinComRuntime::classIdFromProgId(std::string_view progId) {
     // Program ids are registry keys, looked up without regard to case.
-    if (wordAbsent() || !sameNoCase(progId, "Word.Application")) {
+    if (wordAbsent() || !sameNameNoCase(progId, "Word.Application")) {
         throw OleError("Invalid class string", CO_E_CLASSSTRING);
     }
     return std::string(kWordClassId);

@@ -1,7 +1,8 @@
 #include "font.h"
 
 #include <array>
-#include <cctype>
+
+#include "common/ascii.h"
 
 namespace orv::ui {
 namespace {
@@ -22,9 +23,7 @@ bool isSansSerif(const std::string& name) {
 }  // namespace
 
 std::string FaceKey(std::string_view faceName) {
-    std::string key(faceName);
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
+    return asciiLowered(faceName);
 }
 
 int BitmapCharacterHeight(const TFont& font) {

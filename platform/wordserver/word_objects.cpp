@@ -1,5 +1,5 @@
-// The server's automation objects: each checks the member and its arguments, logs the
-// call and hands the work to the application state or a document.
+// The server's automation objects: each logs the call, finds the member in the member
+// table, checks its arguments and hands the work to the application state or a document.
 
 #include <charconv>
 #include <cstdio>
@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "call_log.h"
+#include "common/ascii.h"
 #include "common/cp1251.h"
 #include "document.h"
 #include "platform/runtime/paths.h"
 #include "viewer.h"
+#include "word_members.h"
 #include "word_server.h"
 
 namespace orv::word {
@@ -44,14 +46,6 @@ OleError badParameterCount() {
 }
 OleError failure(const std::string& text) {
     return OleError(text, DISP_E_EXCEPTION);
-}
-
-bool named(std::string_view member, std::string_view name) {
-    // Member names are ASCII: case folds without the locale.
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return member.size() == name.size() &&
-           std::equal(member.begin(), member.end(), name.begin(),
-                      [&](char a, char b) { return lower(a) == lower(b); });
 }
 
 // Arguments converted as a variant would be for the member.
@@ -100,9 +94,9 @@ public:
             return *b;
         if (std::holds_alternative<std::string>(arg)) {
             const std::string& s = std::get<std::string>(arg);
-            if (named(s, "True"))
+            if (sameNameNoCase(s, "True"))
                 return true;
-            if (named(s, "False"))
+            if (sameNameNoCase(s, "False"))
                 return false;
         }
         return toInteger(arg) != 0;
@@ -208,23 +202,27 @@ private:
     bool visible_ = false;
 };
 
-// Common to every object: the log line, then the member.
+// Common to every object: the log line, then the member's handler.
 class ServerObject : public ole::Dispatch {
 public:
     explicit ServerObject(std::shared_ptr<const Switches> switches)
         : switches_(std::move(switches)) {}
 
     Value get(std::string_view member, std::span<const Arg> args) final {
-        logCall(switches_->callLog, on(), CallKind::Get, member, args);
-        return read(member, args);
+        logCall(switches_->callLog, objectName(object()), CallKind::Get, member, args);
+        return readMember(member, args);
     }
     void put(std::string_view member, const Arg& value) final {
-        logCall(switches_->callLog, on(), CallKind::Put, member, std::span<const Arg>(&value, 1));
-        write(member, value);
+        logCall(switches_->callLog, objectName(object()), CallKind::Put, member,
+                std::span<const Arg>(&value, 1));
+        const MemberRow* row = findMember(object(), member);
+        if (row == nullptr || row->access != MemberAccess::Write)
+            throw ole::unsupportedMember(member);
+        write(row->handler, value);
     }
     Value call(std::string_view member, std::span<const Arg> args) final {
-        logCall(switches_->callLog, on(), CallKind::Call, member, args);
-        return read(member, args);
+        logCall(switches_->callLog, objectName(object()), CallKind::Call, member, args);
+        return readMember(member, args);
     }
 
 protected:
@@ -234,14 +232,24 @@ protected:
         return std::make_shared<Object>(switches_, std::forward<Args>(args)...);
     }
 
-    virtual const char* on() const = 0;
-    // Methods and property reads; late binding asks for both at once.
-    virtual Value read(std::string_view member, std::span<const Arg> args) = 0;
-    virtual void write(std::string_view member, const Arg&) {
-        throw ole::unsupportedMember(member);
-    }
+    virtual WordObject object() const = 0;
+    // Refuses every call once the object is gone.
+    virtual void checkUsable() const {}
+    // The handlers of the object's methods and property reads (late binding asks for
+    // both at once), and of its property writes; only the object's own rows reach them.
+    virtual Value read(WordMember, std::span<const Arg>) { return {}; }
+    virtual void write(WordMember, const Arg&) {}
 
     std::shared_ptr<const Switches> switches_;
+
+private:
+    Value readMember(std::string_view member, std::span<const Arg> args) {
+        checkUsable();
+        const MemberRow* row = findMember(object(), member);
+        if (row == nullptr || row->access == MemberAccess::Write)
+            throw ole::unsupportedMember(member);
+        return read(row->handler, args);
+    }
 };
 
 class RangeObject : public ServerObject {
@@ -253,34 +261,39 @@ public:
           range_(std::move(range)) {}
 
 protected:
-    const char* on() const override { return "range"; }
-    Value read(std::string_view member, std::span<const Arg> args) override {
-        if (named(member, "Collapse")) {
-            // 0 collapses to the end (wdCollapseEnd); anything else, or nothing, to the start.
-            const Params p(args, 1);
-            if (p.given(0) && p.integer(0) == 0) {
-                range_->start = range_->end;
-            } else {
-                range_->end = range_->start;
+    WordObject object() const override { return WordObject::Range; }
+    Value read(WordMember member, std::span<const Arg> args) override {
+        switch (member) {
+            case WordMember::Collapse: {
+                // 0 collapses to the end (wdCollapseEnd); anything else, or nothing, to the
+                // start.
+                const Params p(args, 1);
+                if (p.given(0) && p.integer(0) == 0) {
+                    range_->start = range_->end;
+                } else {
+                    range_->end = range_->start;
+                }
+                break;
             }
-            return {};
+            case WordMember::InsertAfter: {
+                const Params p(args, 1);
+                document_->insertAfter(*range_, p.text(0));
+                break;
+            }
+            case WordMember::InsertParagraphAfter: {
+                const Params p(args, 0);
+                document_->insertParagraphAfter(*range_);
+                break;
+            }
+            case WordMember::ConvertToTable: {
+                const Params p(args, 1);
+                document_->convertToTable(*range_, separator(p));
+                break;
+            }
+            default:
+                break;
         }
-        if (named(member, "InsertAfter")) {
-            const Params p(args, 1);
-            document_->insertAfter(*range_, p.text(0));
-            return {};
-        }
-        if (named(member, "InsertParagraphAfter")) {
-            const Params p(args, 0);
-            document_->insertParagraphAfter(*range_);
-            return {};
-        }
-        if (named(member, "ConvertToTable")) {
-            const Params p(args, 1);
-            document_->convertToTable(*range_, separator(p));
-            return {};
-        }
-        throw ole::unsupportedMember(member);
+        return {};
     }
 
 private:
@@ -314,13 +327,9 @@ public:
         : ServerObject(std::move(switches)), document_(std::move(document)) {}
 
 protected:
-    const char* on() const override { return "font"; }
-    Value read(std::string_view member, std::span<const Arg>) override {
-        throw ole::unsupportedMember(member);
-    }
-    void write(std::string_view member, const Arg& value) override {
-        if (!named(member, "Size"))
-            throw ole::unsupportedMember(member);
+    WordObject object() const override { return WordObject::Font; }
+    void write(WordMember, const Arg& value) override {
+        // Size, its one member.
         const std::int32_t size = Params::toInteger(value);
         if (size < 1 || size > 1638)
             throw failure("The measurement must be between 1 and 1638.");
@@ -337,19 +346,13 @@ public:
         : ServerObject(std::move(switches)), document_(std::move(document)) {}
 
 protected:
-    const char* on() const override { return "selection"; }
-    Value read(std::string_view member, std::span<const Arg> args) override {
-        if (named(member, "Font")) {
-            const Params p(args, 0);
+    WordObject object() const override { return WordObject::Selection; }
+    Value read(WordMember member, std::span<const Arg> args) override {
+        const Params p(args, 0);
+        if (member == WordMember::Font)
             return make<FontObject>(document_);
-        }
-        if (named(member, "Range")) {
-            const Params p(args, 0);
-            const Span& selection = *document_->selection();
-            return make<RangeObject>(document_,
-                                     document_->addRange(selection.start, selection.end));
-        }
-        throw ole::unsupportedMember(member);
+        const Span& selection = *document_->selection();
+        return make<RangeObject>(document_, document_->addRange(selection.start, selection.end));
     }
 
 private:
@@ -365,36 +368,41 @@ public:
           document_(std::move(document)) {}
 
 protected:
-    const char* on() const override { return "document"; }
-    Value read(std::string_view member, std::span<const Arg> args) override {
+    WordObject object() const override { return WordObject::Document; }
+    void checkUsable() const override {
         if (document_->closed)
             throw failure("The object has been deleted.");
-        if (named(member, "Close")) {
-            // Close(SaveChanges, OriginalFormat, RouteDocument). With nobody to ask, only
-            // wdDoNotSaveChanges (0) makes sense; left out, it means the same here.
-            const Params p(args, 3);
-            if (p.given(0) && p.integer(0) != 0)
-                throw failure("Close saves nothing here: pass wdDoNotSaveChanges (0).");
-            word_->close(document_);
-            return {};
-        }
-        if (named(member, "GoTo")) {
-            // GoTo(What, Which, Count, Name); Which and Count mean nothing for bookmarks.
-            const Params p(args, 4);
-            if (!p.given(0) || p.integer(0) != -1) {
-                throw failure("GoTo reaches bookmarks only (What = -1).");
+    }
+    Value read(WordMember member, std::span<const Arg> args) override {
+        switch (member) {
+            case WordMember::Close: {
+                // Close(SaveChanges, OriginalFormat, RouteDocument). With nobody to ask, only
+                // wdDoNotSaveChanges (0) makes sense; left out, it means the same here.
+                const Params p(args, 3);
+                if (p.given(0) && p.integer(0) != 0)
+                    throw failure("Close saves nothing here: pass wdDoNotSaveChanges (0).");
+                word_->close(document_);
+                return {};
             }
-            if (!p.given(3))
-                throw failure("GoTo needs the name of a bookmark.");
-            const std::size_t at = document_->bookmarkStart(p.text(3));
-            return make<RangeObject>(document_, document_->addRange(at, at));
+            case WordMember::GoTo: {
+                // GoTo(What, Which, Count, Name); Which and Count mean nothing for bookmarks.
+                const Params p(args, 4);
+                if (!p.given(0) || p.integer(0) != -1) {
+                    throw failure("GoTo reaches bookmarks only (What = -1).");
+                }
+                if (!p.given(3))
+                    throw failure("GoTo needs the name of a bookmark.");
+                const std::size_t at = document_->bookmarkStart(p.text(3));
+                return make<RangeObject>(document_, document_->addRange(at, at));
+            }
+            case WordMember::SaveAs: {
+                const Params p(args, 1);
+                document_->saveAs(p.text(0));
+                return {};
+            }
+            default:
+                return {};
         }
-        if (named(member, "SaveAs")) {
-            const Params p(args, 1);
-            document_->saveAs(p.text(0));
-            return {};
-        }
-        throw ole::unsupportedMember(member);
     }
 
 private:
@@ -408,13 +416,11 @@ public:
         : ServerObject(std::move(switches)), word_(std::move(word)) {}
 
 protected:
-    const char* on() const override { return "documents"; }
-    Value read(std::string_view member, std::span<const Arg> args) override {
-        if (named(member, "Add")) {
-            const Params p(args, 1);
-            return make<DocumentObject>(word_, word_->add(p.given(0) ? p.text(0) : ""));
-        }
-        throw ole::unsupportedMember(member);
+    WordObject object() const override { return WordObject::Documents; }
+    Value read(WordMember, std::span<const Arg> args) override {
+        // Add, its one member.
+        const Params p(args, 1);
+        return make<DocumentObject>(word_, word_->add(p.given(0) ? p.text(0) : ""));
     }
 
 private:
@@ -428,25 +434,22 @@ public:
           word_(std::make_shared<WordState>(switches_)) {}
 
 protected:
-    const char* on() const override { return "application"; }
-    Value read(std::string_view member, std::span<const Arg> args) override {
-        if (named(member, "Documents")) {
-            const Params p(args, 0);
-            return make<DocumentsObject>(word_);
+    WordObject object() const override { return WordObject::Application; }
+    Value read(WordMember member, std::span<const Arg> args) override {
+        const Params p(args, 0);
+        switch (member) {
+            case WordMember::Documents:
+                return make<DocumentsObject>(word_);
+            case WordMember::Selection:
+                return make<SelectionObject>(word_->active());
+            case WordMember::ActiveDocument:
+                return make<DocumentObject>(word_, word_->active());
+            default:
+                return {};
         }
-        if (named(member, "Selection")) {
-            const Params p(args, 0);
-            return make<SelectionObject>(word_->active());
-        }
-        if (named(member, "ActiveDocument")) {
-            const Params p(args, 0);
-            return make<DocumentObject>(word_, word_->active());
-        }
-        throw ole::unsupportedMember(member);
     }
-    void write(std::string_view member, const Arg& value) override {
-        if (!named(member, "Visible"))
-            throw ole::unsupportedMember(member);
+    void write(WordMember, const Arg& value) override {
+        // Visible, its one member.
         word_->setVisible(Params::toBoolean(value));
     }
 

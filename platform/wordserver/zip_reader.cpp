@@ -289,12 +289,6 @@ std::string inflated(std::string_view data, std::uint64_t size) {
 
 }  // namespace
 
-bool sameNameNoCase(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 ZipReader::ZipReader(std::string_view file) : file_(file) {
     items_ = readDirectory(file_, findDirectory(file_));
 }

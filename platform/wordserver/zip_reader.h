@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ascii.h"
 #include "zip_writer.h"
 
 namespace orv::word {
@@ -50,8 +51,7 @@ struct ZipItem {
     bool encrypted() const { return (flags & 1) != 0; }
 };
 
-// Whether two entry names are the same ignoring ASCII case, as readers look parts up.
-bool sameNameNoCase(std::string_view a, std::string_view b);
+// Entry names compare ignoring ASCII case (sameNameNoCase), as readers look parts up.
 
 class ZipReader {
 public:

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ascii.h"
 #include "common/automation.h"
 #include "common/cp1251.h"
 #include "platform/runtime/paths.h"
@@ -133,11 +134,7 @@ private:
         std::string role_;
     };
 
-    static std::string lower(std::string_view text) {
-        std::string result(text);
-        for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return result;
-    }
+    static std::string lower(std::string_view text) { return asciiLowered(text); }
 
     std::shared_ptr<Object> object(std::string role) {
         auto made = std::make_shared<Object>(*this, std::move(role));

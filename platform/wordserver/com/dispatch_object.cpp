@@ -45,7 +45,7 @@ bool toArg(const VARIANT& given, ole::Arg& arg) {
     }
 }
 
-void toVariant(const ole::Value& value, ObjectKind gives, VARIANT& variant) {
+void toVariant(const ole::Value& value, WordObject gives, VARIANT& variant) {
     VariantInit(&variant);
     if (const auto* object = std::get_if<ole::DispatchPtr>(&value)) {
         if (*object) {
@@ -76,7 +76,7 @@ HRESULT raise(EXCEPINFO* exception, const std::string& text1251, HRESULT code) {
 
 }  // namespace
 
-DispatchObject::DispatchObject(ObjectKind kind, ole::DispatchPtr target)
+DispatchObject::DispatchObject(WordObject kind, ole::DispatchPtr target)
     : kind_(kind), target_(std::move(target)) {}
 
 DispatchObject::~DispatchObject() = default;
@@ -125,19 +125,19 @@ HRESULT DispatchObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
         return E_INVALIDARG;
     // Only the member's own name; it takes no named arguments.
     for (UINT i = 1; i < count; ++i) ids[i] = DISPID_UNKNOWN;
-    const Member* member = findMember(kind_, std::wstring_view(names[0]));
+    const MemberRow* member = findMember(kind_, std::wstring_view(names[0]));
     if (member == nullptr) {
         ids[0] = DISPID_UNKNOWN;
         return DISP_E_UNKNOWNNAME;
     }
-    ids[0] = member->id;
-    spelling_[member->id] = fromWide(names[0]);
+    ids[0] = member->comId;
+    spelling_[member->comId] = fromWide(names[0]);
     return count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
 }
 
 HRESULT DispatchObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
                                VARIANT* result, EXCEPINFO* exception, UINT* argumentError) {
-    const Member* member = findMember(kind_, id);
+    const MemberRow* member = findMember(kind_, id);
     if (member == nullptr)
         return DISP_E_MEMBERNOTFOUND;
     DISPPARAMS none{};
@@ -153,21 +153,21 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* 
         }
     }
     const auto found = spelling_.find(id);
-    const std::string name = found != spelling_.end() ? found->second : fromWide(member->name);
+    const std::string name = found != spelling_.end() ? found->second : std::string(member->name);
     logComCall(objectName(kind_), callKind(*member), name, args, flags, given);
 
     if (!accepts(*member, flags, given))
-        return member->access == Access::Write ? DISP_E_PARAMNOTFOUND : DISP_E_MEMBERNOTFOUND;
+        return member->access == MemberAccess::Write ? DISP_E_PARAMNOTFOUND : DISP_E_MEMBERNOTFOUND;
     try {
         ole::Value value;
         switch (member->access) {
-            case Access::Read:
+            case MemberAccess::Read:
                 value = target_->get(name, args);
                 break;
-            case Access::Method:
+            case MemberAccess::Method:
                 value = target_->call(name, args);
                 break;
-            case Access::Write:
+            case MemberAccess::Write:
                 target_->put(name, args.front());
                 break;
         }

@@ -22,7 +22,7 @@ namespace orv::word::com {
 
 class DispatchObject : public IDispatch, public IExternalConnection {
 public:
-    DispatchObject(ObjectKind kind, ole::DispatchPtr target);
+    DispatchObject(WordObject kind, ole::DispatchPtr target);
     virtual ~DispatchObject();
     DispatchObject(const DispatchObject&) = delete;
     DispatchObject& operator=(const DispatchObject&) = delete;
@@ -46,7 +46,7 @@ public:
     DWORD STDMETHODCALLTYPE ReleaseConnection(DWORD type, DWORD, BOOL) override;
 
 private:
-    ObjectKind kind_;
+    WordObject kind_;
     ole::DispatchPtr target_;
     LONG references_ = 1;
     LONG connections_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
-// What each of the server's objects answers to over COM: member name -> dispatch id,
-// how it is invoked, and what kind of object it gives back. One table for all objects;
-// GetIDsOfNames looks a name up among its object's rows, Invoke runs the row's handler.
+// The member table (platform/wordserver/word_members.h) as COM reads it: GetIDsOfNames
+// looks a name up among its object's rows, Invoke checks how the row is invoked and
+// hands the call to the in-process object.
 
 // Our headers first: the Windows headers define MK_E_UNAVAILABLE and its kin as macros,
 // which would garble the constants of the same names declared there.
@@ -11,40 +11,21 @@
 
 #include <oaidl.h>
 
-#include <optional>
 #include <string_view>
 
 #include "platform/wordserver/call_log.h"
+#include "platform/wordserver/word_members.h"
 
 namespace orv::word::com {
 
-enum class ObjectKind { Application, Documents, Selection, Font, Document, Range, Nothing };
-
-// How a member is invoked: a property read or a method (late binding asks for both at
-// once, DISPATCH_METHOD|DISPATCH_PROPERTYGET), or a property write
-// (DISPATCH_PROPERTYPUT with the named argument DISPID_PROPERTYPUT).
-enum class Access { Read, Method, Write };
-
-struct Member {
-    ObjectKind on;
-    std::wstring_view name;  // canonical spelling; callers may use any case
-    DISPID id;
-    Access access;
-    ObjectKind gives;  // the kind of the object it returns, if any
-};
-
+using word::findMember;
 // The row of `name` (any case) on `on`, if it has one.
-const Member* findMember(ObjectKind on, std::wstring_view name);
-// The row with `id` on `on`, if it has one.
-const Member* findMember(ObjectKind on, DISPID id);
+const MemberRow* findMember(WordObject on, std::wstring_view name);
 
 // Whether `flags` are the ones the member takes; a write must also name DISPID_PROPERTYPUT.
-bool accepts(const Member& member, WORD flags, const DISPPARAMS& params);
+bool accepts(const MemberRow& member, WORD flags, const DISPPARAMS& params);
 
 // What the call log says of it.
-CallKind callKind(const Member& member);
-
-// The log's name of the object.
-const char* objectName(ObjectKind kind);
+CallKind callKind(const MemberRow& member);
 
 }  // namespace orv::word::com

@@ -113,7 +113,7 @@ int serve() {
     takeOverCallLog();
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
         return 1;
-    IDispatch* application = new DispatchObject(ObjectKind::Application, startWordApplication());
+    IDispatch* application = new DispatchObject(WordObject::Application, startWordApplication());
     ApplicationFactory factory(application);
     DWORD classCookie = 0;
     HRESULT result = CoRegisterClassObject(kServerClassId, &factory, CLSCTX_LOCAL_SERVER,
