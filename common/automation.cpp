@@ -1,6 +1,7 @@
 #include "automation.h"
 
 #include <cstdio>
+#include <thread>
 
 namespace orv::ole {
 namespace {
@@ -59,16 +60,38 @@ ComRuntime& comRuntime() {
 AutoObject ConnectWord() {
     ComRuntime& com = comRuntime();
     const std::string classId = com.classIdFromProgId("Word.Application");
-    DispatchPtr running;
-    const std::int32_t probe = com.getActiveObject(classId, running);
-    if (probe == MK_E_UNAVAILABLE)
-        return AutoObject(com.createInstance(classId));
-    // Any other answer: attach to the running instance.
-    DispatchPtr attached;
-    const std::int32_t hr = com.getActiveObject(classId, attached);
-    if (hr < 0 || !attached)
-        throw oleErrorCode(hr);
-    return AutoObject(attached);
+    // A server COM has just started (or one on its way out) answers "unavailable" for a
+    // moment: the steps start over until it answers or the patience is spent.
+    const auto deadline = std::chrono::steady_clock::now() + com.connectPatience();
+    const auto askAgain = [&](std::int32_t result) {
+        if (!com.serverBusy(result) || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return true;
+    };
+    for (;;) {
+        DispatchPtr running;
+        const std::int32_t probe = com.getActiveObject(classId, running);
+        if (askAgain(probe))
+            continue;
+        if (probe == MK_E_UNAVAILABLE) {
+            try {
+                return AutoObject(com.createInstance(classId));
+            } catch (const OleError& error) {
+                if (askAgain(error.hresult()))
+                    continue;
+                throw;
+            }
+        }
+        // Any other answer: attach to the running instance.
+        DispatchPtr attached;
+        const std::int32_t hr = com.getActiveObject(classId, attached);
+        if (hr >= 0 && attached)
+            return AutoObject(attached);
+        if (askAgain(hr))
+            continue;
+        throw com.errorFor(hr);
+    }
 }
 
 }  // namespace orv::ole

@@ -7,6 +7,7 @@
 // `ComRuntime` is what the platform supplies (COM on Windows, the built-in document
 // server elsewhere); `ConnectWord` binds to "Word.Application" through it.
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -91,6 +92,14 @@ public:
     virtual std::int32_t getActiveObject(const std::string& classId, DispatchPtr& object) = 0;
     // Starts a new instance; throws OleError on failure.
     virtual DispatchPtr createInstance(const std::string& classId) = 0;
+
+    // Whether a result is one a server gives while it is starting or ending (the RPC
+    // server unavailable, the server stopping): a connect asks again for a while.
+    virtual bool serverBusy(std::int32_t) { return false; }
+    // How long one connect asks again, in all.
+    virtual std::chrono::milliseconds connectPatience() { return std::chrono::seconds(10); }
+    // The error a failed attach reports: the system's text for the result.
+    virtual OleError errorFor(std::int32_t hresult) { return oleErrorCode(hresult); }
 };
 
 // The installed runtime (set once by the program's platform start-up).
@@ -98,7 +107,8 @@ void installComRuntime(ComRuntime* runtime);
 ComRuntime& comRuntime();
 
 // Binds to "Word.Application": attaches to the running instance, or starts a new
-// one when none runs (MK_E_UNAVAILABLE).
+// one when none runs (MK_E_UNAVAILABLE). A server still starting or ending is asked
+// again, within the runtime's patience, before its answer is reported.
 AutoObject ConnectWord();
 
 }  // namespace orv::ole

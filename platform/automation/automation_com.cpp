@@ -202,12 +202,12 @@ Value ComDispatch::invoke(std::string_view member, WORD flags, std::span<const A
     throw OleError(description, static_cast<std::int32_t>(code));
 }
 
-// How long a connect waits for a server that is ending, in milliseconds.
+// How long a connect waits for a server that is starting or ending, in milliseconds.
 constexpr ULONGLONG kServerGoingWait = 10000;
 
 // The answers of a server that is on its way out, including those to a call that reached
-// it just as it withdrew its class: the call fails on the way, or finds the class's
-// interface gone.
+// it just as it withdrew its class (the call fails on the way, or finds the class's
+// interface gone), and of one COM has started that does not answer yet.
 bool serverGoing(HRESULT result) {
     return result == CO_E_SERVER_STOPPING || result == RPC_E_DISCONNECTED ||
            result == RPC_E_SERVER_DIED || result == RPC_E_SERVER_DIED_DNE ||
@@ -261,21 +261,21 @@ public:
         if (!toClassId(classId, id))
             throw systemError(CO_E_CLASSSTRING);
         IDispatch* dispatch = nullptr;
-        HRESULT result = S_OK;
-        // A server still ending refuses new clients until it is gone; then COM starts a
-        // new one. Word's clients wait for that, and so do we, for a while.
-        const ULONGLONG deadline = GetTickCount64() + kServerGoingWait;
-        do {
-            result = CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                      IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-            if (!serverGoing(result))
-                break;
-            Sleep(50);
-        } while (GetTickCount64() < deadline);
+        // A server still ending refuses new clients until it is gone, and one just
+        // started may not answer yet: ConnectWord asks again (serverBusy).
+        const HRESULT result =
+            CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                             reinterpret_cast<void**>(&dispatch));
         if (FAILED(result))
             throw systemError(result);
         return std::make_shared<ComDispatch>(dispatch);
     }
+
+    bool serverBusy(std::int32_t result) override { return serverGoing(result); }
+    std::chrono::milliseconds connectPatience() override {
+        return std::chrono::milliseconds(kServerGoingWait);
+    }
+    OleError errorFor(std::int32_t result) override { return systemError(result); }
 };
 
 }  // namespace

@@ -24,7 +24,9 @@ TEST(TerminalText, ControlCharactersAreShownAsEscapes) {
         {"Жуков", "Жуков"},
         {"\x1b[2JЖуков", "\\x1b[2JЖуков"},
         {"a\tb\r\nc\x7f", "a\\x09b\\x0d\\x0ac\\x7f"},
-        {"\xc2\x9b" "31m", "\\u009b31m"},  // the one-character CSI of C1
+        {"\xc2\x9b"
+         "31m",
+         "\\u009b31m"},                                              // the one-character CSI of C1
         {"\xc2\xa0 \xc2\xab\xc2\xbb", "\xc2\xa0 \xc2\xab\xc2\xbb"},  // printable, kept
         {std::string("x\0y", 3), "x\\x00y"},
     };
