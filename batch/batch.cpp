@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 
 #include "batch/checks.h"
 #include "batch/manifest.h"
@@ -12,8 +15,10 @@
 #include "batch/pdf_export.h"
 #include "batch/progress.h"
 #include "batch/roll.h"
+#include "batch/roster_files.h"
 #include "batch/texts.h"
 #include "common/automation.h"
+#include "common/file_replacement.h"
 #include "common/io_error.h"
 #include "generator/assignment_files.h"
 #include "generator/common_assignment.h"
@@ -21,6 +26,9 @@
 #include "generator/nagruzka.h"
 #include "generator/numbering.h"
 #include "platform/runtime/paths.h"
+#include "roster_editor/cursanto_.h"
+#include "roster_editor/instal_.h"
+#include "roster_editor/write_fam.h"
 #include "table_editor/tapes.h"
 
 #ifndef ORVENDA_VERSION
@@ -32,11 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The manifest's place when none is given: c:\Орвенда5-2006\manifest.csv.
-fs::path defaultManifest() {
-    return runtime::hostPath(assignment_files::OutputRoot() + "\\manifest.csv");
-}
-
 // A file named on the command line: relative to the folder the user started in, which
 // the launcher passes on before it changes to the working folder.
 fs::path givenFile(const std::string& utf8) {
@@ -47,21 +50,125 @@ fs::path givenFile(const std::string& utf8) {
     return start / file;
 }
 
-// The DOS path below the output root, as the manifest names documents.
-std::string belowRoot(const std::string& dosPath) {
-    const std::string root = assignment_files::OutputRoot() + "\\";
-    return dosPath.starts_with(root) ? dosPath.substr(root.size()) : dosPath;
+// Why a cadet's document has his place added to its name.
+std::string sharedFileNote(const Cadet& cadet) {
+    if (cadet.sharesWithPlace == 0)
+        return "the usual name is the common document's";
+    std::string note = "the usual name is place " + std::to_string(cadet.sharesWithPlace) + "'s";
+    if (cadet.sharesWithGroup != cadet.group)
+        note += " of group " + utf8(numbering::GroupName(cadet.sharesWithGroup));
+    return note;
 }
 
-bool printChecks(const std::vector<CheckResult>& results, std::FILE* stream, bool failuresOnly) {
+// Prints the checks (with `problemsOnly`, those that failed or warn); whether all hold.
+bool printChecks(const std::vector<CheckResult>& results, std::FILE* stream, bool problemsOnly) {
     bool allHold = true;
     for (const CheckResult& result : results) {
         allHold = allHold && result.ok;
-        if (!failuresOnly || !result.ok)
-            std::fprintf(stream, "%s %s\n", result.ok ? "ok  " : "FAIL",
-                         printable(result.text).c_str());
+        if (problemsOnly && result.ok && !result.warning)
+            continue;
+        const char* tag = !result.ok ? "FAIL" : result.warning ? "warn" : "ok  ";
+        std::fprintf(stream, "%s %s\n", tag, printable(result.text).c_str());
     }
     return allHold;
+}
+
+// The roster the command works on, in cursanto_::Roster: the file --roster names, else
+// the unit the roster editor exported into the working folder, else the roster built
+// into the program. Returns what it came from for the checks, or nothing (after saying
+// why) when it did not read.
+std::optional<std::string> loadRoster(const Options& options, std::FILE* err) {
+    try {
+        if (!options.roster.empty()) {
+            const fs::path file = givenFile(options.roster);
+            cursanto_::CopyRoster(ReadRosterFile(file, shown(file)));
+            return shown(file);
+        }
+        if (cursanto_::ReadExportedRoster()) {
+            cursanto_::StartBuiltIn();
+            std::error_code ec;
+            return shown(fs::absolute(runtime::hostPath(cursanto_::kExportedUnit), ec)) +
+                   ", exported by the roster editor";
+        }
+    } catch (const RosterFileError& error) {
+        std::fprintf(err, "orvenda-batch: %s\nNothing was written.\n",
+                     printable(error.what()).c_str());
+        return std::nullopt;
+    } catch (const text_fam_unit::UnitError& error) {
+        std::fprintf(err, "orvenda-batch: %s\n", printable(error.what()).c_str());
+        std::fprintf(err,
+                     "The roster exported by the roster editor does not read. Nothing was "
+                     "written. Export the roster again, or name another with --roster.\n");
+        return std::nullopt;
+    }
+    cursanto_::StartBuiltIn();
+    return std::string("built into the program");
+}
+
+// roster import: the roster stored as the roster editor stores and exports it, from
+// the working roster it would start from, each name and surname set as its windows set
+// them. Nothing is written unless the whole file reads.
+int importRoster(const Options& options, std::FILE* out, std::FILE* err) {
+    const fs::path file = givenFile(options.csvFile);
+    RosterTables tables;
+    try {
+        tables = ReadRosterFile(file, shown(file));
+    } catch (const RosterFileError& error) {
+        std::fprintf(err, "orvenda-batch: %s\nNothing was written.\n",
+                     printable(error.what()).c_str());
+        return kExitNotStarted;
+    }
+    try {
+        instal_::Start();
+        try {
+            cursanto_::OpenRoster();
+        } catch (const IoError&) {
+            // A damaged working file is replaced, as the built-in roster would be edited.
+            cursanto_::Roster = {};
+            cursanto_::CopyBuiltInRoster();
+        }
+        for (std::uint8_t g = 1; g <= cursanto_::kGroups; ++g) {
+            cursanto_::SetGroupName(g, tables.names[g - 1]);
+            for (std::uint8_t p = 1; p <= cursanto_::kPlaces; ++p)
+                cursanto_::SetSurname(g, p, tables.surnames[g - 1][p - 1]);
+        }
+        cursanto_::SaveRoster();
+        write_fam::ExportRosterUnit();
+    } catch (const IoError& error) {
+        std::fprintf(err, "orvenda-batch: the roster could not be stored: %s\n",
+                     printable(utf8(error.what())).c_str());
+        return kExitNotStarted;
+    }
+    int cadets = 0;
+    int groups = 0;
+    numbering::ScanOccupancy();
+    for (const std::uint8_t g : OfferedGroups()) {
+        ++groups;
+        cadets += static_cast<int>(CadetsOf(g).size());
+    }
+    std::error_code ec;
+    std::fprintf(out, "Roster imported from %s: %d groups offered, %d cadets.\n",
+                 printable(shown(file)).c_str(), groups, cadets);
+    std::fprintf(out, "Working roster file: %s\n",
+                 printable(shown(runtime::hostPath(cursanto_::RosterFilePath))).c_str());
+    std::fprintf(
+        out, "Exported unit (read by the generator at its next start): %s\n",
+        printable(shown(fs::absolute(runtime::hostPath(cursanto_::kExportedUnit), ec))).c_str());
+    return kExitOk;
+}
+
+// roster export: the roster in use as CSV.
+int exportRoster(const Options& options, std::FILE* out, std::FILE* err) {
+    const fs::path file = givenFile(options.csvFile);
+    try {
+        replaceFileContents(file, RosterCsv());
+    } catch (const IoError& error) {
+        std::fprintf(err, "orvenda-batch: %s: %s\n", printable(shown(file)).c_str(),
+                     printable(utf8(error.what())).c_str());
+        return kExitNotStarted;
+    }
+    std::fprintf(out, "Roster written to %s\n", printable(shown(file)).c_str());
+    return kExitOk;
 }
 
 // What happened to a group's common document in this run.
@@ -108,23 +215,38 @@ struct MakeRun {
         for (const std::uint8_t g : groups) {
             for (Cadet& cadet : CadetsOf(g)) cadets.push_back(std::move(cadet));
         }
+        PlanFiles(cadets);
         const fs::path manifest =
-            options.manifest.empty() ? defaultManifest() : givenFile(options.manifest);
+            options.manifest.empty() ? DefaultManifest() : givenFile(options.manifest);
+        // The record is updated, so it must read before anything is made.
+        std::vector<ManifestRow> recorded;
+        try {
+            recorded = ReadManifest(manifest);
+        } catch (const ManifestError& error) {
+            std::fprintf(err,
+                         "orvenda-batch: the manifest %s cannot be updated: %s\nName another "
+                         "with --manifest. Nothing was written.\n",
+                         printable(shown(manifest)).c_str(), printable(error.what()).c_str());
+            return kExitNotStarted;
+        }
         if (options.dryRun)
             return dryRun(groups, cadets, manifest);
-        return make(cadets, manifest, libreOffice);
+        return make(cadets, manifest, recorded, libreOffice);
     }
 
     int dryRun(const std::vector<std::uint8_t>& groups, const std::vector<Cadet>& cadets,
                const fs::path& manifest) {
         const auto list = [&](const std::string& dosPath, const char* note) {
             const fs::path file = runtime::hostPath(dosPath);
-            std::fprintf(out, "%s%s\n", printable(shown(file)).c_str(), note);
-            if (options.pdf && *note == '\0')
+            std::fprintf(out, "%s%s\n", printable(shown(file)).c_str(), printable(note).c_str());
+            if (options.pdf && !std::string_view(note).starts_with(" (there"))
                 std::fprintf(out, "%s\n", printable(shown(PdfBeside(file))).c_str());
         };
-        for (const Cadet& cadet : cadets)
-            list(assignment_files::IndividualFile(cadet.group, cadet.place), "");
+        for (const Cadet& cadet : cadets) {
+            const std::string note =
+                cadet.renamed ? " (" + sharedFileNote(cadet) + ": place added)" : "";
+            list(cadet.file, note.c_str());
+        }
         for (const std::uint8_t g : groups) {
             const std::string common = assignment_files::CommonFile(g);
             list(common, runtime::fileExists(common) ? " (there already: kept)" : "");
@@ -135,9 +257,11 @@ struct MakeRun {
     }
 
     int make(const std::vector<Cadet>& cadets, const fs::path& manifest,
-             const fs::path& libreOffice) {
+             const std::vector<ManifestRow>& recorded, const fs::path& libreOffice) {
         Progress progress(err, errIsTerminal, cadets.size());
-        std::vector<ManifestRow> rows;
+        std::vector<ManifestRow> rows;  // this run's, made or failed
+        std::size_t made = 0;
+        std::size_t renamed = 0;
         std::vector<fs::path> madeFiles;
         std::map<std::uint8_t, CommonState> common;
         int failures = 0;
@@ -154,16 +278,16 @@ struct MakeRun {
             progress.Step(k + 1, group, utf8(cadet.surname));
             std::string file;
             try {
-                file = individual_assignment::MakeUnseen(cadet.group, cadet.place);
+                file = individual_assignment::MakeUnseen(cadet.group, cadet.place, cadet.file);
             } catch (const ole::OleError& error) {
                 fail("FAILED " + who + ": " + utf8(error.what()));
+                rows.push_back(RowFor(cadet.group, cadet.place, cadet.file, error.what()));
                 continue;
             }
+            ++made;
+            renamed += cadet.renamed;
             madeFiles.push_back(runtime::hostPath(file));
-            rows.push_back({numbering::GroupName(cadet.group), cadet.place, cadet.surname,
-                            tapes::GetObjekt(cadet.place), tapes::GetRegulator(cadet.place),
-                            tapes::GetVelichiny(cadet.place), nagruzka::GroupLoad(cadet.group),
-                            belowRoot(file), IsoTime(std::chrono::system_clock::now())});
+            rows.push_back(RowFor(cadet.group, cadet.place, file));
             // As after a pick: the group's common document, unless made or kept already.
             CommonState& state = common[cadet.group];
             if (state != CommonState::Pending)
@@ -191,7 +315,7 @@ struct MakeRun {
                 fail("FAILED the PDF of " + shown(failure.document) + ": " + failure.reason);
         }
         try {
-            WriteManifest(manifest, rows);
+            WriteManifest(manifest, Updated(recorded, rows));
         } catch (const IoError& error) {
             fail("FAILED the manifest " + shown(manifest) + ": " + utf8(error.what()));
         }
@@ -201,7 +325,13 @@ struct MakeRun {
             for (const auto& [group, state] : common) n += state == wanted;
             return n;
         };
-        std::fprintf(out, "Documents made: %zu of %zu\n", rows.size(), cadets.size());
+        std::fprintf(out, "Documents made: %zu of %zu\n", made, cadets.size());
+        if (renamed > 0) {
+            std::fprintf(out,
+                         "Made under their name with the place added, since another cadet's "
+                         "document has their usual name: %zu\n",
+                         renamed);
+        }
         std::fprintf(out, "Common documents: %d made, %d kept\n", count(CommonState::Made),
                      count(CommonState::Kept));
         if (!libreOffice.empty())
@@ -232,9 +362,19 @@ int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, bo
         std::fprintf(out, "orvenda-batch (Orvenda) %s\n", ORVENDA_VERSION);
         return kExitOk;
     }
+    if (options.command == Command::RosterImport)
+        return importRoster(options, out, err);
+    const std::optional<std::string> roster = loadRoster(options, err);
+    if (!roster)
+        return kExitNotStarted;
+    if (options.command == Command::RosterExport)
+        return exportRoster(options, out, err);
     int code = kExitOk;
     if (options.command == Command::Check) {
-        code = printChecks(RunChecks(), out, false) ? kExitOk : kExitNotStarted;
+        std::vector<CheckResult> results = RunChecks();
+        numbering::ScanOccupancy();
+        for (CheckResult& result : RosterChecks(*roster)) results.push_back(std::move(result));
+        code = printChecks(results, out, false) ? kExitOk : kExitNotStarted;
     } else {
         code = MakeRun{options, out, err, errIsTerminal}.run();
     }

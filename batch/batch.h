@@ -5,8 +5,9 @@
 // once per group folder, never replaced), optionally with PDFs, and writes a record of
 // who got which variant. See options.h for the command line.
 //
-// Needs the roster filled (cursanto_::StartBuiltIn) and the automation runtime
-// installed; reads the assignment table itself, and never writes it.
+// Fills the roster itself (--roster, else as the generator's start does) and reads the
+// assignment table itself, never writing it; needs the automation runtime installed.
+// `roster import` stores a roster as the roster editor does.
 
 #include <cstdio>
 #include <string>

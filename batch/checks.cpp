@@ -1,15 +1,18 @@
 #include "checks.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <random>
 #include <system_error>
 
+#include "batch/roll.h"
 #include "batch/texts.h"
 #include "common/automation.h"
 #include "common/io_error.h"
 #include "common/record_file.h"
 #include "generator/assignment_files.h"
+#include "generator/numbering.h"
 #include "platform/runtime/paths.h"
 #include "table_editor/tapes.h"
 
@@ -103,15 +106,32 @@ CheckResult checkTable() {
                                 std::to_string(kTableSize) + " expected (30 records of 303)";
     if (size < kTableSize)
         return {false, name + " is short: " + records};
-    if (size > kTableSize)
-        return {false, name + " is long: " + records};
     // Read as the generator reads it, which also opens it for writing.
     try {
         tapes::LoadTable();
     } catch (const IoError& error) {
         return {false, name + " cannot be read as the generator reads it: " + utf8(error.what())};
     }
+    if (size > kTableSize)
+        return {true, name + " is long: " + records + "; the first 30 are used", true};
     return {true, name + " holds 30 records"};
+}
+
+// Variants with all three texts empty: the documents of their cadets would be blank.
+std::optional<CheckResult> checkEmptyVariants() {
+    std::vector<int> empty;
+    for (int k = 1; k <= 30; ++k) {
+        if (tapes::GetObjekt(k).empty() && tapes::GetRegulator(k).empty() &&
+            tapes::GetVelichiny(k).empty())
+            empty.push_back(k);
+    }
+    if (empty.empty())
+        return std::nullopt;
+    const bool one = empty.size() == 1;
+    return CheckResult{true,
+                       std::string(one ? "variant " : "variants ") + NumberRanges(empty) +
+                           (one ? " is" : " are") + " empty in the table file",
+                       true};
 }
 
 // Whether a file can be made in `folder`: a probe file is made and removed again.
@@ -154,7 +174,60 @@ std::vector<CheckResult> RunChecks() {
     checkTemplate(1, results);
     checkTemplate(2, results);
     results.push_back(checkTable());
+    if (results.back().ok) {
+        if (std::optional<CheckResult> empty = checkEmptyVariants())
+            results.push_back(std::move(*empty));
+    }
     results.push_back(checkOutputRoot());
+    return results;
+}
+
+std::string NumberRanges(const std::vector<int>& numbers) {
+    std::string list;
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+        list += (list.empty() ? "" : ", ") + std::to_string(numbers[i]);
+        if (j > i)
+            list += (j == i + 1 ? ", " : "–") + std::to_string(numbers[j]);
+        i = j + 1;
+    }
+    return list;
+}
+
+std::vector<CheckResult> RosterChecks(const std::string& source) {
+    std::vector<CheckResult> results;
+    std::vector<Cadet> cadets;
+    std::string offered;
+    const std::vector<std::uint8_t> groups = OfferedGroups();
+    for (const std::uint8_t g : groups) {
+        offered += (offered.empty() ? "" : ", ") + utf8(numbering::GroupName(g));
+        for (Cadet& cadet : CadetsOf(g)) cadets.push_back(std::move(cadet));
+    }
+    results.push_back({true, "roster (" + source + "): groups offered " + offered + "; " +
+                                 std::to_string(cadets.size()) + " cadets"});
+    PlanFiles(cadets);
+    // One warning per file two or more would share: whose usual file it is, and who else.
+    std::map<std::pair<int, int>, std::vector<int>> sharing;  // (group, place) -> places
+    for (const Cadet& cadet : cadets) {
+        if (cadet.renamed)
+            sharing[{cadet.sharesWithGroup, cadet.sharesWithPlace}].push_back(cadet.place);
+    }
+    for (const auto& [first, places] : sharing) {
+        const auto [g, p] = first;
+        const std::uint8_t group = static_cast<std::uint8_t>(g);
+        const std::string file =
+            p == 0 ? assignment_files::CommonFile(group)
+                   : assignment_files::IndividualFile(group, static_cast<std::uint8_t>(p));
+        std::string whose = p == 0 ? "the group's common document" : "place " + std::to_string(p);
+        const std::string others = NumberRanges(places);
+        results.push_back({true,
+                           "group " + utf8(numbering::GroupName(group)) + ": " + whose +
+                               " and place" + (places.size() == 1 ? " " : "s ") + others +
+                               " would share the file " + shown(runtime::hostPath(file)) +
+                               "; make adds the place to the later names",
+                           true});
+    }
     return results;
 }
 

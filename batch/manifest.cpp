@@ -4,8 +4,19 @@
 #include <cstdio>
 #include <ctime>
 
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "batch/csv.h"
 #include "common/cp1251.h"
+#include "common/file_api.h"
 #include "common/record_file.h"
+#include "generator/assignment_files.h"
+#include "generator/nagruzka.h"
+#include "platform/runtime/paths.h"
+#include "roster_editor/cursanto_.h"
+#include "table_editor/tapes.h"
 
 namespace orv::batch {
 namespace {
@@ -25,41 +36,31 @@ long secondsOf(const std::tm& t) {
            t.tm_min * 60L + t.tm_sec;
 }
 
-std::string field(const std::string& windows1251, bool guardFormula) {
-    std::string text = cp1251::toUtf8(windows1251);
-    if (guardFormula && !text.empty() &&
-        std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos)
-        text = "'" + text;
-    // A control character stays as it is, as data, inside quotes.
-    const bool control = std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7f;
-    });
-    const bool quote = control || text.find_first_of(";\"") != std::string::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quote)
-        return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
+const char* const kHeader[] = {"Группа",         "Вариант",
+                               "Фамилия",        "Объект регулирования",
+                               "Тип регулятора", "Регулируемые величины",
+                               "Нагрузка, %",    "Документ",
+                               "Создан",         "Ошибка"};
+constexpr std::size_t kOlderColumns = 9;
+constexpr std::size_t kColumns = std::size(kHeader);
+
+std::string fromField(const std::string& utf8) {
+    return cp1251::fromUtf8(UnguardedField(utf8));
 }
 
 }  // namespace
 
 std::string ManifestText(const std::vector<ManifestRow>& rows) {
     std::string text = "\xEF\xBB\xBF";
-    text +=
-        "Группа;Вариант;Фамилия;Объект регулирования;Тип регулятора;"
-        "Регулируемые величины;Нагрузка, %;Документ;Создан\r\n";
+    for (std::size_t i = 0; i < kColumns; ++i) text += (i > 0 ? ";" : "") + std::string(kHeader[i]);
+    text += "\r\n";
     for (const ManifestRow& row : rows) {
         const std::string fields[] = {
-            field(row.group, true),  std::to_string(row.place),  field(row.surname, true),
-            field(row.objekt, true), field(row.regulator, true), field(row.velichiny, true),
-            field(row.load, false),  field(row.document, true),  field(row.madeAt, false),
+            CsvField(row.group, true),     std::to_string(row.place),
+            CsvField(row.surname, true),   CsvField(row.objekt, true),
+            CsvField(row.regulator, true), CsvField(row.velichiny, true),
+            CsvField(row.load, false),     CsvField(row.document, true),
+            CsvField(row.madeAt, false),   CsvField(row.failure, true),
         };
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             if (i > 0)
@@ -69,6 +70,114 @@ std::string ManifestText(const std::vector<ManifestRow>& rows) {
         text += "\r\n";
     }
     return text;
+}
+
+std::vector<ManifestRow> ReadManifestText(std::string_view bytes) {
+    if (!bytes.starts_with("\xEF\xBB\xBF"))
+        throw ManifestError("it does not begin as a manifest does (UTF-8 with a byte-order mark)");
+    std::vector<CsvRecord> records;
+    try {
+        records = ReadCsv(bytes.substr(3), ';');
+    } catch (const CsvError& error) {
+        throw ManifestError(error.what());
+    }
+    const auto headerHolds = [&](const std::vector<std::string>& fields) {
+        if (fields.size() != kColumns && fields.size() != kOlderColumns)
+            return false;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (fields[i] != kHeader[i])
+                return false;
+        }
+        return true;
+    };
+    if (records.empty() || !headerHolds(records[0].fields))
+        throw ManifestError("line 1: its header is not the manifest's");
+    const std::size_t columns = records[0].fields.size();
+    std::vector<ManifestRow> rows;
+    for (std::size_t k = 1; k < records.size(); ++k) {
+        const std::vector<std::string>& f = records[k].fields;
+        if (f.size() != columns) {
+            throw ManifestError("line " + std::to_string(records[k].line) + ": " +
+                                std::to_string(f.size()) + " fields, " + std::to_string(columns) +
+                                " expected");
+        }
+        ManifestRow row;
+        row.group = fromField(f[0]);
+        try {
+            row.place = std::stoi(f[1]);
+        } catch (const std::exception&) {
+            throw ManifestError("line " + std::to_string(records[k].line) + ": the variant \"" +
+                                f[1] + "\" is not a number");
+        }
+        row.surname = fromField(f[2]);
+        row.objekt = fromField(f[3]);
+        row.regulator = fromField(f[4]);
+        row.velichiny = fromField(f[5]);
+        row.load = cp1251::fromUtf8(f[6]);
+        row.document = fromField(f[7]);
+        row.madeAt = cp1251::fromUtf8(f[8]);
+        if (columns == kColumns)
+            row.failure = fromField(f[9]);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<ManifestRow> ReadManifest(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return {};
+    FileApi& api = FileApi::current();
+    std::FILE* stream = api.open(file, "rb");
+    if (stream == nullptr)
+        throw ManifestError(std::string("it cannot be read: ") + std::strerror(errno));
+    std::string bytes;
+    char buffer[8192];
+    std::size_t got = 0;
+    while ((got = api.read(buffer, sizeof buffer, stream)) > 0) bytes.append(buffer, got);
+    const bool failed = std::ferror(stream) != 0;
+    const int error = errno;
+    api.close(stream);
+    if (failed)
+        throw ManifestError(std::string("it cannot be read: ") + std::strerror(error));
+    return ReadManifestText(bytes);
+}
+
+std::vector<ManifestRow> Updated(std::vector<ManifestRow> rows,
+                                 const std::vector<ManifestRow>& served) {
+    for (const ManifestRow& row : served) {
+        const auto same = std::find_if(rows.begin(), rows.end(),
+                                       [&](const ManifestRow& r) { return r.sameCadet(row); });
+        if (same != rows.end()) {
+            *same = row;
+        } else {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+void UpdateManifest(const std::filesystem::path& file, const std::vector<ManifestRow>& served) {
+    WriteManifest(file, Updated(ReadManifest(file), served));
+}
+
+ManifestRow RowFor(std::uint8_t g, std::uint8_t p, const std::string& dosPath,
+                   const std::string& failure) {
+    const std::string root = assignment_files::OutputRoot() + "\\";
+    return {cursanto_::GroupName(g),
+            p,
+            cursanto_::Surname(g, p),
+            tapes::GetObjekt(p),
+            tapes::GetRegulator(p),
+            tapes::GetVelichiny(p),
+            nagruzka::GroupLoad(g),
+            dosPath.starts_with(root) ? dosPath.substr(root.size()) : dosPath,
+            IsoTime(std::chrono::system_clock::now()),
+            failure};
+}
+
+std::filesystem::path DefaultManifest() {
+    return runtime::hostPath(assignment_files::OutputRoot() + "\\manifest.csv");
 }
 
 void WriteManifest(const std::filesystem::path& file, const std::vector<ManifestRow>& rows) {

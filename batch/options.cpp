@@ -5,25 +5,40 @@
 namespace orv::batch {
 
 const char* const kUsage =
-    "Usage: orvenda-batch check\n"
+    "Usage: orvenda-batch check [--roster FILE]\n"
     "       orvenda-batch make [--group GROUP]... [--pdf] [--manifest FILE] [--dry-run]\n"
+    "                          [--roster FILE]\n"
+    "       orvenda-batch roster import FILE.csv\n"
+    "       orvenda-batch roster export FILE.csv [--roster FILE]\n"
     "\n"
     "Makes the assignment generator's documents for whole groups at once: for each\n"
     "cadet his individual assignment, and his group's common assignment where the\n"
     "group folder has none yet, exactly as a pick in the generator makes them.\n"
     "\n"
     "Commands:\n"
-    "  check               check the templates, the assignment table and the output\n"
-    "                      folder; one line per check, nothing is changed\n"
+    "  check               check the templates, the assignment table, the output\n"
+    "                      folder and the roster; one line per check, nothing is\n"
+    "                      changed\n"
     "  make                run the checks, then make the documents\n"
+    "  roster import FILE  take the roster from a spreadsheet's CSV file (columns:\n"
+    "                      group name, place, surname; UTF-8 or Windows-1251; \";\",\n"
+    "                      \",\" or tab between fields; a header row allowed) and store\n"
+    "                      it as the roster editor does: its working file and the\n"
+    "                      exported text_fam.pas the generator reads at its start\n"
+    "  roster export FILE  write the roster in use as such a CSV file\n"
     "\n"
-    "Options of make:\n"
-    "  -g, --group GROUP   only this group (by its name); may be given again;\n"
-    "                      default: every group the generator offers\n"
-    "      --pdf           also a PDF beside every document made (needs LibreOffice)\n"
-    "  -m, --manifest FILE where to write the record of who got which variant\n"
-    "                      (default: manifest.csv in c:\\Орвенда5-2006\\)\n"
-    "  -n, --dry-run       list what would be written, write nothing\n"
+    "Options:\n"
+    "  -r, --roster FILE   the roster to use: an exported text_fam.pas, a working\n"
+    "                      file curso.ASM or a CSV file; default: text_fam.pas in\n"
+    "                      the working folder if there is one, as the generator\n"
+    "                      does, else the roster built into the program\n"
+    "  -g, --group GROUP   make: only this group (its name, or its number 1-6); may\n"
+    "                      be given again; default: every group the generator offers\n"
+    "      --pdf           make: also a PDF beside every document made (needs LibreOffice)\n"
+    "  -m, --manifest FILE make: the record of who got which variant, updated for\n"
+    "                      the cadets made (default: manifest.csv in\n"
+    "                      c:\\Орвенда5-2006\\, which the generator's picks update too)\n"
+    "  -n, --dry-run       make: list what would be written, write nothing\n"
     "\n"
     "  -h, --help          show this help and exit\n"
     "      --version       show the version and exit\n"
@@ -41,8 +56,8 @@ struct OptionRule {
 };
 
 constexpr OptionRule kOptions[] = {
-    {"help", 'h', false}, {"version", 0, false},   {"group", 'g', true},
-    {"pdf", 0, false},    {"manifest", 'm', true}, {"dry-run", 'n', false},
+    {"help", 'h', false},    {"version", 0, false},   {"group", 'g', true},  {"pdf", 0, false},
+    {"manifest", 'm', true}, {"dry-run", 'n', false}, {"roster", 'r', true},
 };
 
 const OptionRule* findLong(std::string_view name) {
@@ -77,13 +92,40 @@ void apply(Options& options, const OptionRule& rule, const std::string& value) {
         options.manifest = value;
     } else if (name == "dry-run") {
         options.dryRun = true;
+    } else if (name == "roster") {
+        if (value.empty())
+            throw UsageError("--roster needs a file name");
+        options.roster = value;
     }
 }
 
-void setCommand(Options& options, const std::string& word) {
+// The words that are no options, in order: the command, and the roster command's
+// action and file.
+void setCommand(Options& options, const std::string& word, bool& rosterPending) {
+    if (rosterPending) {
+        rosterPending = false;
+        if (word == "import") {
+            options.command = Command::RosterImport;
+        } else if (word == "export") {
+            options.command = Command::RosterExport;
+        } else {
+            throw UsageError("unknown roster command '" + word + "': import or export");
+        }
+        return;
+    }
+    const bool rosterCommand =
+        options.command == Command::RosterImport || options.command == Command::RosterExport;
+    if (rosterCommand && options.csvFile.empty()) {
+        if (word.empty())
+            throw UsageError("the roster file's name is empty");
+        options.csvFile = word;
+        return;
+    }
     if (options.command != Command::None)
         throw UsageError("unexpected argument '" + word + "'");
-    if (word == "check") {
+    if (word == "roster") {
+        rosterPending = true;
+    } else if (word == "check") {
         options.command = Command::Check;
     } else if (word == "make") {
         options.command = Command::Make;
@@ -97,10 +139,11 @@ void setCommand(Options& options, const std::string& word) {
 Options ParseCommandLine(const std::vector<std::string>& args) {
     Options options;
     bool optionsEnded = false;
+    bool rosterPending = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
         if (optionsEnded || word.size() < 2 || word[0] != '-') {
-            setCommand(options, word);
+            setCommand(options, word, rosterPending);
             continue;
         }
         if (word == "--") {
@@ -142,12 +185,24 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (options.help || options.version)
         return options;
+    if (rosterPending)
+        throw UsageError("roster needs import or export");
     if (options.command == Command::None)
-        throw UsageError("no command given: check or make");
-    if (options.command == Command::Check &&
-        (!options.groups.empty() || options.pdf || options.dryRun || !options.manifest.empty())) {
+        throw UsageError("no command given: check, make or roster");
+    const bool makeOptions =
+        !options.groups.empty() || options.pdf || options.dryRun || !options.manifest.empty();
+    if (options.command == Command::Check && makeOptions) {
         throw UsageError(
-            "check takes no options; --group, --pdf, --manifest and --dry-run are make's");
+            "check takes no options but --roster; --group, --pdf, --manifest and --dry-run are "
+            "make's");
+    }
+    if (options.command == Command::RosterImport || options.command == Command::RosterExport) {
+        if (options.csvFile.empty())
+            throw UsageError("roster import and roster export need a CSV file");
+        if (makeOptions)
+            throw UsageError("--group, --pdf, --manifest and --dry-run are make's");
+        if (options.command == Command::RosterImport && !options.roster.empty())
+            throw UsageError("roster import takes no --roster: its CSV file is the roster");
     }
     return options;
 }

@@ -8,13 +8,10 @@
 #include "batch/batch.h"
 #include "platform/automation/platform_automation.h"
 #include "platform/runtime/process.h"
-#include "roster_editor/cursanto_.h"
 
 int main(int argc, char** argv) {
     using namespace orv;
     ole::installPlatformAutomation();
-    // The generator's roster module start: the built-in roster.
-    cursanto_::StartBuiltIn();
     const std::vector<std::string> args = runtime::programArguments(argc, argv);
     return batch::Run(args, stdout, stderr, runtime::isTerminal(stderr));
 }

@@ -1,6 +1,7 @@
 // The assignment generator Orvenda_5a: after the splash the user picks a group and a
 // cadet, and the generator makes his individual assignment and his group's common one.
 
+#include "common/cp1251.h"
 #include "generator/R_vib.h"
 #include "generator/_ETIC.h"
 #include "generator/common_assignment.h"
@@ -9,6 +10,7 @@
 #include "generator/reestr_.h"
 #include "installation/pictures/assets.h"
 #include "platform/automation/platform_automation.h"
+#include "platform/runtime/message_box.h"
 #include "platform/runtime/modules.h"
 #include "platform/ui/application.h"
 #include "roster_editor/cursanto_.h"
@@ -20,6 +22,16 @@ int main(int argc, char** argv) {
     ui::Application application(argc, argv);
     application.SetIcon(assets::picture(assets::GeneratorIcon));
     ole::installPlatformAutomation();
+    // The roster the roster editor exported for us, before any module starts: a unit
+    // that does not read ends the program here, with nothing shown or written.
+    try {
+        cursanto_::ReadExportedRoster();
+    } catch (const text_fam_unit::UnitError& error) {
+        runtime::showMessageBox(application.Title(),
+                                cp1251::fromUtf8(text_fam_unit::unreadableUnitMessage(error)),
+                                runtime::BoxIcon::Stop);
+        return 1;
+    }
 
     // Start code in this order, end code in the reverse one: the Word references go
     // first, then the table, then "zadan" and "pecats".

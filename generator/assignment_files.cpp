@@ -45,6 +45,12 @@ std::string IndividualFile(std::uint8_t g, std::uint8_t p) {
            runtime::fileNameForPlatform(SafeFileName(cursanto_::Surname(g, p)) + ".doc");
 }
 
+std::string IndividualFileWithPlace(std::uint8_t g, std::uint8_t p) {
+    return GroupFolder(g) + "\\" +
+           runtime::fileNameForPlatform(SafeFileName(cursanto_::Surname(g, p)) + " (" +
+                                        std::to_string(p) + ").doc");
+}
+
 std::string CommonFile(std::uint8_t g) {
     static const std::string kName = cp1251::fromUtf8("\\Общее Задание.doc");
     return GroupFolder(g) + kName;

@@ -33,6 +33,10 @@ std::string GroupFolder(std::uint8_t g);
 // <group folder>\<surname made safe>.doc, fit for the platform as a whole.
 std::string IndividualFile(std::uint8_t g, std::uint8_t p);
 
+// The same with the cadet's place added, "<surname> (<p>).doc": where two cadets'
+// documents would share one file, every one after the first goes here.
+std::string IndividualFileWithPlace(std::uint8_t g, std::uint8_t p);
+
 // The common assignment of group g: <group folder>\Общее Задание.doc
 std::string CommonFile(std::uint8_t g);
 

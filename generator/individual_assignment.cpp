@@ -61,17 +61,18 @@ void MakeIndividualAssignment() {
     Word.get("activeDocument").call("saveas", {fileName});
 }
 
-std::string MakeUnseen(std::uint8_t g, std::uint8_t p) {
+std::string MakeUnseen(std::uint8_t g, std::uint8_t p, const std::string& fileName) {
     Word = ole::ConnectWord();
     // Saved and closed through the reference the word processor gave for it: a
     // document the user activates in a running word processor meanwhile is not touched.
     const ole::AutoObject document = OpenTemplate();
     try {
         FillBookmarks(g, p);
-        const std::string fileName = PrepareFile(g, p);
-        document.call("saveas", {fileName});
+        const std::string usual = PrepareFile(g, p);
+        const std::string savedAs = fileName.empty() ? usual : fileName;
+        document.call("saveas", {savedAs});
         document.call("Close", {0});  // wdDoNotSaveChanges: it was just saved
-        return fileName;
+        return savedAs;
     } catch (const ole::OleError&) {
         try {
             document.call("Close", {0});

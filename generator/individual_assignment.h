@@ -26,8 +26,9 @@ void MakeIndividualAssignment();
 
 // The batch's document for the cadet at place p of group g: saved and closed, never
 // shown; a document whose filling or saving failed is closed unsaved before the error
-// goes on. Returns the DOS path it was saved under.
-std::string MakeUnseen(std::uint8_t g, std::uint8_t p);
+// goes on. Returns the DOS path it was saved under: `fileName` when given, else the
+// cadet's usual one (assignment_files::IndividualFile).
+std::string MakeUnseen(std::uint8_t g, std::uint8_t p, const std::string& fileName = {});
 
 void ReleaseWord();
 

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "common/short_string.h"
+#include "roster_editor/text_fam_unit.h"
 
 namespace orv::cursanto_ {
 
@@ -25,6 +26,8 @@ inline constexpr int kPlaces = 30;
 struct grupa_ {
     ShortString<5> nazv;
     std::array<ShortString<40>, kPlaces> fam;
+
+    bool operator==(const grupa_&) const = default;
 };
 static_assert(sizeof(grupa_) == 1236);
 
@@ -35,10 +38,22 @@ extern std::array<grupa_, kGroups> Roster;
 std::string EmptySlotMarker();
 
 void CopyBuiltInRoster();
+// Working roster := `tables`, cut as the built-in roster is copied.
+void CopyRoster(const text_fam_unit::RosterTables& tables);
 std::string GroupName(std::uint8_t g);
 std::string Surname(std::uint8_t g, std::uint8_t p);
 
-// Generator's module start: the built-in roster.
+// Where the roster editor exports the unit for the generator and the batch: the
+// current folder, which the launchers make the same for all three programs.
+inline constexpr const char* kExportedUnit = "text_fam.pas";
+
+// Reads the unit exported into the current folder, if there is one, as the roster the
+// generator starts from. Runs before any module starts, so that a unit that does not
+// read ends the program before anything is shown or written: throws
+// text_fam_unit::UnitError. Returns whether a unit was there.
+bool ReadExportedRoster();
+
+// Generator's module start: the roster ReadExportedRoster found, else the built-in one.
 void StartBuiltIn();
 
 // --- roster editor only (cursanto_file.cpp) ---

@@ -1,10 +1,14 @@
 #include "text_fam_unit.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "common/cp1251.h"
+#include "common/file_api.h"
 #include "roster_editor/cursanto_.h"
 
 namespace orv::text_fam_unit {
@@ -110,7 +114,7 @@ public:
 
 private:
     [[noreturn]] void fail(int line, const std::string& what) const {
-        throw UnitError(fileName_ + ":" + std::to_string(line) + ": " + what);
+        throw UnitError(fileName_, line, what);
     }
 
     std::string_view nextLine(int line) {
@@ -250,7 +254,58 @@ std::string entryInitializer(std::size_t capacity, const std::string& text) {
            std::to_string(text.size()) + "),  // \"" + commentText(text) + "\"\n";
 }
 
+std::string pathText(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// The whole file through FileApi; nothing when it is not there.
+std::optional<std::string> readWhole(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return std::nullopt;
+    FileApi& api = FileApi::current();
+    std::FILE* file = api.open(path, "rb");
+    if (file == nullptr)
+        throw UnitError(pathText(path), 0, std::strerror(errno));
+    std::string bytes;
+    char buffer[8192];
+    std::size_t got = 0;
+    while ((got = api.read(buffer, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    api.close(file);
+    if (failed)
+        throw UnitError(pathText(path), 0, std::strerror(error));
+    return bytes;
+}
+
 }  // namespace
+
+UnitError::UnitError(std::string file, int line, std::string reason)
+    : std::runtime_error(file + ":" + (line > 0 ? std::to_string(line) + ": " : " ") + reason),
+      file_(std::move(file)),
+      line_(line),
+      reason_(std::move(reason)) {}
+
+std::optional<RosterTables> readUnitFile(const std::filesystem::path& path) {
+    const std::optional<std::string> bytes = readWhole(path);
+    if (!bytes)
+        return std::nullopt;
+    return parseUnit(*bytes, pathText(path));
+}
+
+std::string unreadableUnitMessage(const UnitError& error) {
+    std::string text = "The roster exported by the roster editor cannot be read.\n";
+    text += "File: " + error.file() + "\n";
+    if (error.line() > 0)
+        text += "Line " + std::to_string(error.line()) + ": ";
+    text += error.reason() + "\n";
+    text +=
+        "Nothing was changed. Export the roster again from the roster editor, or remove the "
+        "file to use the roster built into the program.";
+    return text;
+}
 
 RosterTables parseUnit(std::string_view bytes, const std::string& fileName) {
     return Parser(bytes, fileName).run();

@@ -61,6 +61,10 @@ std::filesystem::path machinePath(const std::filesystem::path& machine, std::str
 std::string fileNameForPlatform(std::string_view name);
 std::string windowsFileName(std::string_view name);
 
+// The key by which this platform's file system tells two DOS paths apart: on Windows
+// case-blind (the system's own case folding), elsewhere the path itself.
+std::string fileNameKey(std::string_view dosPath);
+
 // Creates the folder and every missing parent; false when it could not.
 bool forceDirectories(std::string_view dosPath);
 

@@ -81,4 +81,8 @@ std::string fileNameForPlatform(std::string_view name) {
     return std::string(name);
 }
 
+std::string fileNameKey(std::string_view dosPath) {
+    return std::string(dosPath);
+}
+
 }  // namespace orv::runtime

@@ -43,4 +43,11 @@ std::string fileNameForPlatform(std::string_view name) {
     return windowsFileName(name);
 }
 
+std::string fileNameKey(std::string_view dosPath) {
+    std::u16string wide = cp1251::toUtf16(dosPath);
+    if (!wide.empty())
+        CharUpperBuffW(reinterpret_cast<wchar_t*>(wide.data()), static_cast<DWORD>(wide.size()));
+    return cp1251::fromUtf16(wide);
+}
+
 }  // namespace orv::runtime

@@ -38,8 +38,27 @@ TEST_F(BatchProgram, CheckPassesOnAFreshInstallAndChangesNothing) {
     const auto before = snapshot(ws.root());
     const Result result = run({"check"});
     EXPECT_EQ(result.code, 0) << result.output;
-    EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 5) << result.output;
+    const auto lines = [&](const std::string& start) {
+        int n = 0;
+        for (std::size_t at = 0; at < result.output.size(); at = result.output.find('\n', at) + 1) {
+            n += result.output.compare(at, start.size(), start) == 0;
+            if (result.output.find('\n', at) == std::string::npos)
+                break;
+        }
+        return n;
+    };
+    // The five checks and the roster; the filler groups' documents would share a file.
+    EXPECT_EQ(lines("ok   "), 6) << result.output;
+    EXPECT_EQ(lines("warn "), 2) << result.output;
+    EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 8) << result.output;
     EXPECT_EQ(result.output.find("FAIL"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("ok   roster (built into the program): groups offered 251, 252, "
+                                 "253, 254, 255, 256; 167 cadets\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("warn group 255: place 1 and places 2–30 would share the file "),
+              std::string::npos)
+        << result.output;
     EXPECT_EQ(snapshot(ws.root()), before);
 }
 
@@ -47,6 +66,7 @@ TEST_F(BatchProgram, CheckReportsEachDamageAndChangesNothing) {
     struct Case {
         const char* damage;
         std::vector<const char*> says;
+        int code = 1;
     };
     const Case cases[] = {
         {"template 1 missing",
@@ -54,7 +74,9 @@ TEST_F(BatchProgram, CheckReportsEachDamageAndChangesNothing) {
         {"a bookmark deleted", {"FAIL template 1 lacks the bookmarks nagruzka, nact_par"}},
         {"template 2 not a document", {"FAIL template 2 (", ") does not open: "}},
         {"table short", {"FAIL table file (", ") is short: holds 9089 bytes, 9090 expected"}},
-        {"table long", {") is long: holds 9091 bytes"}},
+        // Read as the generator reads it, the first thirty records: a warning.
+        {"table long", {"warn table file (", ") is long: holds 9091 bytes"}, 0},
+        {"variants empty", {"warn variants 18–30 are empty in the table file"}, 0},
         {"table missing", {"FAIL table file (", ") is missing"}},
         // Windows: a file in the way. No folder refuses Wine run by root (as in CI): it
         // keeps no access lists, and a folder's read-only attribute refuses no writes.
@@ -82,6 +104,8 @@ TEST_F(BatchProgram, CheckReportsEachDamageAndChangesNothing) {
             test::writeFile(table(), sample.substr(0, 9089));
         } else if (damage == "table long") {
             test::writeFile(table(), sample + "x");
+        } else if (damage == "variants empty") {
+            test::writeFile(table(), sample.substr(0, 17 * 303) + std::string(13 * 303, '\0'));
         } else if (damage == "table missing") {
             fs::remove(table());
         } else if (damage == "root unwritable" && test::kWindows) {
@@ -105,7 +129,7 @@ TEST_F(BatchProgram, CheckReportsEachDamageAndChangesNothing) {
         } else {
             result = run({"check"});
         }
-        EXPECT_EQ(result.code, 1) << result.output;
+        EXPECT_EQ(result.code, c.code) << result.output;
         for (const char* line : c.says)
             EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n" << result.output;
         EXPECT_EQ(snapshot(ws.root()), before);
@@ -189,18 +213,17 @@ TEST_F(BatchProgram, DocumentsAreThePicksAndTheManifestSaysWhoGotWhat) {
     for (std::size_t k = 0; k < cadets.size(); ++k) {
         const Cadet& cadet = cadets[k];
         const std::vector<std::string>& row = rows[k + 1];
-        ASSERT_EQ(row.size(), 9u);
+        ASSERT_EQ(row.size(), 10u);
         const std::string relative =
             cp1251::toUtf8(assignment_files::IndividualFile(1, cadet.place))
                 .substr(cp1251::toUtf8(assignment_files::OutputRoot()).size() + 1);
-        EXPECT_EQ(std::vector<std::string>(row.begin(), row.end() - 1),
-                  (std::vector<std::string>{groupName(1), std::to_string(cadet.place),
-                                            cp1251::toUtf8(cadet.surname),
-                                            cp1251::toUtf8(tapes::GetObjekt(cadet.place)),
-                                            cp1251::toUtf8(tapes::GetRegulator(cadet.place)),
-                                            cp1251::toUtf8(tapes::GetVelichiny(cadet.place)),
-                                            nagruzka::GroupLoad(1), relative}));
-        EXPECT_TRUE(std::regex_match(row.back(), iso)) << row.back();
+        EXPECT_EQ(row, (std::vector<std::string>{groupName(1), std::to_string(cadet.place),
+                                                 cp1251::toUtf8(cadet.surname),
+                                                 cp1251::toUtf8(tapes::GetObjekt(cadet.place)),
+                                                 cp1251::toUtf8(tapes::GetRegulator(cadet.place)),
+                                                 cp1251::toUtf8(tapes::GetVelichiny(cadet.place)),
+                                                 nagruzka::GroupLoad(1), relative, row[8], ""}));
+        EXPECT_TRUE(std::regex_match(row[8], iso)) << row[8];
     }
 
     // Run again: the common document is kept, byte for byte.
@@ -232,8 +255,19 @@ TEST_F(BatchProgram, ARefusedSaveFailsThatCadetAlone) {
         }
     }
     EXPECT_TRUE(fs::is_regular_file(host(assignment_files::CommonFile(2))));
+    // The header, everyone, and for him why his document is not there.
     const auto rows = test::readCsv(test::readFile(outputRoot() / "manifest.csv").substr(3), ';');
-    EXPECT_EQ(rows.size(), cadets.size());  // the header, and everyone but him
+    ASSERT_EQ(rows.size(), cadets.size() + 1);
+    int failed = 0;
+    for (const auto& row : rows) {
+        if (row[1] == std::to_string(refused.place)) {
+            ++failed;
+            EXPECT_NE(row[9].find("Cannot save the document as"), std::string::npos) << row[9];
+        } else {
+            EXPECT_EQ(row[9], row[0] == "Группа" ? "Ошибка" : "");
+        }
+    }
+    EXPECT_EQ(failed, 1);
 }
 
 TEST_F(BatchProgram, PdfsNeedLibreOfficeOnThePath) {

@@ -61,7 +61,8 @@ TEST(TerminalText, ProgressAndNotesEscapeASurname) {
 
 TEST(TerminalText, TheManifestKeepsControlCharactersQuoted) {
     const std::string surname = test::cp("\x1b[2JЖуков");
-    const ManifestRow row{test::cp("251"), 1, surname, "a\x7f", "", "", "50", "251\\x.doc", "t"};
+    const ManifestRow row{test::cp("251"), 1,   surname, "a\x7f", "", "", "50",
+                          "251\\x.doc",    "t", ""};
     const std::string text = ManifestText({row});
     EXPECT_NE(text.find(";\"\x1b[2J" + std::string("Жуков") + "\";\"a\x7f\";"), std::string::npos)
         << text;

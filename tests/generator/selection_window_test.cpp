@@ -256,6 +256,45 @@ TEST_F(SelectionWindowTest, APickMakesBothDocumentsAndShowsTheWindowAgain) {
     EXPECT_TRUE(window->Visible());
 }
 
+// The roster the roster editor exported into the working folder, read at start: its
+// names and occupancy in the grids, and a pick in its renamed group's own folder,
+// recorded in the manifest.
+TEST_F(SelectionWindowTest, ShowsTheRosterExportedIntoTheWorkingFolder) {
+    orv::test::loadTable(orv::test::numberedVariants());
+    std::string unit = orv::test::readFile(ORVENDA_DEFAULT_ROSTER_UNIT);
+    const auto replaceLine = [&](int number, const std::string& text) {
+        std::size_t at = 0;
+        for (int k = 1; k < number; ++k) at = unit.find("\r\n", at) + 2;
+        unit.replace(at, unit.find("\r\n", at) - at, text);
+    };
+    replaceLine(189, cp("'ВИ-52',"));                             // name of group 2
+    replaceLine(37, cp("('Д''Артаньян Ш.',"));                    // group 2, place 1
+    replaceLine(97, "('" + cursanto_::EmptySlotMarker() + "',");  // group 4 absent
+    orv::test::writeFile("text_fam.pas", unit);
+    ASSERT_TRUE(cursanto_::ReadExportedRoster());
+    cursanto_::StartBuiltIn();
+
+    auto* window = create();
+    window->Show();
+    ui::StringGrid* groups = window->StringGrid2;
+    EXPECT_EQ(groups->ColCount(), 3);
+    EXPECT_EQ(groups->Cells(0, 0), "251");
+    EXPECT_EQ(groups->Cells(1, 0), cp("ВИ-52"));
+    EXPECT_EQ(groups->Cells(2, 0), "253");
+    clickGroup(window, 1);
+    EXPECT_EQ(window->StringGrid1->Cells(0, 0), cp("Д'Артаньян Ш."));
+    EXPECT_EQ(window->StringGrid1->RowCount(), 10);  // places 29 and 30 empty, listed
+
+    EXPECT_EQ(boxesOf([&] { clickCadet(window, 0, 0); }), Boxes{});
+    const fs::path root = workspace.machine() / "drive_c" / u8"Орвенда5-2006";
+    EXPECT_TRUE(fs::is_regular_file(root / u8"ВИ-52" / u8"Д'Артаньян Ш..doc"));
+    const std::string manifest = orv::test::readFile(root / "manifest.csv");
+    EXPECT_NE(manifest.find("\r\nВИ-52;1;Д'Артаньян Ш.;объект 1;"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find(";ВИ-52\\Д'Артаньян Ш..doc;"), std::string::npos) << manifest;
+    std::filesystem::remove("text_fam.pas");
+    cursanto_::ReadExportedRoster();
+}
+
 TEST_F(SelectionWindowTest, AFailedPickIsReportedWithTheWindowShownAgain) {
     orv::test::setEnv("ORVENDA_WORD", "absent");
     auto* window = create();

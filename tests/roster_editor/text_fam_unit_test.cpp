@@ -295,5 +295,61 @@ TEST(BuiltInSource, EscapesEveryByteThatCouldBreakTheLiteral) {
     EXPECT_NE(source.find("entry<40>(\"\", 0),"), std::string::npos);
 }
 
+// The generator and the batch read the unit exported into their current folder at start
+// through the same parser: absent, the built-in roster; present, its roster exactly;
+// malformed, an error naming the file and line, and the roster left as it was.
+TEST(ExportedRoster, ReadAtStartInPlaceOfTheBuiltInRoster) {
+    test::TempWorkspace ws;
+    EXPECT_FALSE(cursanto_::ReadExportedRoster());
+    cursanto_::Roster = {};
+    cursanto_::StartBuiltIn();
+    const auto builtIn = cursanto_::Roster;
+    for (std::uint8_t g = 1; g <= 6; ++g)
+        EXPECT_EQ(cursanto_::GroupName(g), text_fam::RIO5[g - 1].str());
+
+    // The roster editor's own export of an edited roster.
+    cursanto_::SetGroupName(2, cp("ВИ-21"));
+    cursanto_::SetSurname(2, 1, cp("Д'Артаньян Ш."));
+    cursanto_::SetSurname(3, 30, std::string(40, 'x'));
+    cursanto_::SetSurname(4, 1, cursanto_::EmptySlotMarker());
+    const auto edited = cursanto_::Roster;
+    write_fam::ExportRosterUnit();
+    cursanto_::Roster = {};
+    ASSERT_TRUE(cursanto_::ReadExportedRoster());
+    cursanto_::StartBuiltIn();
+    for (std::uint8_t g = 1; g <= 6; ++g) {
+        EXPECT_EQ(cursanto_::GroupName(g), edited[g - 1].nazv.str());
+        for (std::uint8_t p = 1; p <= 30; ++p)
+            EXPECT_EQ(cursanto_::Surname(g, p), edited[g - 1].fam[p - 1].str()) << +g << "," << +p;
+    }
+    EXPECT_EQ(cursanto_::GroupName(2), cp("ВИ-21"));
+
+    // One surname too long: the file, its line and what is wrong; nothing read.
+    std::string unit = readFile("text_fam.pas");
+    const std::string longest = "'" + std::string(40, 'x') + "'";
+    unit.replace(unit.find(longest), longest.size(), "'" + std::string(41, 'x') + "'");
+    test::writeFile("text_fam.pas", unit);
+    try {
+        cursanto_::ReadExportedRoster();
+        ADD_FAILURE() << "a 41-character surname was read";
+    } catch (const UnitError& error) {
+        EXPECT_EQ(error.line(), 96);  // group 3, place 30
+        EXPECT_EQ(error.reason(),
+                  "the surname of group 3, place 30 has 41 characters; at most 40 fit");
+        EXPECT_TRUE(error.file().ends_with("text_fam.pas")) << error.file();
+        const std::string message = unreadableUnitMessage(error);
+        EXPECT_NE(message.find("File: " + error.file() + "\n"), std::string::npos) << message;
+        EXPECT_NE(message.find("Line 96: the surname of group 3, place 30 has 41"),
+                  std::string::npos)
+            << message;
+    }
+    // A malformed unit leaves no roster behind for the module start.
+    std::filesystem::remove("text_fam.pas");
+    EXPECT_FALSE(cursanto_::ReadExportedRoster());
+    cursanto_::Roster = {};
+    cursanto_::StartBuiltIn();
+    EXPECT_EQ(cursanto_::Roster, builtIn);
+}
+
 }  // namespace
 }  // namespace orv::text_fam_unit
