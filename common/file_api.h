@@ -65,7 +65,8 @@ public:
     // cannot (the caller then renames).
     virtual int exchange(const std::filesystem::path& a, const std::filesystem::path& b);
     virtual int remove(const std::filesystem::path& path);
-    // Whether the user may write `path`; a file that does not exist counts as writable.
+    // Whether the user may write `path` (for a folder: make files in it); a file that does
+    // not exist counts as writable.
     virtual bool writable(const std::filesystem::path& path);
 
     // What `path` is now; kind Missing when nothing is there. Empty, with errno set, when

@@ -167,6 +167,19 @@ int FileApi::remove(const std::filesystem::path& path) {
     return -1;
 }
 bool FileApi::writable(const std::filesystem::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        // A folder: whether its access list lets this user add a file to it.
+        const HANDLE folder = ::CreateFileW(
+            path.c_str(), FILE_ADD_FILE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (folder == INVALID_HANDLE_VALUE) {
+            errno = errnoFromWin32(::GetLastError());
+            return false;
+        }
+        ::CloseHandle(folder);
+        return true;
+    }
     // Opening an existing file for writing changes nothing and asks for write access
     // (refused for a read-only file, or one another program holds without write sharing).
     const HANDLE probe = ::CreateFileW(path.c_str(), GENERIC_WRITE,

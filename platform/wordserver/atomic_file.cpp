@@ -3,9 +3,42 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/file_api.h"
 #include "common/file_replacement.h"
 
 namespace orv::word {
+namespace {
+
+std::string quotedPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return "\"" + std::string(text.begin(), text.end()) + "\"";
+}
+
+// Why a file could not be made in a folder that is missing or refuses it: a folder that
+// may not be written is not one that does not exist.
+std::string folderRefusal(const std::filesystem::path& file, int error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file, ec);
+    fs::path folder = (ec ? file : absolute).parent_path();
+    if (error == ENOENT || error == ENOTDIR) {
+        // The nearest folder that is there is where the missing ones could not be made.
+        while (!folder.empty() && !fs::exists(folder, ec) && folder != folder.parent_path())
+            folder = folder.parent_path();
+        if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+            return "a file stands where the folder " + quotedPath(folder) + " should be";
+        if (fs::is_directory(folder, ec) && !FileApi::current().writable(folder))
+            return "the folder " + quotedPath(folder) + " may not be written";
+        return "the folder does not exist";
+    }
+    if ((error == EACCES || error == EPERM) && fs::is_directory(folder, ec) &&
+        !FileApi::current().writable(folder)) {
+        return "the folder " + quotedPath(folder) + " may not be written";
+    }
+    return std::strerror(error);
+}
+
+}  // namespace
 
 // Not durable: a disk round trip per save would cost more than the rest of it, and these
 // files are made again at will from the table and the roster. What the replacement gives
@@ -23,9 +56,7 @@ void writeFileAtomically(const std::filesystem::path& file, const std::string& b
             case ReplaceError::Refusal::None:
                 break;
         }
-        if (error.error() == ENOENT || error.error() == ENOTDIR)
-            throw WriteError("the folder does not exist");
-        throw WriteError(std::strerror(error.error()));
+        throw WriteError(folderRefusal(file, error.error()));
     }
 }
 

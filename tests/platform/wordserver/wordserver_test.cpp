@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -703,34 +704,59 @@ TEST_F(WordServer, ATemplateThatCannotBeReadIsNamed) {
     }
 }
 
+// Each refusal says what it is: a folder that may not be written (the folder itself, or
+// the nearest one there when folders are missing), a read-only file, a full disk.
 TEST_F(WordServer, AFolderWithoutWriteRightsRefusesTheSave) {
     const fs::path locked = ws.machine() / "drive_c/locked";
     fs::create_directories(locked);
     test::writeFile(locked / "old.doc", "old");
     test::makeReadOnly(locked);
+    fs::permissions(ws.machine() / "drive_c", fs::perms::all);
     const std::string tmpl = templatePath(1);
+    const std::string lockedFolder = "the folder \"" + locked.string() + "\" may not be written";
+    const struct {
+        const char* file;
+        bool diskFull;
+        std::string why;
+    } cases[] = {
+        {"locked\\new.doc", false, lockedFolder},
+        {"locked\\251\\new.doc", false, lockedFolder},
+        {"locked\\old.doc", false, "the file is read-only"},
+        {"full.doc", true, "No space left on device"},
+    };
+    const fs::path answers = ws.root() / "answers.txt";
     const int code = test::runUnprivileged([&] {
         ole::installPlatformAutomation();
         const AutoObject word = ole::ConnectWord();
         word.get("Documents").call("add", {tmpl});
-        const std::pair<const char*, const char*> cases[] = {{"new.doc", "Permission denied"},
-                                                             {"old.doc", "the file is read-only"}};
-        for (const auto& [name, why] : cases) {
+        std::string texts;
+        for (const auto& c : cases) {
+            test::FailingWrites full(1);
+            std::optional<FileApi::Override> filling;
+            if (c.diskFull)
+                filling.emplace(full);
             try {
-                word.get("activeDocument").call("saveas", {std::string("c:\\locked\\") + name});
-                return 1;
+                word.get("activeDocument").call("saveas", {std::string("c:\\") + c.file});
+                texts += "saved\n";
             } catch (const OleError& error) {
-                const std::string expected = "Cannot save the document as \"" +
-                                             (locked / name).string() + "\": " + why + ".";
-                if (std::string(error.what()) != expected)
-                    return 2;
+                texts += std::string(error.what()) + "\n";
             }
         }
+        test::writeFile(answers, texts);
         return 0;
     });
-    EXPECT_EQ(code, 0);
+    ASSERT_EQ(code, 0);
+    std::string expected;
+    for (const auto& c : cases) {
+        std::string file = c.file;
+        std::replace(file.begin(), file.end(), '\\', '/');
+        expected += "Cannot save the document as \"" + (ws.machine() / "drive_c" / file).string() +
+                    "\": " + c.why + ".\n";
+    }
+    EXPECT_EQ(test::readFile(answers), expected);
     EXPECT_EQ(test::readFile(locked / "old.doc"), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
+    EXPECT_FALSE(fs::exists(ws.machine() / "drive_c/full.doc"));
 }
 
 // The complete lines of a file (a line still being written is left out).
