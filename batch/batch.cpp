@@ -171,6 +171,14 @@ int exportRoster(const Options& options, std::FILE* out, std::FILE* err) {
     return kExitOk;
 }
 
+std::vector<Cadet> cadetsOf(const std::vector<std::uint8_t>& groups) {
+    std::vector<Cadet> cadets;
+    for (const std::uint8_t g : groups) {
+        for (Cadet& cadet : CadetsOf(g)) cadets.push_back(std::move(cadet));
+    }
+    return cadets;
+}
+
 // What happened to a group's common document in this run.
 enum class CommonState { Pending, Made, Kept, Failed };
 
@@ -207,15 +215,12 @@ struct MakeRun {
                 return kExitNotStarted;
             }
         }
-        if (!printChecks(RunChecks(), err, true)) {
+        std::vector<Cadet> cadets = cadetsOf(groups);
+        PlanFiles(cadets);
+        if (!printChecks(RunChecks(cadets, options.pdf), err, true)) {
             std::fprintf(err, "orvenda-batch: the checks above failed. Nothing was written.\n");
             return kExitNotStarted;
         }
-        std::vector<Cadet> cadets;
-        for (const std::uint8_t g : groups) {
-            for (Cadet& cadet : CadetsOf(g)) cadets.push_back(std::move(cadet));
-        }
-        PlanFiles(cadets);
         const fs::path manifest =
             options.manifest.empty() ? DefaultManifest() : givenFile(options.manifest);
         // The record is updated, so it must read before anything is made.
@@ -371,8 +376,9 @@ int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, bo
         return exportRoster(options, out, err);
     int code = kExitOk;
     if (options.command == Command::Check) {
-        std::vector<CheckResult> results = RunChecks();
+        // Measured against a make of every group offered.
         numbering::ScanOccupancy();
+        std::vector<CheckResult> results = RunChecks(cadetsOf(OfferedGroups()), false);
         for (CheckResult& result : RosterChecks(*roster)) results.push_back(std::move(result));
         code = printChecks(results, out, false) ? kExitOk : kExitNotStarted;
     } else {

@@ -1,14 +1,17 @@
 #include "checks.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <system_error>
 
 #include "batch/roll.h"
 #include "batch/texts.h"
 #include "common/automation.h"
+#include "common/file_api.h"
 #include "common/io_error.h"
 #include "common/record_file.h"
 #include "generator/assignment_files.h"
@@ -147,7 +150,24 @@ bool canWriteIn(const fs::path& folder) {
     return true;
 }
 
-CheckResult checkOutputRoot() {
+std::string megabytes(std::uintmax_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+    return text;
+}
+
+// Whether the disk holding `folder` has room for `needed` bytes; a system that will not
+// say counts as room.
+std::optional<CheckResult> roomFor(const std::string& name, const fs::path& folder,
+                                   std::uintmax_t needed) {
+    const long long free = FileApi::current().freeSpace(folder);
+    if (free < 0 || static_cast<std::uintmax_t>(free) >= needed)
+        return std::nullopt;
+    return CheckResult{false, name + " has " + megabytes(static_cast<std::uintmax_t>(free)) +
+                                  " free; the make writes about " + megabytes(needed)};
+}
+
+CheckResult checkOutputRoot(std::uintmax_t needed) {
     const fs::path root = runtime::hostPath(assignment_files::OutputRoot());
     const std::string name = "output folder (" + shown(root) + ")";
     std::error_code ec;
@@ -156,7 +176,9 @@ CheckResult checkOutputRoot() {
             return {false, name + " is not a folder"};
         if (!canWriteIn(root))
             return {false, name + " cannot be written"};
-        return {true, name + " can be written"};
+        if (auto full = roomFor(name, root, needed))
+            return *full;
+        return {true, name + " can be written and has room for about " + megabytes(needed)};
     }
     // It is made when the first document is saved, in the nearest folder that exists.
     fs::path parent = root.parent_path();
@@ -164,12 +186,39 @@ CheckResult checkOutputRoot() {
         parent = parent.parent_path();
     if (!fs::is_directory(parent, ec) || !canWriteIn(parent))
         return {false, name + " is missing and cannot be made in " + shown(parent)};
-    return {true, name + " is missing and can be made"};
+    if (auto full = roomFor(name, parent, needed))
+        return *full;
+    return {true, name + " is missing and can be made, with room for about " + megabytes(needed)};
+}
+
+std::uintmax_t sizeOf(const std::string& dosPath) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(runtime::hostPath(dosPath), ec);
+    return ec ? 0 : size;
 }
 
 }  // namespace
 
-std::vector<CheckResult> RunChecks() {
+std::uintmax_t BytesToWrite(const std::vector<Cadet>& cadets, bool pdf) {
+    // A document is its template with the texts filled in; a PDF of one page about as
+    // much again. The new file is written beside the old one it replaces.
+    constexpr std::uintmax_t kFilledTexts = 16 * 1024;
+    constexpr std::uintmax_t kManifestRow = 1024;
+    const std::uintmax_t individual = sizeOf(assignment_files::TemplatePath(1)) + kFilledTexts;
+    const std::uintmax_t common = sizeOf(assignment_files::TemplatePath(2)) + kFilledTexts;
+    std::set<std::uint8_t> groups;
+    std::uintmax_t bytes = kManifestRow;
+    for (const Cadet& cadet : cadets) {
+        bytes += (individual + kManifestRow) * (pdf ? 2 : 1);
+        if (groups.insert(cadet.group).second &&
+            !runtime::fileExists(assignment_files::CommonFile(cadet.group))) {
+            bytes += common * (pdf ? 2 : 1);
+        }
+    }
+    return bytes;
+}
+
+std::vector<CheckResult> RunChecks(const std::vector<Cadet>& cadets, bool pdf) {
     std::vector<CheckResult> results;
     checkTemplate(1, results);
     checkTemplate(2, results);
@@ -178,7 +227,7 @@ std::vector<CheckResult> RunChecks() {
         if (std::optional<CheckResult> empty = checkEmptyVariants())
             results.push_back(std::move(*empty));
     }
-    results.push_back(checkOutputRoot());
+    results.push_back(checkOutputRoot(BytesToWrite(cadets, pdf)));
     return results;
 }
 

@@ -11,6 +11,12 @@ FileApi* currentApi = &defaultApi;
 
 }  // namespace
 
+long long FileApi::freeSpace(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+    return ec ? -1 : static_cast<long long>(space.available);
+}
+
 FileApi& FileApi::current() {
     return *currentApi;
 }

@@ -76,6 +76,10 @@ public:
     // one of them fail makes this fail. 0, or -1 with errno set (`bytes` then unspecified).
     virtual int readWhole(const std::filesystem::path& path, std::string& bytes);
 
+    // The bytes this user may still write on the disk that holds `folder`, or -1 when the
+    // system will not say.
+    virtual long long freeSpace(const std::filesystem::path& folder);
+
     // This process's id, and whether a process of that id still runs (a process of
     // another user counts as running).
     virtual long processId();
