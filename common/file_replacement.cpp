@@ -35,8 +35,14 @@ fs::path linkedFile(fs::path path) {
 
 fs::path temporaryName(const fs::path& folder, const fs::path& target, long process,
                        unsigned serial) {
-    return folder / ("." + target.filename().string() + std::string(kMark) +
-                     std::to_string(process) + "." + std::to_string(serial) + std::string(kSuffix));
+    std::string name = ".";
+    name += target.filename().string();
+    name += kMark;
+    name += std::to_string(process);
+    name += '.';
+    name += std::to_string(serial);
+    name += kSuffix;
+    return folder / name;
 }
 
 // The process that made a temporary file of ours, or 0 for any other name.
