@@ -29,6 +29,13 @@ struct ButtonPart : win32::ControlPart {
     explicit ButtonPart(Button* owner) : ControlPart(owner) {}
     Button* button() const { return static_cast<Button*>(component); }
 
+    HWND MakeWindow(HWND container) override {
+        return win32::CreateStandardWindow(
+            this, L"BUTTON", 0,
+            WS_CHILD | Shown() | WS_TABSTOP | (ownerDrawn ? BS_OWNERDRAW : BS_PUSHBUTTON),
+            container, win32::Wide(caption).c_str());
+    }
+
     bool OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
         if (message == WM_GETDLGCODE) {
             // Enter presses the focused button, as Space does.
@@ -107,16 +114,18 @@ struct ButtonPart : win32::ControlPart {
             DrawFocusRect(dc, &focus);
         }
     }
-};
 
-HWND makeButton(ButtonPart* part, Component* parent, DWORD kind) {
-    return win32::CreateStandardWindow(
-        part, L"BUTTON", 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, win32::ContainerOf(parent));
-}
+    std::string caption;  // Windows-1251, while there is no window
+    bool ownerDrawn = false;
+};
 
 struct SpeedButtonPart : win32::ControlPart {
     explicit SpeedButtonPart(SpeedButton* owner) : ControlPart(owner) {}
     SpeedButton* button() const { return static_cast<SpeedButton*>(component); }
+
+    HWND MakeWindow(HWND container) override {
+        return win32::CreateOwnWindow(this, 0, WS_CHILD | Shown(), container, caption.c_str());
+    }
 
     bool OnMessage(HWND hwnd, UINT message, WPARAM, LPARAM lParam, LRESULT& result) override {
         switch (message) {
@@ -210,34 +219,40 @@ struct SpeedButtonPart : win32::ControlPart {
 Button::Button(Component* parent, const char* name) : Control(parent, name) {
     auto* part = new ButtonPart(this);
     SetNative(part);
-    part->window = makeButton(part, parent, BS_PUSHBUTTON);
-    part->AppearanceChanged();
+    part->RealizeIfParentHasWindow();
 }
 
 std::string Button::Caption() const {
-    return win32::WindowText(win32::WindowOf(this));
+    const auto* part = static_cast<const ButtonPart*>(NativePart());
+    return part->window != nullptr ? win32::WindowText(part->window)
+                                   : win32::Narrow(win32::Wide(part->caption));
 }
 
 void Button::SetCaption(const std::string& caption) {
-    SetWindowTextW(win32::WindowOf(this), win32::Wide(caption).c_str());
+    auto* part = static_cast<ButtonPart*>(NativePart());
+    part->caption = caption;
+    if (part->window != nullptr)
+        SetWindowTextW(part->window, win32::Wide(caption).c_str());
 }
 
 BitBtn::BitBtn(Component* parent, const char* name) : Button(parent, name) {
     // The face is drawn here: the glyph beside the caption.
-    HWND window = win32::WindowOf(this);
-    SetWindowLongW(window, GWL_STYLE,
-                   (GetWindowLongW(window, GWL_STYLE) & ~BS_TYPEMASK) | BS_OWNERDRAW);
+    auto* part = static_cast<ButtonPart*>(NativePart());
+    part->ownerDrawn = true;
+    if (HWND window = part->window) {
+        SetWindowLongW(window, GWL_STYLE,
+                       (GetWindowLongW(window, GWL_STYLE) & ~BS_TYPEMASK) | BS_OWNERDRAW);
+    }
 }
 
 void BitBtn::ApplyKind() {
-    InvalidateRect(win32::WindowOf(this), nullptr, TRUE);
+    win32::Redraw(win32::WindowOf(this));
 }
 
 SpeedButton::SpeedButton(Component* parent, const char* name) : Control(parent, name) {
     auto* part = new SpeedButtonPart(this);
     SetNative(part);
-    part->window =
-        win32::CreateOwnWindow(part, 0, WS_CHILD | WS_VISIBLE, win32::ContainerOf(parent));
+    part->RealizeIfParentHasWindow();
 }
 
 std::string SpeedButton::Caption() const {
@@ -247,14 +262,16 @@ std::string SpeedButton::Caption() const {
 void SpeedButton::SetCaption(const std::string& caption) {
     auto* part = static_cast<SpeedButtonPart*>(NativePart());
     part->caption = win32::Wide(caption);
-    SetWindowTextW(part->window, part->caption.c_str());
-    InvalidateRect(part->window, nullptr, TRUE);
+    if (part->window != nullptr) {
+        SetWindowTextW(part->window, part->caption.c_str());
+        InvalidateRect(part->window, nullptr, TRUE);
+    }
 }
 
 void SpeedButton::ApplyGlyph() {
     auto* part = static_cast<SpeedButtonPart*>(NativePart());
     part->images = GlyphImages();
-    InvalidateRect(part->window, nullptr, TRUE);
+    win32::Redraw(part->window);
 }
 
 }  // namespace orv::ui

@@ -14,8 +14,7 @@ Component::Native::~Native() {
 }
 
 void Component::Native::AppearanceChanged() {
-    if (window != nullptr)
-        InvalidateRect(window, nullptr, TRUE);
+    win32::Redraw(window);
 }
 
 namespace win32 {
@@ -30,11 +29,16 @@ HWND WindowOf(const Component* component) {
     return native != nullptr ? native->window : nullptr;
 }
 
+// Asking for a handle makes the windows of the form the component lies on.
 HWND HandleOf(const Component* component) {
+    if (component != nullptr)
+        RealizeFormOf(component);
     return WindowOf(component);
 }
 
 HWND ClientHandleOf(const Component* component) {
+    if (component != nullptr)
+        RealizeFormOf(component);
     return ContainerOf(component);
 }
 

@@ -1,6 +1,8 @@
 // A form is a top-level window of the layer's class with one child, its client window,
 // inset by the inner border; controls are children of the client window. The frame is
 // the system's own for the border style (the classic one where Windows draws it so).
+// The windows are made when the form is first shown or its handle is asked for; until
+// then the part holds the caption, the position and the sizes.
 #include "platform/ui/form.h"
 
 #include <windows.h>
@@ -108,14 +110,22 @@ struct FormPart : Component::Native {
     Form* form() const { return static_cast<Form*>(component); }
     HWND Container() const override { return client.window; }
     void AppearanceChanged() override {
-        InvalidateRect(window, nullptr, TRUE);
-        InvalidateRect(client.window, nullptr, TRUE);
+        Redraw(window);
+        Redraw(client.window);
     }
+    // Makes the form's windows and then its controls', unless they are there.
+    void Realize(HWND) override;
 
     bool OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     void PlaceClient() const;
+    void SetIcon(const Picture& picture);
+    void ApplyTabOrder() const;
 
     ClientPart client;
+    std::string caption;  // Windows-1251
+    int left = 0;
+    int top = 0;
+    std::vector<Control*> tabOrder;
     HWND tooltip = nullptr;
     HICON icon = nullptr;
     int innerWidth = 0;  // the client size asked for, inner border included
@@ -195,15 +205,89 @@ bool FormPart::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESU
     }
 }
 
+// The controls' windows in the order the controls were made, each inside its parent's.
+static void realizeChildren(const Component* parent, HWND container) {
+    for (Component* child : parent->Components()) {
+        if (Component::Native* native = child->NativePart())
+            native->Realize(container);
+        realizeChildren(child, ContainerOf(child));
+    }
+}
+
+void FormPart::Realize(HWND) {
+    if (window != nullptr)
+        return;
+    const Form* owner = form();
+    const WindowStyle style =
+        styleOf(owner->BorderStyle(), owner->BorderIcons(), owner->FormStyle());
+    // Made of no size, the window hears WM_SIZE for none: the sizes held are kept.
+    const int width = innerWidth;
+    const int height = innerHeight;
+    window = CreateOwnWindow(this, style.exStyle, style.style, nullptr, Wide(caption).c_str());
+    if (window == nullptr)
+        return;
+    client.window = CreateOwnWindow(&client, WS_EX_CONTROLPARENT,
+                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, window);
+    innerWidth = width;
+    innerHeight = height;
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style.style, FALSE, style.exStyle);
+    SetWindowPos(window, nullptr, left, top, width + frame.right - frame.left,
+                 height + frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceClient();
+    if (!owner->Icon().Empty())
+        SetIcon(owner->Icon());
+    realizeChildren(owner, client.window);
+    ApplyTabOrder();
+}
+
+void FormPart::SetIcon(const Picture& picture) {
+    HICON handle = IconFromPicture(picture);
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(handle));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(handle));
+    if (icon != nullptr)
+        DestroyIcon(icon);
+    icon = handle;
+}
+
+void FormPart::ApplyTabOrder() const {
+    // Tab follows the windows' order among siblings: each goes right after the one before.
+    HWND previous = nullptr;
+    for (Control* control : tabOrder) {
+        HWND next = WindowOf(control);
+        if (previous != nullptr && next != nullptr) {
+            SetWindowPos(next, previous, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        }
+        if (next != nullptr)
+            previous = next;
+    }
+}
+
+bool RealizeFormOf(const Component* component) {
+    const Component* top = component;
+    while (top->Owner() != nullptr) top = top->Owner();
+    const auto* form = dynamic_cast<const Form*>(top);
+    if (form == nullptr || form->NativePart() == nullptr)
+        return false;
+    form->NativePart()->Realize(nullptr);
+    return true;
+}
+
 void FormPart::PlaceClient() const {
     const int border = form()->BorderWidth();
     SetWindowPos(client.window, nullptr, border, border, std::max(innerWidth - 2 * border, 0),
                  std::max(innerHeight - 2 * border, 0), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+HWND TooltipIfMade(const Form* form) {
+    const auto* part = static_cast<const FormPart*>(form->NativePart());
+    return part != nullptr ? part->tooltip : nullptr;
+}
+
 HWND TooltipOf(const Form* form) {
     auto* part = static_cast<FormPart*>(form->NativePart());
-    if (part == nullptr)
+    if (part == nullptr || part->window == nullptr)
         return nullptr;
     if (part->tooltip == nullptr) {
         part->tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -225,79 +309,82 @@ win32::FormPart* partOf(const Form* form) {
 }  // namespace
 
 Form::Form(const char* name) : Component(nullptr, name) {
-    auto* part = new win32::FormPart(this);
-    SetNative(part);
-    const WindowStyle style = styleOf(borderStyle_, borderIcons_, formStyle_);
-    part->window = win32::CreateOwnWindow(part, style.exStyle, style.style, nullptr);
-    part->client.window = win32::CreateOwnWindow(
-        &part->client, WS_EX_CONTROLPARENT, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, part->window);
+    SetNative(new win32::FormPart(this));
     ResizeClient(0, 0);
     if (auto* app = Application::Instance())
         app->Register(this);
 }
 
 int Form::ClientWidth() const {
+    const auto* part = partOf(this);
+    if (part->client.window == nullptr)
+        return std::max(part->innerWidth - 2 * borderWidth_, 0);
     RECT rect;
-    GetClientRect(partOf(this)->client.window, &rect);
+    GetClientRect(part->client.window, &rect);
     return rect.right;
 }
 
 int Form::ClientHeight() const {
+    const auto* part = partOf(this);
+    if (part->client.window == nullptr)
+        return std::max(part->innerHeight - 2 * borderWidth_, 0);
     RECT rect;
-    GetClientRect(partOf(this)->client.window, &rect);
+    GetClientRect(part->client.window, &rect);
     return rect.bottom;
 }
 
 int Form::Left() const {
+    const auto* part = partOf(this);
+    if (part->window == nullptr)
+        return part->left;
     RECT rect;
-    GetWindowRect(partOf(this)->window, &rect);
+    GetWindowRect(part->window, &rect);
     return rect.left;
 }
 
 int Form::Top() const {
+    const auto* part = partOf(this);
+    if (part->window == nullptr)
+        return part->top;
     RECT rect;
-    GetWindowRect(partOf(this)->window, &rect);
+    GetWindowRect(part->window, &rect);
     return rect.top;
 }
 
 void Form::ApplyIcon() {
-    auto* part = partOf(this);
-    HICON handle = win32::IconFromPicture(icon_);
-    SendMessageW(part->window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(handle));
-    SendMessageW(part->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(handle));
-    if (part->icon != nullptr)
-        DestroyIcon(part->icon);
-    part->icon = handle;
+    if (auto* part = partOf(this); part->window != nullptr)
+        part->SetIcon(icon_);
 }
 
 bool Form::Visible() const {
-    return (GetWindowLongW(partOf(this)->window, GWL_STYLE) & WS_VISIBLE) != 0;
+    HWND window = partOf(this)->window;
+    return window != nullptr && (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 void Form::SetTabOrder(std::initializer_list<Control*> controls) {
-    // Tab follows the windows' order among siblings: each goes right after the one before.
-    HWND previous = nullptr;
-    for (Control* control : controls) {
-        HWND window = win32::HandleOf(control);
-        if (previous != nullptr && window != nullptr) {
-            SetWindowPos(window, previous, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-        }
-        if (window != nullptr)
-            previous = window;
-    }
+    auto* part = partOf(this);
+    part->tabOrder.assign(controls.begin(), controls.end());
+    part->ApplyTabOrder();
 }
 
 void Form::ApplyCaption(const std::string& caption) {
-    SetWindowTextW(partOf(this)->window, win32::Wide(caption).c_str());
+    auto* part = partOf(this);
+    part->caption = caption;
+    if (part->window != nullptr)
+        SetWindowTextW(part->window, win32::Wide(caption).c_str());
 }
 
 std::string Form::NativeCaption() const {
-    return win32::WindowText(partOf(this)->window);
+    const auto* part = partOf(this);
+    // What the window would say: the text there and back through UTF-16.
+    return part->window != nullptr ? win32::WindowText(part->window)
+                                   : win32::Narrow(win32::Wide(part->caption));
 }
 
 void Form::ApplyWindowStyle() {
     HWND window = partOf(this)->window;
+    if (window == nullptr)
+        return;  // the window is made with the styles in effect then
     const WindowStyle style = styleOf(borderStyle_, borderIcons_, formStyle_);
     const LONG visible = GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE;
     SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(style.style) | visible);
@@ -318,6 +405,8 @@ void Form::ResizeClient(int width, int height) {
     auto* part = partOf(this);
     part->innerWidth = std::max(width, 0) + 2 * borderWidth_;
     part->innerHeight = std::max(height, 0) + 2 * borderWidth_;
+    if (part->window == nullptr)
+        return;
     int frameWidth = 0;
     int frameHeight = 0;
     FrameExtra(frameWidth, frameHeight);
@@ -327,20 +416,30 @@ void Form::ResizeClient(int width, int height) {
 }
 
 void Form::MoveTo(int left, int top) {
-    SetWindowPos(partOf(this)->window, nullptr, left, top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    auto* part = partOf(this);
+    part->left = left;
+    part->top = top;
+    if (part->window != nullptr)
+        SetWindowPos(part->window, nullptr, left, top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::FrameExtra(int& width, int& height) const {
     HWND window = partOf(this)->window;
     RECT rect{0, 0, 0, 0};
-    AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    if (window == nullptr) {
+        const WindowStyle style = styleOf(borderStyle_, borderIcons_, formStyle_);
+        AdjustWindowRectEx(&rect, style.style, FALSE, style.exStyle);
+    } else {
+        AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    }
     width = rect.right - rect.left;
     height = rect.bottom - rect.top;
 }
 
 void Form::ShowWindow() {
+    partOf(this)->Realize(nullptr);
     HWND window = partOf(this)->window;
     ::ShowWindow(window, SW_SHOW);
     if (activeControl_ != nullptr && activeControl_->Visible() && activeControl_->Enabled()) {
@@ -357,22 +456,26 @@ void Form::ShowWindow() {
 
 void Form::BringToFront() {
     HWND window = partOf(this)->window;
+    if (window == nullptr)
+        return;
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(window);
     SetActiveWindow(window);
 }
 
 void Form::HideWindow() {
-    ::ShowWindow(partOf(this)->window, SW_HIDE);
+    if (HWND window = partOf(this)->window)
+        ::ShowWindow(window, SW_HIDE);
 }
 
 void Form::FocusControl(Control* control) {
-    if (HWND window = win32::HandleOf(control))
+    if (HWND window = win32::WindowOf(control))
         ::SetFocus(window);
 }
 
 bool Form::WindowEnabled() const {
-    return IsWindowEnabled(partOf(this)->window);
+    HWND window = partOf(this)->window;
+    return window == nullptr || IsWindowEnabled(window);
 }
 
 void Form::SetModality(bool modal) {

@@ -15,6 +15,13 @@ struct ImagePart : win32::ControlPart {
     explicit ImagePart(Image* owner) : ControlPart(owner) {}
     Image* image() const { return static_cast<Image*>(component); }
 
+    HWND MakeWindow(HWND container) override {
+        return win32::CreateOwnWindow(this, 0, WS_CHILD | Shown() | WS_CLIPSIBLINGS, container);
+    }
+    void Realized() override {
+        SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+
     bool OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                    LRESULT& result) override {
         if (clicks.Feed(hwnd, message, lParam)) {
@@ -53,13 +60,11 @@ struct ImagePart : win32::ControlPart {
 Image::Image(Component* parent, const char* name) : ClickableControl(parent, name) {
     auto* part = new ImagePart(this);
     SetNative(part);
-    part->window = win32::CreateOwnWindow(part, 0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                                          win32::ContainerOf(parent));
-    SetWindowPos(part->window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    part->RealizeIfParentHasWindow();
 }
 
 void Image::Redraw() {
-    InvalidateRect(win32::WindowOf(this), nullptr, TRUE);
+    win32::Redraw(win32::WindowOf(this));
 }
 
 }  // namespace orv::ui

@@ -12,13 +12,27 @@
 namespace orv::ui {
 namespace {
 
+DWORD staticStyle(bool wordWrap) {
+    return WS_CHILD | SS_NOTIFY | (wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
+}
+
 struct LabelPart : win32::ControlPart {
     explicit LabelPart(Label* owner) : ControlPart(owner) {}
     Label* label() const { return static_cast<Label*>(component); }
 
+    HWND MakeWindow(HWND container) override {
+        made = true;
+        return win32::CreateStandardWindow(this, L"STATIC", 0,
+                                           staticStyle(label()->WordWrap()) | Shown(), container,
+                                           win32::Wide(label()->Caption()).c_str());
+    }
+
     void AppearanceChanged() override {
         ControlPart::AppearanceChanged();
-        label()->AdjustBounds();  // the size follows the font
+        if (made)  // the window is made to the size measured already
+            made = false;
+        else
+            label()->AdjustBounds();  // the size follows the font
     }
 
     bool OnMessage(HWND hwnd, UINT message, WPARAM, LPARAM lParam, LRESULT&) override {
@@ -48,37 +62,33 @@ struct LabelPart : win32::ControlPart {
     }
 
     win32::ClickTracker clicks;
+    bool made = false;  // the window was just made, with the text and size in effect
 };
-
-DWORD staticStyle(bool wordWrap) {
-    return WS_CHILD | WS_VISIBLE | SS_NOTIFY | (wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
-}
 
 }  // namespace
 
 Label::Label(Component* parent, const char* name) : ClickableControl(parent, name) {
     auto* part = new LabelPart(this);
     SetNative(part);
-    part->window = win32::CreateStandardWindow(part, L"STATIC", 0, staticStyle(false),
-                                               win32::ContainerOf(parent));
-    part->AppearanceChanged();
     designedWidth_ = Width();
     AdjustBounds();
+    part->RealizeIfParentHasWindow();
 }
 
 void Label::AdjustBounds() {
-    HWND window = win32::WindowOf(this);
-    if (window == nullptr)
-        return;
+    auto* part = static_cast<LabelPart*>(NativePart());
     const std::wstring text = win32::Wide(caption_);
-    SetWindowLongW(window, GWL_STYLE,
-                   (GetWindowLongW(window, GWL_STYLE) & ~(SS_TYPEMASK)) |
-                       (wordWrap_ ? SS_LEFT : SS_LEFTNOWORDWRAP));
-    SetWindowTextW(window, text.c_str());
+    HWND window = part->window;
+    if (window != nullptr) {
+        SetWindowLongW(window, GWL_STYLE,
+                       (GetWindowLongW(window, GWL_STYLE) & ~(SS_TYPEMASK)) |
+                           (wordWrap_ ? SS_LEFT : SS_LEFTNOWORDWRAP));
+        SetWindowTextW(window, text.c_str());
+    }
     if (autoSize_) {
         // As STATIC draws it: one font height per line, the width of the widest line or,
-        // with word wrap, the width given.
-        HDC dc = GetDC(window);
+        // with word wrap, the width given. Measured on the screen's DC, window or none.
+        HDC dc = win32::MeasuringDC();
         HGDIOBJ old = SelectObject(dc, win32::FontHandle(Font()));
         TEXTMETRICW metrics;
         GetTextMetricsW(dc, &metrics);
@@ -87,13 +97,14 @@ void Label::AdjustBounds() {
         DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &rect,
                   DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0));
         SelectObject(dc, old);
-        ReleaseDC(window, dc);
         const int width = wordWrap_ ? designedWidth_ : static_cast<int>(rect.right);
         const int height =
             std::max(static_cast<int>(rect.bottom), static_cast<int>(metrics.tmHeight));
-        SetWindowPos(window, nullptr, 0, 0, width, height,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const Rect bounds = BoundsRect();
+        part->Place(Rect{bounds.left, bounds.top, width, height});
     }
+    if (window == nullptr)
+        return;
     if (transparent_) {
         // What lies below shows through: the parent redraws that part first.
         HWND parent = GetParent(window);

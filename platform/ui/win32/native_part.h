@@ -2,11 +2,19 @@
 // The Win32 backend's part of a component (Component::Native): the window that stands
 // for it, and the handling of that window's messages. Each kind of control derives its
 // own part; a component without a window (an action list) has none.
+//
+// As the original form library did, a form's windows are made when they are first
+// needed (the form is shown, or someone asks for a handle), not when the objects are
+// created: until then each part holds what its window will be made with, and a form
+// never shown costs no window at all.
 
 #include <windows.h>
 
+#include <string>
+
 #include "gdi.h"
 #include "platform/ui/component.h"
+#include "platform/ui/geometry.h"
 #include "window.h"
 
 namespace orv::ui {
@@ -24,6 +32,9 @@ struct Component::Native : win32::MessageTarget {
     virtual HWND Container() const { return window; }
     // The font or the colour in effect changed (its own or an owner's).
     virtual void AppearanceChanged();
+    // Makes the window in `container`, its parent's window, from what the part holds.
+    // Components without a window of their own do nothing.
+    virtual void Realize(HWND /*container*/) {}
 
     Component* component;
     HWND window = nullptr;
@@ -31,16 +42,50 @@ struct Component::Native : win32::MessageTarget {
 
 namespace win32 {
 
-// The part of a control: its window takes the control's font (WM_SETFONT) and redraws
-// when the font or the colour in effect changes.
+// The part of a control: its bounds, visibility and enabling while it has no window;
+// its window takes the control's font (WM_SETFONT) and redraws when the font or the
+// colour in effect changes.
 struct ControlPart : Component::Native {
     explicit ControlPart(Control* owner);
     void AppearanceChanged() override;
     Control* control() const;
+
+    // Makes the window (MakeWindow), gives it the bounds, state, font and hint held, then
+    // lets the kind of control finish it (Realized).
+    void Realize(HWND container) final;
+    // Makes the window now when its parent has one already (a control added to a form
+    // on the screen); each control's constructor ends with it.
+    void RealizeIfParentHasWindow();
+    // The control's own window, at the origin, of no size; WS_VISIBLE as Shown() says.
+    virtual HWND MakeWindow(HWND container) = 0;
+    DWORD Shown() const { return visible ? WS_VISIBLE : 0; }
+    virtual void Realized() {}
+    // The bounds changed while there was no window to tell (a window hears WM_SIZE).
+    virtual void ResizedWithoutWindow() {}
+    // The control's hint as the form's tooltip shows it (none without ShowHint).
+    void ApplyHint();
+    // Moves and sizes the window, or only notes the bounds while there is none.
+    void Place(const Rect& rect);
+
+    Rect bounds;
+    bool visible = true;
+    bool enabled = true;
 };
+
+// Makes the windows of the form `component` lies on (the form's, then each control's,
+// in the order they were created), unless they are there; false when it lies on none.
+bool RealizeFormOf(const Component* component);
+
+// Redraws a window; nothing without one.
+void Redraw(HWND window);
+
+// A memory DC of the screen for measuring texts, kept for the program's life.
+HDC MeasuringDC();
 
 // The tooltip window of a form, made on first use; it shows the hints of its controls.
 HWND TooltipOf(const Form* form);
+// The form's tooltip window; null when none was needed yet.
+HWND TooltipIfMade(const Form* form);
 
 // The window children of `parent` are placed in; null when it has none.
 HWND ContainerOf(const Component* parent);

@@ -30,6 +30,11 @@ struct PanelPart : win32::ControlPart {
     explicit PanelPart(Panel* owner) : ControlPart(owner) {}
     Panel* panel() const { return static_cast<Panel*>(component); }
 
+    HWND MakeWindow(HWND container) override {
+        return win32::CreateOwnWindow(this, WS_EX_CONTROLPARENT,
+                                      WS_CHILD | Shown() | WS_CLIPSIBLINGS, container);
+    }
+
     bool OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                    LRESULT& result) override {
         if (clicks.Feed(hwnd, message, lParam)) {
@@ -83,14 +88,12 @@ struct PanelPart : win32::ControlPart {
 Panel::Panel(Component* parent, const char* name) : ClickableControl(parent, name) {
     auto* part = new PanelPart(this);
     SetNative(part);
-    part->window =
-        win32::CreateOwnWindow(part, WS_EX_CONTROLPARENT, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                               win32::ContainerOf(parent));
     SetColor(clBtnFace);
+    part->RealizeIfParentHasWindow();
 }
 
 void Panel::Redraw() {
-    InvalidateRect(win32::WindowOf(this), nullptr, TRUE);
+    win32::Redraw(win32::WindowOf(this));
 }
 
 }  // namespace orv::ui

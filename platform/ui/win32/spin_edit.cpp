@@ -17,9 +17,33 @@ struct SpinEditPart : win32::ControlPart {
     explicit SpinEditPart(SpinEdit* owner) : ControlPart(owner) {}
     SpinEdit* spin() const { return static_cast<SpinEdit*>(component); }
 
+    HWND MakeWindow(HWND container) override {
+        return win32::CreateOwnWindow(this, WS_EX_CONTROLPARENT, WS_CHILD | Shown(), container);
+    }
+
+    void Realized() override {
+        edit = win32::CreateStandardWindow(this, L"EDIT", WS_EX_CLIENTEDGE,
+                                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                                           window, win32::Wide(text).c_str());
+        upDown = CreateWindowExW(0, UPDOWN_CLASSW, nullptr,
+                                 WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0,
+                                 0, window, nullptr, win32::Instance(), nullptr);
+        SendMessageW(upDown, UDM_SETRANGE32, 0, 100);  // up counts up
+        Layout(bounds.width, bounds.height);
+    }
+
     void AppearanceChanged() override {
-        SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(win32::FontHandle(spin()->Font())),
-                     TRUE);
+        if (edit != nullptr) {
+            SendMessageW(edit, WM_SETFONT,
+                         reinterpret_cast<WPARAM>(win32::FontHandle(spin()->Font())), TRUE);
+        }
+    }
+
+    // The entry, and the arrows at its right.
+    void Layout(int width, int height) const {
+        const int arrows = std::min(GetSystemMetrics(SM_CXVSCROLL), width);
+        SetWindowPos(edit, nullptr, 0, 0, width - arrows, height, SWP_NOZORDER);
+        SetWindowPos(upDown, nullptr, width - arrows, 0, arrows, height, SWP_NOZORDER);
     }
 
     bool OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -33,14 +57,10 @@ struct SpinEditPart : win32::ControlPart {
 
     bool OnContainer(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
         switch (message) {
-            case WM_SIZE: {
-                const int width = LOWORD(lParam);
-                const int height = HIWORD(lParam);
-                const int arrows = std::min(GetSystemMetrics(SM_CXVSCROLL), width);
-                SetWindowPos(edit, nullptr, 0, 0, width - arrows, height, SWP_NOZORDER);
-                SetWindowPos(upDown, nullptr, width - arrows, 0, arrows, height, SWP_NOZORDER);
+            case WM_SIZE:
+                if (edit != nullptr)
+                    Layout(LOWORD(lParam), HIWORD(lParam));
                 return false;
-            }
             case WM_SETFOCUS:
                 SetFocus(edit);
                 result = 0;
@@ -110,9 +130,9 @@ struct SpinEditPart : win32::ControlPart {
 
     // A text that cannot be typed (pasted) goes back to the last one that could.
     void Filter() {
-        const std::string text = win32::WindowText(edit);
-        if (SpinEdit::Typeable(text)) {
-            lastTypeable = text;
+        const std::string typed = win32::WindowText(edit);
+        if (SpinEdit::Typeable(typed)) {
+            lastTypeable = typed;
             return;
         }
         DWORD start = 0;
@@ -127,6 +147,7 @@ struct SpinEditPart : win32::ControlPart {
     HWND edit = nullptr;
     HWND upDown = nullptr;
     std::string lastTypeable = "0";
+    std::string text = "0";  // while there is no entry
 };
 
 SpinEditPart* partOf(const SpinEdit* spin) {
@@ -138,26 +159,21 @@ SpinEditPart* partOf(const SpinEdit* spin) {
 SpinEdit::SpinEdit(Component* parent, const char* name) : Control(parent, name) {
     auto* part = new SpinEditPart(this);
     SetNative(part);
-    part->window = win32::CreateOwnWindow(part, WS_EX_CONTROLPARENT, WS_CHILD | WS_VISIBLE,
-                                          win32::ContainerOf(parent));
-    part->edit = win32::CreateStandardWindow(part, L"EDIT", WS_EX_CLIENTEDGE,
-                                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                                             part->window, L"0");
-    part->upDown = CreateWindowExW(0, UPDOWN_CLASSW, nullptr,
-                                   WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0,
-                                   0, part->window, nullptr, win32::Instance(), nullptr);
-    SendMessageW(part->upDown, UDM_SETRANGE32, 0, 100);  // up counts up
-    part->AppearanceChanged();
+    part->RealizeIfParentHasWindow();
 }
 
 std::string SpinEdit::Text() const {
-    return win32::WindowText(partOf(this)->edit);
+    const SpinEditPart* part = partOf(this);
+    return part->edit != nullptr ? win32::WindowText(part->edit)
+                                 : win32::Narrow(win32::Wide(part->text));
 }
 
 void SpinEdit::SetText(const std::string& text) {
     SpinEditPart* part = partOf(this);
     part->lastTypeable = text;
-    SetWindowTextW(part->edit, win32::Wide(text).c_str());
+    part->text = text;
+    if (part->edit != nullptr)
+        SetWindowTextW(part->edit, win32::Wide(text).c_str());
 }
 
 }  // namespace orv::ui

@@ -76,11 +76,14 @@ private:
     GridPart& grid_;
 };
 
-class GridPart : public Component::Native, public GridView {
+class GridPart : public ControlPart, public GridView {
 public:
     explicit GridPart(StringGrid* grid);
     ~GridPart() override;
     void Start();
+    HWND MakeWindow(HWND container) override;
+    void Realized() override;
+    void ResizedWithoutWindow() override { ClientResized(); }
     void SetBorder(TBorderStyle style);
     int Edge() const { return border_ ? GetSystemMetrics(SM_CXEDGE) : 0; }
 
@@ -117,12 +120,18 @@ private:
     bool started_ = false;      // the rules are there: messages before that are the system's
 };
 
-GridPart::GridPart(StringGrid* grid) : Native(grid), grid_(grid) {
-    window = CreateOwnWindow(this, WS_EX_CLIENTEDGE,
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN,
-                             ContainerOf(grid->Parent()));
+GridPart::GridPart(StringGrid* grid) : ControlPart(grid), grid_(grid) {}
+
+HWND GridPart::MakeWindow(HWND container) {
+    return CreateOwnWindow(this, border_ ? WS_EX_CLIENTEDGE : 0,
+                           WS_CHILD | Shown() | WS_TABSTOP | WS_CLIPCHILDREN, container);
+}
+
+void GridPart::Realized() {
     editor_ = CreateStandardWindow(&editorTarget_, L"EDIT", 0, WS_CHILD | ES_LEFT | ES_AUTOHSCROLL,
                                    window);
+    ClientResized();
+    ScrollBarsChanged();
 }
 
 GridPart::~GridPart() {
@@ -139,6 +148,10 @@ void GridPart::Start() {
 
 void GridPart::SetBorder(TBorderStyle style) {
     border_ = style != bsNone;
+    if (window == nullptr) {
+        ClientResized();
+        return;
+    }
     LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
     exStyle = border_ ? (exStyle | WS_EX_CLIENTEDGE) : (exStyle & ~WS_EX_CLIENTEDGE);
     SetWindowLongPtrW(window, GWL_EXSTYLE, exStyle);
@@ -148,6 +161,8 @@ void GridPart::SetBorder(TBorderStyle style) {
 }
 
 void GridPart::AppearanceChanged() {
+    if (editor_ == nullptr)
+        return;
     SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(grid_->Font())), FALSE);
     SendMessageW(editor_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
                  MAKELPARAM(GridPaint::kTextMargin, 0));
@@ -161,20 +176,22 @@ bool GridPart::HasFocusWithin() const {
 
 void GridPart::ClientResized() {
     // The room inside the border, scroll bars included: the rules decide on those.
-    RECT bounds;
-    GetWindowRect(window, &bounds);
+    const Rect bounds = grid_->BoundsRect();
     const int edge = Edge();
-    rules().SetClientSize(bounds.right - bounds.left - 2 * edge,
-                          bounds.bottom - bounds.top - 2 * edge, GetSystemMetrics(SM_CXVSCROLL));
+    rules().SetClientSize(bounds.width - 2 * edge, bounds.height - 2 * edge,
+                          GetSystemMetrics(SM_CXVSCROLL));
 }
 
 // ---- what the rules ask ----------------------------------------------------------------
 
 void GridPart::Invalidate() {
-    InvalidateRect(window, nullptr, FALSE);
+    if (window != nullptr)
+        InvalidateRect(window, nullptr, FALSE);
 }
 
 void GridPart::ShowEditor(const Rect& cell, const std::string& text, bool selectAll) {
+    if (editor_ == nullptr)
+        return;
     SetEditorText(text);
     MoveEditor(cell);
     ShowWindow(editor_, SW_SHOW);
@@ -184,10 +201,13 @@ void GridPart::ShowEditor(const Rect& cell, const std::string& text, bool select
 }
 
 void GridPart::MoveEditor(const Rect& cell) {
-    MoveWindow(editor_, cell.left, cell.top, cell.width, cell.height, TRUE);
+    if (editor_ != nullptr)
+        MoveWindow(editor_, cell.left, cell.top, cell.width, cell.height, TRUE);
 }
 
 void GridPart::SetEditorText(const std::string& text) {
+    if (editor_ == nullptr)
+        return;
     settingText_ = true;
     SetWindowTextW(editor_, Wide(text).c_str());
     settingText_ = false;
@@ -196,6 +216,8 @@ void GridPart::SetEditorText(const std::string& text) {
 }
 
 void GridPart::HideEditor() {
+    if (editor_ == nullptr)
+        return;
     // The grid takes the focus first, so hiding the editor does not pass it on.
     if (GetFocus() == editor_)
         SetFocus(window);
@@ -203,17 +225,21 @@ void GridPart::HideEditor() {
 }
 
 void GridPart::FocusGrid() {
-    if (GetFocus() != window)
+    if (window != nullptr && GetFocus() != window)
         SetFocus(window);
 }
 
 void GridPart::FocusNextControl(bool forward) {
+    if (window == nullptr)
+        return;
     const HWND root = GetAncestor(window, GA_ROOT);
     if (HWND next = GetNextDlgTabItem(root, window, forward ? FALSE : TRUE))
         SetFocus(next);
 }
 
 void GridPart::ScrollBarsChanged() {
+    if (window == nullptr)
+        return;
     const auto apply = [this](int bar, const GridScrollBar& state) {
         ShowScrollBar(window, bar, state.shown);
         if (!state.shown)
@@ -478,6 +504,7 @@ StringGrid::StringGrid(Component* parent, const char* name) : Control(parent, na
     SetNative(part);
     Attach(*part);
     part->Start();
+    part->RealizeIfParentHasWindow();
 }
 
 void StringGrid::SetBorderStyle(TBorderStyle style) {

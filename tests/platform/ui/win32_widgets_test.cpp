@@ -144,9 +144,80 @@ TEST_F(Win32WidgetsTest, AHintIsATooltipOnlyWithShowHint) {
     };
     EXPECT_EQ(tools(), 0);
     button->SetShowHint(true);
+    EXPECT_EQ(tools(), 0);  // the form has no windows yet
+    HandleOf(form);
     EXPECT_EQ(tools(), 1);
     button->SetShowHint(false);
     EXPECT_EQ(tools(), 0);
+    button->SetShowHint(true);
+    EXPECT_EQ(tools(), 1);
+}
+
+// Top-level windows of this thread.
+int topLevelWindows() {
+    int count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND, LPARAM found) -> BOOL {
+            ++*reinterpret_cast<int*>(found);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST_F(Win32WidgetsTest, AFormsWindowsAreMadeWhenFirstNeededWithWhatWasSetMeanwhile) {
+    const int before = topLevelWindows();
+    auto* hidden = app.CreateForm<Form>("Form2");
+    hidden->SetBorderStyle(bsDialog);
+    hidden->SetClientSize(300, 200);
+    hidden->SetCaption("Form2");
+    hidden->SetLeft(40);
+    auto* label = new Label(hidden, "Label1");
+    label->SetCaption("Label1");
+    label->SetLeft(8);
+    auto* button = new Button(hidden, "Button1");
+    button->SetBounds(10, 20, 75, 25);
+    button->SetCaption("OK");
+    button->SetEnabled(false);
+    auto* spin = new SpinEdit(hidden, "SpinEdit1");
+    spin->SetBounds(10, 60, 50, 21);
+    spin->SetVisible(false);
+    spin->SetValue(4);
+    EXPECT_EQ(topLevelWindows(), before);  // nothing made yet
+    EXPECT_EQ(button->BoundsRect(), (Rect{10, 20, 75, 25}));
+    EXPECT_GT(label->Width(), 0);  // measured all the same
+    const Rect measured = label->BoundsRect();
+    EXPECT_EQ(hidden->Caption(), "Form2");
+    EXPECT_EQ(spin->Text(), "4");
+    const int outerWidth = hidden->Width();
+    const int outerHeight = hidden->Height();
+
+    HWND window = HandleOf(hidden);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(topLevelWindows(), before + 1);
+    RECT outer;
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.left, 40);
+    EXPECT_EQ(outer.right - outer.left, outerWidth);
+    EXPECT_EQ(outer.bottom - outer.top, outerHeight);
+    EXPECT_EQ(hidden->ClientWidth(), 300);
+    EXPECT_EQ(hidden->ClientHeight(), 200);
+    EXPECT_EQ(label->BoundsRect(), measured);
+    wchar_t text[16] = {};
+    GetWindowTextW(HandleOf(button), text, 16);
+    EXPECT_EQ(std::wstring(text), L"OK");
+    EXPECT_FALSE(IsWindowEnabled(HandleOf(button)));
+    EXPECT_EQ(button->BoundsRect(), (Rect{10, 20, 75, 25}));
+    EXPECT_EQ(styleOf(spin) & WS_VISIBLE, 0u);
+    EXPECT_EQ(spin->Text(), "4");
+    HWND edit = FindWindowExW(HandleOf(spin), nullptr, L"Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    GetWindowTextW(edit, text, 16);
+    EXPECT_EQ(std::wstring(text), L"4");
+    // Controls made on a form that has its windows get theirs at once.
+    auto* later = new Button(hidden, "Button2");
+    EXPECT_EQ(GetParent(HandleOf(later)), win32::ClientHandleOf(hidden));
 }
 
 TEST_F(Win32WidgetsTest, TheEndOfTheSessionEndsTheMessageLoopAndTheModalRuns) {
