@@ -10,7 +10,6 @@ PACKAGES := g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev libpugixml-
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 120
-FUZZ_TARGETS := regedit_fuzz template_fuzz record_files_fuzz roster_unit_fuzz splash_fuzz
 # The Windows half: cross-compiler, Wine to run its tests, zlib for Windows, dpkg-source
 # to unpack the Debian sources of libzip and pugixml, the locale sources for ru_RU, and
 # makensis for the installer.
@@ -131,13 +130,15 @@ package: build
 package-test: package
 	$(SUDO) installation/package/smoke-test.sh $(BUILD_DIR)/$(DEB_NAME)
 
-# Each fuzz target for FUZZ_SECONDS, from its seeds and the corpus earlier runs grew; a
-# finding is left as $(FUZZ_DIR)/fuzz/<target>-crash-… and stops the run.
+# Each fuzz target (fuzz/CMakeLists.txt lists them; each has its seeds folder) for
+# FUZZ_SECONDS, from its seeds and the corpus earlier runs grew; a finding is left as
+# $(FUZZ_DIR)/fuzz/<target>-crash-… and stops the run.
 fuzz: fuzz-deps
 	@[ -f $(FUZZ_DIR)/build.ninja ] || CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVENDA_FUZZ=ON -DORVENDA_TESTS=OFF
 	ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_DIR) --target fuzz_targets
-	@set -e; for t in $(FUZZ_TARGETS); do \
+	@set -e; for seeds in $(FUZZ_DIR)/fuzz/seeds/*/; do \
+	  t=$$(basename $$seeds); \
 	  [ -x $(FUZZ_DIR)/fuzz/$$t ] || continue; \
 	  mkdir -p $(FUZZ_DIR)/fuzz/corpus/$$t; \
 	  echo "== $$t for $(FUZZ_SECONDS) s"; \

@@ -7,10 +7,10 @@ include(ExternalProject)
 
 set(ORVENDA_HOST_DIR ${CMAKE_BINARY_DIR}/host)
 set(host_tools
-    text_fam_convert:roster_editor
-    zadan3_convert:installation/table
-    pack_docx:installation/tools
-    draw_picture:installation/tools
+    text_fam_convert:tools
+    zadan3_convert:tools
+    pack_docx:tools
+    draw_picture:tools
     reference_assignments:tests/reference
     reference_print_out:tests/reference)
 

@@ -72,7 +72,7 @@ function(orvenda_qt_code target)
 endfunction()
 
 # orvenda_program_icon(TARGET PROGRAM): the Windows program's icon resource, drawn by
-# installation/pictures (PROGRAM: generator, table_editor or roster_editor). Nothing
+# resources/pictures (PROGRAM: generator, table_editor or roster_editor). Nothing
 # elsewhere: desktop entries name the icons there.
 function(orvenda_program_icon target program)
     if(NOT WIN32 OR NOT ORVENDA_ICONS_DIR)

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "installation/splash/splash_texts.h"
 #include "platform/ui/form.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "resources/splash/splash_texts.h"
 
 namespace orv::generator {
 

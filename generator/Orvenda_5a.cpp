@@ -8,11 +8,11 @@
 #include "generator/individual_assignment.h"
 #include "generator/pechnac.h"
 #include "generator/reestr_.h"
-#include "installation/pictures/assets.h"
 #include "platform/automation/platform_automation.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/modules.h"
 #include "platform/ui/application.h"
+#include "resources/pictures/assets.h"
 #include "roster_editor/cursanto_.h"
 #include "table_editor/tapes.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Files of the installation that the generator's windows read beside the program: the
-// emblem picture. (The splash screen's texts: installation/splash/splash_texts.h.)
+// emblem picture. (The splash screen's texts: resources/splash/splash_texts.h.)
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "generator/numbering.h"
 #include "generator/pechnac.h"
 #include "generator/show_again.h"
-#include "installation/pictures/assets.h"
+#include "resources/pictures/assets.h"
 
 namespace orv::generator {
 namespace {

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "common/cp1251.h"
-#include "installation/pictures/assets.h"
-#include "installation/splash/splash_texts.h"
+#include "resources/pictures/assets.h"
+#include "resources/splash/splash_texts.h"
 
 namespace orv::ETICvsp {
 namespace {

@@ -5,8 +5,8 @@
 #include "common/cp1251.h"
 #include "cursanto_.h"
 #include "grup_.h"
-#include "installation/pictures/assets.h"
 #include "platform/ui/application.h"
+#include "resources/pictures/assets.h"
 
 namespace orv::grup_nazv {
 namespace {

@@ -1,10 +1,10 @@
 // The assignment table editor Pelvora2006: the table is loaded before its window
 // exists and written back after the window has closed.
 
-#include "installation/pictures/assets.h"
 #include "platform/automation/platform_automation.h"
 #include "platform/runtime/modules.h"
 #include "platform/ui/application.h"
+#include "resources/pictures/assets.h"
 #include "table_editor/PRINT_BIG.h"
 #include "table_editor/Pelvora2006main.h"
 #include "table_editor/tapes.h"

@@ -4,7 +4,7 @@
 
 #include "common/cp1251.h"
 #include "common/short_string.h"
-#include "installation/pictures/assets.h"
+#include "resources/pictures/assets.h"
 #include "table_editor/PRINT_BIG.h"
 #include "table_editor/tapes.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The parts of a new blank document (Documents.Add without a template), in the order
 // of its archive: the XML files of platform/wordserver/blank/, embedded at build time
-// by embed_parts.cmake.
+// by tools/embed.cmake.
 
 #include <span>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/automation/platform_automation.h"
-#include "tests/platform/automation/word_server_program.h"
+#include "tests/platform/wordserver/com/word_server_program.h"
 #include "word_processor.h"
 
 namespace orv::test {

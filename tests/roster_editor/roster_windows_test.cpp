@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/cp1251.h"
-#include "installation/splash/splash_texts.h"
 #include "platform/runtime/message_box.h"
 #include "platform/ui/application.h"
+#include "resources/splash/splash_texts.h"
 #include "roster_editor/ETICFAM_.h"
 #include "roster_editor/cursanto_.h"
 #include "roster_editor/grup_.h"

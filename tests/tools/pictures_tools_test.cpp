@@ -16,7 +16,7 @@
 #include <set>
 #include <string>
 
-#include "installation/pictures/assets.h"
+#include "resources/pictures/assets.h"
 #include "tests/support/test_support.h"
 #include "tests/support/zip_package.h"
 

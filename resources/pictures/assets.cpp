@@ -3,18 +3,22 @@
 #include <map>
 #include <string>
 
+#include "embedded_pictures.h"
+
 namespace orv::assets {
 
-// The drawn files, compiled in (assets_data.cpp, made by the build).
-std::string_view embedded(std::string_view name);
-std::vector<std::string_view> embeddedNames();
-
 std::vector<std::string_view> all() {
-    return embeddedNames();
+    std::vector<std::string_view> names;
+    for (const EmbeddedPicture& file : embeddedPictures()) names.push_back(file.name);
+    return names;
 }
 
 std::string_view bytes(std::string_view name) {
-    return embedded(name);
+    for (const EmbeddedPicture& file : embeddedPictures()) {
+        if (file.name == name)
+            return file.bytes;
+    }
+    return {};
 }
 
 ui::Picture picture(std::string_view name) {
@@ -23,7 +27,7 @@ ui::Picture picture(std::string_view name) {
     const auto known = decoded.find(name);
     if (known != decoded.end())
         return known->second;
-    return decoded.emplace(std::string(name), ui::DecodePicture(embedded(name))).first->second;
+    return decoded.emplace(std::string(name), ui::DecodePicture(bytes(name))).first->second;
 }
 
 }  // namespace orv::assets

@@ -10,7 +10,7 @@
 
 #include "common/io_error.h"
 #include "common/record_file.h"
-#include "text_fam_unit.h"
+#include "roster_editor/text_fam_unit.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

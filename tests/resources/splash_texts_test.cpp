@@ -1,7 +1,7 @@
 // The splash screens' texts: the file format, a missing file, and the installation's
 // file as each program reads it beside itself.
 
-#include "installation/splash/splash_texts.h"
+#include "resources/splash/splash_texts.h"
 
 #include <gtest/gtest.h>
 

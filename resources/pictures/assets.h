@@ -1,6 +1,6 @@
 #pragma once
 // Pictures the windows show, compiled into the program (drawn at build time from
-// installation/pictures/*.pic). Link orv_assets and take them by these names, e.g.
+// resources/pictures/*.pic). Link orv_assets and take them by these names, e.g.
 // orv::assets::picture(orv::assets::RosterPicture).
 //
 // Glyphs hold two 16 x 16 images side by side (32 x 16): normal, then disabled.
