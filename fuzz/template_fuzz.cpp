@@ -40,8 +40,8 @@ void edit(Document& document) {
     for (const char* name :
          {"Familija", "grup", "nomer", "objekt", "nagruzka", "regulator", "nact_par"}) {
         try {
-            const std::size_t at = document.bookmarkStart(name);
-            const auto range = document.addRange(at, at);
+            const BookmarkPlace at = document.bookmarkStart(name);
+            const auto range = document.addRange(at.position, at.position, at.story);
             document.insertAfter(*range, "\xC8\xE2\xE0\xED\xEE\xE2 251");
         } catch (const orv::ole::OleError&) {
         }

@@ -27,7 +27,7 @@ std::string quoted(const std::filesystem::path& path) {
 
 Document::Document(std::shared_ptr<const Package> package, std::string name, std::string origin)
     : package_(std::move(package)),
-      bookmarkStarts_(package_->bookmarkStarts()),
+      bookmarkPlaces_(package_->bookmarkPlaces()),
       name_(std::move(name)),
       origin_(std::move(origin)) {
     // A new document opens with the insertion point at its start.
@@ -77,9 +77,69 @@ Story& Document::edit() {
     return text;
 }
 
+Story& Document::storyAt(std::size_t index) {
+    Story& body = story();
+    if (index == 0)
+        return body;
+    const StoryPlace place = package_->stories().at(index);
+    if (place.part != 0) {
+        PartCopy& copy = partCopy(place.part);
+        return copy.stories.try_emplace(place.root, copy.roots.at(place.root), package_->styles())
+            .first->second;
+    }
+    auto found = boxStories_.find(index);
+    if (found == boxStories_.end()) {
+        const std::vector<pugi::xml_node> roots = storyRoots(xml_.document_element());
+        found = boxStories_.try_emplace(index, roots.at(place.root), package_->styles()).first;
+    }
+    return found->second;
+}
+
+Story& Document::edit(std::size_t index) {
+    if (index == 0)
+        return edit();
+    Story& text = storyAt(index);
+    const StoryPlace place = package_->stories()[index];
+    if (place.part == 0) {
+        // A text box of the body: the block that holds it is written out.
+        story_->noteChanged(text.root());
+        markEdited();
+    } else {
+        partCopy(place.part).edited = true;
+    }
+    return text;
+}
+
+void Document::finishEdit(std::size_t index) {
+    if (index != 0)
+        matchFallback(storyAt(index).root());
+}
+
+Document::PartCopy& Document::partCopy(std::size_t part) {
+    std::unique_ptr<PartCopy>& copy = partCopies_[part];
+    if (!copy) {
+        copy = std::make_unique<PartCopy>();
+        // The package wrote this text; only memory can fail.
+        if (!parsePart(copy->xml, package_->storyPartText(part)))
+            throw std::bad_alloc();
+        copy->roots = storyRoots(copy->xml.document_element());
+    }
+    return *copy;
+}
+
+std::vector<PartText> Document::editedParts() const {
+    std::vector<PartText> parts;
+    for (const auto& [part, copy] : partCopies_) {
+        if (copy->edited)
+            parts.push_back({package_->storyParts()[part], serializePart(copy->xml)});
+    }
+    return parts;
+}
+
 void Document::setAside() {
     if (!story_)
         return;
+    boxStories_.clear();
     // Unedited, the text it was parsed from still says the same; edited, the blocks the
     // edits left alone still do.
     if (edited_) {
@@ -107,36 +167,37 @@ std::string_view Document::mainText() {
 }
 
 std::string Document::packageBytes() {
-    return package_->write(mainText());
+    return package_->write(mainText(), editedParts());
 }
 
-std::shared_ptr<Span> Document::addRange(std::size_t start, std::size_t end) {
+std::shared_ptr<Span> Document::addRange(std::size_t start, std::size_t end, std::size_t story) {
     std::erase_if(ranges_, [](const std::weak_ptr<Span>& r) { return r.expired(); });
-    auto range = std::make_shared<Span>(Span{start, end});
+    auto range = std::make_shared<Span>(Span{start, end, story});
     ranges_.push_back(range);
     return range;
 }
 
-void Document::shift(std::size_t at, std::size_t count, const Span* grower) {
+void Document::shift(std::size_t story, std::size_t at, std::size_t count, const Span* grower) {
     for (const std::weak_ptr<Span>& weak : ranges_) {
         const std::shared_ptr<Span> range = weak.lock();
-        if (!range || range.get() == grower)
+        if (!range || range.get() == grower || range->story != story)
             continue;
         if (range->start > at)
             range->start += count;
         if (range->end > at)
             range->end += count;
     }
-    for (std::size_t& start : bookmarkStarts_) {
-        if (start > at)
-            start += count;
+    for (BookmarkPlace& place : bookmarkPlaces_) {
+        if (place.story == story && place.position > at)
+            place.position += count;
     }
 }
 
 void Document::insertAfter(Span& range, std::string_view text) {
     const std::size_t at = range.end;
-    const std::size_t count = edit().insertText(at, cp1251::toUtf8(text));
-    shift(at, count, &range);
+    const std::size_t count = edit(range.story).insertText(at, cp1251::toUtf8(text));
+    finishEdit(range.story);
+    shift(range.story, at, count, &range);
     range.start = std::min(range.start, at);
     range.end = at + count;
     changed_ = true;
@@ -144,8 +205,9 @@ void Document::insertAfter(Span& range, std::string_view text) {
 
 void Document::insertParagraphAfter(Span& range) {
     const std::size_t at = range.end;
-    edit().insertParagraphMark(at);
-    shift(at, 1, &range);
+    edit(range.story).insertParagraphMark(at);
+    finishEdit(range.story);
+    shift(range.story, at, 1, &range);
     range.start = std::min(range.start, at);
     range.end = at + 1;
     changed_ = true;
@@ -153,13 +215,13 @@ void Document::insertParagraphAfter(Span& range) {
 
 void Document::convertToTable(Span& range, std::string_view separator) {
     Story::Converted done;
-    bookmarksFollowed_ = false;
-    std::vector<std::size_t>().swap(bookmarkStarts_);
+    unfollowed_.insert(range.story);
     try {
-        done = edit().convertToTable(range.start, range.end, cp1251::toUtf8(separator));
+        done = edit(range.story).convertToTable(range.start, range.end, cp1251::toUtf8(separator));
     } catch (const StoryError& error) {
         throw failure(error.what());
     }
+    finishEdit(range.story);
     const auto follow = [&](std::size_t& position) {
         if (position >= done.oldEnd) {
             position = position - done.oldEnd + done.newEnd;
@@ -169,33 +231,34 @@ void Document::convertToTable(Span& range, std::string_view separator) {
     };
     for (const std::weak_ptr<Span>& weak : ranges_) {
         const std::shared_ptr<Span> other = weak.lock();
-        if (!other || other.get() == &range)
+        if (!other || other.get() == &range || other->story != range.story)
             continue;
         follow(other->start);
         follow(other->end);
     }
-    range = Span{done.start, done.tableEnd};
+    range = Span{done.start, done.tableEnd, range.story};
     changed_ = true;
 }
 
-std::size_t Document::bookmarkStart(std::string_view name) {
+BookmarkPlace Document::bookmarkStart(std::string_view name) {
     const auto missing = [&] {
         return failure("The bookmark \"" + std::string(name) + "\" does not exist in " +
                        (origin_.empty() ? "the document " + name_
                                         : "the document made from \"" + origin_ + "\"") +
                        ".");
     };
-    if (bookmarksFollowed_) {
-        const std::size_t number = package_->bookmarkNumber(Story::bookmarkKey(name));
-        if (number == std::string::npos)
-            throw missing();
-        return bookmarkStarts_[number];
-    }
-    Story& text = story();
+    // Edits move bookmarks but never make or remove one: the story of each stays.
+    const std::size_t number = package_->bookmarkNumber(Story::bookmarkKey(name));
+    if (number == std::string::npos)
+        throw missing();
+    const BookmarkPlace place = bookmarkPlaces_[number];
+    if (!unfollowed_.contains(place.story))
+        return place;
+    Story& text = storyAt(place.story);
     const pugi::xml_node start = text.bookmark(name);
     if (!start)
         throw missing();
-    return text.positionOf(start);
+    return {place.story, text.positionOf(start)};
 }
 
 void Document::setSelectionFontSize(int points) {

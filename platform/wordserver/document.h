@@ -10,15 +10,22 @@
 // longer active is set aside as its XML text, a fraction of the parsed tree's size. The
 // next edit parses it again. A font size set on the selection waits for that parse: a
 // document made, shown and never saved is not parsed at all. Its bookmarks are where
-// the template's were, moved along by the edits, until a table conversion: from then
-// on they are looked up in the text.
+// the template's were, moved along by the edits, until a table conversion in their story:
+// from then on they are looked up in its text.
+//
+// Each range lies in one story (story.h): the selection in the body, a bookmark's range
+// in the bookmark's own story. The other parts holding stories (headers, footers, notes)
+// are parsed when one of their stories is first reached and written out when edited;
+// every part no edit reached is saved as the template holds it.
 
 #include <pugixml.hpp>
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +40,7 @@ namespace orv::word {
 struct Span {
     std::size_t start = 0;
     std::size_t end = 0;
+    std::size_t story = 0;  // an index of Package::stories; 0 is the body
 };
 
 class Document {
@@ -44,14 +52,14 @@ public:
     const std::string& name() const { return name_; }
 
     // A range tracked from now on; the selection is one too.
-    std::shared_ptr<Span> addRange(std::size_t start, std::size_t end);
+    std::shared_ptr<Span> addRange(std::size_t start, std::size_t end, std::size_t story = 0);
     const std::shared_ptr<Span>& selection() const { return selection_; }
 
     void insertAfter(Span& range, std::string_view text);
     void insertParagraphAfter(Span& range);
     void convertToTable(Span& range, std::string_view separator);
-    // Where the bookmark of that name begins.
-    std::size_t bookmarkStart(std::string_view name);
+    // Where the bookmark of that name begins: its story and position.
+    BookmarkPlace bookmarkStart(std::string_view name);
     // The font size set through the selection.
     void setSelectionFontSize(int points);
 
@@ -76,23 +84,39 @@ private:
     std::unordered_map<const void*, std::size_t> templateExtents(pugi::xml_node body) const;
     Story& edit();
     void markEdited();
+    // Story `index`, parsed as needed; edited, noted as such (its fallback copy, if any,
+    // is matched to it by finishEdit).
+    Story& storyAt(std::size_t index);
+    Story& edit(std::size_t index);
+    void finishEdit(std::size_t index);
+    // A part other than the main one that holds stories, parsed.
+    struct PartCopy {
+        pugi::xml_document xml;
+        std::vector<pugi::xml_node> roots;
+        std::map<std::size_t, Story> stories;  // by root
+        bool edited = false;
+    };
+    PartCopy& partCopy(std::size_t part);
+    std::vector<PartText> editedParts() const;
     // The main part's XML; sets the document aside.
     std::string_view mainText();
-    void shift(std::size_t at, std::size_t count, const Span* grower);
+    void shift(std::size_t story, std::size_t at, std::size_t count, const Span* grower);
 
     std::shared_ptr<const Package> package_;
     pugi::xml_document xml_;
-    std::optional<Story> story_;  // while `xml_` holds the main part
+    std::optional<Story> story_;               // while `xml_` holds the main part
+    std::map<std::size_t, Story> boxStories_;  // the main part's text boxes, by story, as well
     // Where the blocks of `xml_` lie in the text it was parsed from (held only while
     // parsed: documents stay open).
     std::unique_ptr<BodyLayout> layout_;
     // Font sizes set through the selection since the last parse (position, half points).
     TypingSizes pendingSizes_;
-    // The template's bookmark starts (Package::bookmarkStarts), kept where the edits
-    // move them.
-    std::vector<std::size_t> bookmarkStarts_;
-    bool bookmarksFollowed_ = true;
-    bool edited_ = false;  // since it was parsed
+    // The template's bookmark starts (Package::bookmarkPlaces), kept where the edits
+    // move them, but in the stories a table conversion changed.
+    std::vector<BookmarkPlace> bookmarkPlaces_;
+    std::set<std::size_t> unfollowed_;
+    std::map<std::size_t, std::unique_ptr<PartCopy>> partCopies_;  // by part
+    bool edited_ = false;                                          // since it was parsed
     // Its XML as last set aside (empty: the template's); while parsed, what `xml_` was
     // parsed from.
     std::string text_;

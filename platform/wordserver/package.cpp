@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "host_file.h"
 #include "story.h"
 #include "story_tree.h"
+#include "xml_part.h"
 #include "zip_reader.h"
 
 namespace orv::word {
@@ -39,65 +41,17 @@ private:
     std::string& out_;
 };
 
-// What a template may hold. A damaged or hostile file can claim any size and nest
-// elements without end; these bounds keep opening it cheap and the walks over its text
-// shallow. Real templates stay far below them.
-constexpr std::uint64_t kFileLimit = 64u << 20;      // the package file
-constexpr std::uint64_t kPartLimit = 8u << 20;       // one part as read from the archive
-constexpr std::uint64_t kUnpackedLimit = 64u << 20;  // all parts read, together
-constexpr std::size_t kElementLimit = 250'000;       // elements in one XML part
-constexpr std::size_t kNestingLimit = 256;           // elements inside one another
-
 std::string mebibytes(std::uint64_t bytes) {
     return std::to_string((bytes >> 20) + ((bytes & ((1u << 20) - 1)) != 0 ? 1 : 0)) + " MiB";
 }
 
-// Counts the elements of XML text and their deepest nesting without building a tree, so
-// a part too large or too deep to parse is refused before it costs anything.
-struct XmlShape {
-    std::size_t elements = 0;
-    std::size_t nesting = 0;
-};
-
-XmlShape shapeOf(std::string_view xml) {
-    XmlShape shape;
-    std::size_t depth = 0;
-    const auto skipPast = [&](std::size_t from, std::string_view end) {
-        const std::size_t found = xml.find(end, from);
-        return found == std::string_view::npos ? xml.size() : found + end.size();
-    };
-    for (std::size_t i = xml.find('<'); i < xml.size(); i = xml.find('<', i)) {
-        const std::string_view rest = xml.substr(i);
-        if (rest.starts_with("<!--")) {
-            i = skipPast(i + 4, "-->");
-        } else if (rest.starts_with("<![CDATA[")) {
-            i = skipPast(i + 9, "]]>");
-        } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
-            i = skipPast(i + 2, ">");
-        } else if (rest.starts_with("</")) {
-            depth -= depth > 0 ? 1 : 0;
-            i = skipPast(i + 2, ">");
-        } else {
-            // A start tag, to its '>' outside quoted attribute values.
-            std::size_t j = i + 1;
-            for (char quote = 0; j < xml.size(); ++j) {
-                const char c = xml[j];
-                if (quote != 0) {
-                    quote = c == quote ? 0 : quote;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            ++shape.elements;
-            if (j < xml.size() && xml[j - 1] != '/')
-                shape.nesting = std::max(shape.nesting, ++depth);
-            i = j;
-        }
-    }
-    return shape;
+std::string tooLarge(std::uint64_t size, std::uint64_t limit) {
+    return "it is too large for a template (" + mebibytes(size) + "; at most " + mebibytes(limit) +
+           ")";
 }
+
+constexpr std::string_view kRelationships =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 std::string readPackageFile(const fs::path& file) {
     try {
@@ -186,6 +140,279 @@ std::string BodyLayout::serializeChanged(const pugi::xml_document& document, std
     return out;
 }
 
+// Reads a package in stages; each refuses what it cannot take, naming the part.
+class Package::Loader {
+public:
+    Loader(Package& package, const std::string& bytes, const PackageLimits& limits)
+        : package_(package), archive_(openArchive(bytes)), bytes_(bytes), limits_(limits) {}
+
+    void run() {
+        checkNames();
+        findMainPart();
+        readMainPart();
+        readStyles();
+        readStoryParts();
+        checkOtherParts();
+        copyParts();
+        giveDocumentType();
+        package_.setMainPart(main_);
+        for (std::size_t k = 0; k < storyParts_.size(); ++k) {
+            package_.storyPartNames_.push_back(storyParts_[k].first);
+            package_.storyPartTexts_.push_back(serializePart(*storyParts_[k].second));
+            package_.addStories(k + 1, storyParts_[k].second->document_element());
+        }
+    }
+
+private:
+    static ZipReader openArchive(const std::string& bytes) {
+        try {
+            return ZipReader(bytes);
+        } catch (const ZipError& error) {
+            throw PackageError(std::string("it is not a .docx package (") + error.what() + ")");
+        }
+    }
+
+    const std::vector<ZipItem>& items() const { return archive_.items(); }
+
+    // Every part named, and once: names are the same whatever their case.
+    void checkNames() {
+        std::vector<std::string> names;
+        names.reserve(items().size());
+        for (const ZipItem& item : items()) {
+            if (item.name.empty())
+                throw PackageError("it is not a .docx package (damaged entry)");
+            std::string key = item.name;
+            for (char& c : key) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+            names.push_back(std::move(key));
+        }
+        std::vector<std::size_t> order(names.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            if (names[order[i]] == names[order[i - 1]]) {
+                throw PackageError("it is damaged: it holds the part " +
+                                   items()[std::max(order[i], order[i - 1])].name + " twice");
+            }
+        }
+    }
+
+    // The parts not read yet whole as well: each one's size and checksum what the
+    // directory says, so no document made from the template carries a damaged part on.
+    // What the directory claims is believed only up to the limits.
+    void checkOtherParts() {
+        std::uint64_t unpacked = 0;
+        for (std::size_t i = 0; i < items().size(); ++i) {
+            const ZipItem& item = items()[i];
+            if (unpackedParts_.contains(i))
+                continue;
+            // Copied as packed, but its size goes into the headers the writer writes.
+            if (item.size > 0xFFFFFFFFu) {
+                throw PackageError("its part " + item.name + " is too large (" +
+                                   mebibytes(item.size) + "; at most " + mebibytes(0xFFFFFFFFu) +
+                                   ")");
+            }
+            try {
+                if (!archive_.verify(item, limits_.unpacked - unpacked)) {
+                    throw PackageError("its parts are too large (more than " +
+                                       mebibytes(limits_.unpacked) + " unpacked in all)");
+                }
+            } catch (const ZipError& error) {
+                throw PackageError("its part " + item.name + " cannot be read (" + error.what() +
+                                   ")");
+            }
+            unpacked += item.size;
+        }
+    }
+
+    // Reads part `index` whole: unpacked, or as the archive holds it.
+    std::string readIndex(std::size_t index, bool packed) {
+        const ZipItem& item = items()[index];
+        const std::uint64_t size = packed ? item.packedSize : item.size;
+        const std::uint64_t limit = packed ? bytes_.size() : limits_.part;
+        if (size > limit) {
+            throw PackageError("its part " + item.name + " is too large (" + mebibytes(size) +
+                               "; at most " + mebibytes(limit) + ")");
+        }
+        if (read_ + size > limits_.read) {
+            throw PackageError("its parts are too large (more than " + mebibytes(limits_.read) +
+                               " in all)");
+        }
+        read_ += size;
+        if (!packed)
+            unpackedParts_.insert(index);
+        try {
+            return packed ? archive_.packed(item) : archive_.unpacked(item, limit);
+        } catch (const ZipError& error) {
+            throw PackageError("its part " + item.name + " cannot be read (" + error.what() + ")");
+        }
+    }
+
+    // An XML part, refused unparsed when too large or too deep.
+    pugi::xml_parse_result parse(pugi::xml_document& document, std::size_t index) {
+        const std::string data = readIndex(index, false);
+        try {
+            return readXmlPart(document, data, {limits_.elements, limits_.nesting});
+        } catch (const XmlPartError& error) {
+            throw PackageError("its part " + items()[index].name + " " + error.what());
+        }
+    }
+
+    std::size_t required(const std::string& name) const {
+        const std::size_t index = archive_.find(name);
+        if (index == std::string::npos)
+            throw PackageError("it is not a .docx package (" + name + " is missing)");
+        return index;
+    }
+
+    void parseRequired(pugi::xml_document& document, const std::string& name) {
+        if (!parse(document, required(name)))
+            throw PackageError("it is not a .docx package (" + name + " is damaged)");
+    }
+
+    // The main part, as the package's relationships name it.
+    void findMainPart() {
+        pugi::xml_document relationships;
+        parseRequired(relationships, "_rels/.rels");
+        std::string name;
+        for (pugi::xml_node r : relationships.child("Relationships").children("Relationship")) {
+            if (std::string_view(r.attribute("Type").value()).ends_with("/officeDocument"))
+                name = r.attribute("Target").value();
+        }
+        if (!name.empty() && name.front() == '/')
+            name.erase(0, 1);
+        if (name.empty())
+            throw PackageError("it is not a .docx package (no main document part)");
+        mainIndex_ = required(name);
+        package_.mainName_ = items()[mainIndex_].name;
+        const std::string& main = package_.mainName_;
+        folder_ = main.substr(0, main.rfind('/') + 1);
+    }
+
+    void readMainPart() {
+        const std::string& name = package_.mainName_;
+        const pugi::xml_parse_result parsed = parse(main_, mainIndex_);
+        if (!parsed) {
+            throw PackageError("its text " + name + " is damaged (" + parsed.description() +
+                               " at byte " + std::to_string(parsed.offset) + ")");
+        }
+        if (!main_.child("w:document").child("w:body"))
+            throw PackageError("its text " + name + " holds no document body");
+    }
+
+    void readStyles() {
+        const std::size_t index = archive_.find(folder_ + "styles.xml");
+        if (index == std::string::npos)
+            return;
+        pugi::xml_document styles;
+        if (parse(styles, index))
+            package_.styles_ = Styles(styles);
+    }
+
+    // Headers, footers, footnotes and endnotes, as the main part's relationships name them.
+    void readStoryParts() {
+        const std::string& main = package_.mainName_;
+        const std::size_t index =
+            archive_.find(folder_ + "_rels/" + main.substr(folder_.size()) + ".rels");
+        if (index == std::string::npos)
+            return;
+        pugi::xml_document relationships;
+        if (!parse(relationships, index))
+            throw PackageError("its part " + items()[index].name + " is damaged");
+        for (pugi::xml_node r : relationships.child("Relationships").children("Relationship")) {
+            const std::string_view type = r.attribute("Type").value();
+            const std::string_view kind =
+                type.starts_with(kRelationships) ? type.substr(kRelationships.size()) : "";
+            if ((kind != "header" && kind != "footer" && kind != "footnotes" &&
+                 kind != "endnotes") ||
+                std::string_view(r.attribute("TargetMode").value()) == "External") {
+                continue;
+            }
+            const std::string target = r.attribute("Target").value();
+            const std::size_t part =
+                archive_.find(target.starts_with("/") ? target.substr(1) : folder_ + target);
+            if (part == std::string::npos || part == mainIndex_ ||
+                std::any_of(storyParts_.begin(), storyParts_.end(),
+                            [&](const auto& p) { return p.first == items()[part].name; })) {
+                continue;
+            }
+            auto document = std::make_unique<pugi::xml_document>();
+            const pugi::xml_parse_result parsed = parse(*document, part);
+            if (!parsed) {
+                throw PackageError("its part " + items()[part].name + " is damaged (" +
+                                   parsed.description() + " at byte " +
+                                   std::to_string(parsed.offset) + ")");
+            }
+            storyParts_.emplace_back(items()[part].name, std::move(document));
+        }
+    }
+
+    // The other parts as they are packed, unless packed in a way no reader may know.
+    void copyParts() {
+        for (std::size_t i = 0; i < items().size(); ++i) {
+            const ZipItem& item = items()[i];
+            ZipEntry part;
+            part.name = item.name;
+            if (i != mainIndex_) {
+                if (!item.encrypted() && (item.method == 0 || item.method == 8)) {
+                    part.packed = readIndex(i, true);
+                    part.method = item.method;
+                    part.modified = item.modified;
+                    part.crc = item.crc;
+                    part.size = static_cast<std::uint32_t>(item.size);
+                } else {
+                    part = storedEntry(std::move(part.name), readIndex(i, false), item.modified);
+                }
+            }
+            package_.parts_.push_back(std::move(part));
+        }
+    }
+
+    // A template (.dotx, .dotm) gives a document: its main part's content type says so.
+    void giveDocumentType() {
+        pugi::xml_document types;
+        parseRequired(types, "[Content_Types].xml");
+        std::vector<ZipEntry>& parts = package_.parts_;
+        const std::string& main = package_.mainName_;
+        pugi::xml_node root = types.child("Types");
+        pugi::xml_node override;
+        for (pugi::xml_node o : root.children("Override")) {
+            if (sameNameNoCase(o.attribute("PartName").value(), "/" + main))
+                override = o;
+        }
+        const std::string_view type = override.attribute("ContentType").value();
+        if (!override || type.find(".template.") != std::string_view::npos) {
+            const bool macros = type.find("macroEnabled") != std::string_view::npos;
+            if (!override) {
+                override = root.append_child("Override");
+                override.append_attribute("PartName").set_value(("/" + main).c_str());
+                override.append_attribute("ContentType");
+            }
+            override.attribute("ContentType")
+                .set_value(std::string(macros ? kMacroDocumentType : kDocumentType).c_str());
+            for (ZipEntry& part : parts) {
+                if (sameNameNoCase(part.name, "[Content_Types].xml"))
+                    part = storedEntry(std::move(part.name), serializePart(types), part.modified);
+            }
+        }
+        // The content types come first, as every producer writes them.
+        std::stable_partition(parts.begin(), parts.end(), [](const ZipEntry& part) {
+            return sameNameNoCase(part.name, "[Content_Types].xml");
+        });
+    }
+
+    Package& package_;
+    const ZipReader archive_;
+    const std::string& bytes_;
+    const PackageLimits& limits_;
+    std::uint64_t read_ = 0;
+    std::set<std::size_t> unpackedParts_;  // checked as they were unpacked
+    std::size_t mainIndex_ = 0;
+    std::string folder_;
+    pugi::xml_document main_;
+    std::vector<std::pair<std::string, std::unique_ptr<pugi::xml_document>>> storyParts_;
+};
+
 std::shared_ptr<const Package> Package::open(const fs::path& file) {
     const FileStamp stamp = stampOf(file);
     if (stamp.kind == FileStamp::Kind::Missing)
@@ -196,10 +423,9 @@ std::shared_ptr<const Package> Package::open(const fs::path& file) {
         throw PackageError("it cannot be read (" +
                            std::make_error_code(std::errc::not_supported).message() + ")");
     }
-    if (static_cast<std::uint64_t>(stamp.size) > kFileLimit) {
-        throw PackageError("it is too large for a template (" + mebibytes(stamp.size) +
-                           "; at most " + mebibytes(kFileLimit) + ")");
-    }
+    const PackageLimits limits;
+    if (static_cast<std::uint64_t>(stamp.size) > limits.file)
+        throw PackageError(tooLarge(stamp.size, limits.file));
 
     // Keyed by the absolute path: a relative one means another file after a change of folder.
     std::error_code ec;
@@ -208,19 +434,17 @@ std::shared_ptr<const Package> Package::open(const fs::path& file) {
     if (found != cache().end() && found->second.stamp == stamp) {
         return found->second.package;
     }
-    std::shared_ptr<Package> package(new Package());
-    package->load(readPackageFile(file));
+    std::shared_ptr<const Package> package = read(readPackageFile(file), limits);
     cache()[key] = Cached{stamp, package};
     return package;
 }
 
-std::shared_ptr<const Package> Package::read(const std::string& bytes) {
-    if (bytes.size() > kFileLimit) {
-        throw PackageError("it is too large for a template (" + mebibytes(bytes.size()) +
-                           "; at most " + mebibytes(kFileLimit) + ")");
-    }
+std::shared_ptr<const Package> Package::read(const std::string& bytes,
+                                             const PackageLimits& limits) {
+    if (bytes.size() > limits.file)
+        throw PackageError(tooLarge(bytes.size(), limits.file));
     std::shared_ptr<Package> package(new Package());
-    package->load(bytes);
+    Loader(*package, bytes, limits).run();
     return package;
 }
 
@@ -274,15 +498,15 @@ void Package::setMainPart(const pugi::xml_document& main) {
     mainText_.shrink_to_fit();
     mainCrc_ = crc32Of(mainText_);
     bookmarkNumbers_.clear();
-    bookmarkStarts_.clear();
+    bookmarkPlaces_.clear();
+    stories_.clear();
+    storyPartNames_.assign(1, mainName_);
+    storyPartTexts_.clear();
     blockExtents_.clear();
     const pugi::xml_node body = main.child("w:document").child("w:body");
     for (pugi::xml_node block = body.first_child(); block; block = block.next_sibling())
         blockExtents_.push_back(tree::extent(block));
-    for (const auto& [key, start] : Story(body, styles_).bookmarkStarts()) {
-        bookmarkNumbers_.emplace(key, bookmarkStarts_.size());
-        bookmarkStarts_.push_back(start);
-    }
+    addStories(0, main.document_element());
     packedSize_ = 0;
     for (const ZipEntry& part : parts_) {
         // A local header (30 bytes) and a directory entry (46 bytes), each with the name.
@@ -290,164 +514,17 @@ void Package::setMainPart(const pugi::xml_document& main) {
     }
 }
 
-void Package::load(const std::string& bytes) {
-    const ZipReader archive = [&] {
-        try {
-            return ZipReader(bytes);
-        } catch (const ZipError& error) {
-            throw PackageError(std::string("it is not a .docx package (") + error.what() + ")");
-        }
-    }();
-    const std::vector<ZipItem>& items = archive.items();
-
-    // Reads part `index` whole: unpacked, or as the archive holds it. The sizes the
-    // archive's directory states are believed only up to the limits, and the data is
-    // unpacked as it comes, so a part that claims gigabytes costs nothing.
-    std::uint64_t unpacked = 0;
-    const auto readIndex = [&](std::size_t index, const std::string& name, bool packed) {
-        const ZipItem& item = items[index];
-        const std::uint64_t size = packed ? item.packedSize : item.size;
-        const std::uint64_t limit = packed ? bytes.size() : kPartLimit;
-        if (size > limit) {
-            throw PackageError("its part " + name + " is too large (" + mebibytes(size) +
-                               "; at most " + mebibytes(limit) + ")");
-        }
-        if (unpacked + size > kUnpackedLimit) {
-            throw PackageError("its parts are too large (more than " + mebibytes(kUnpackedLimit) +
-                               " in all)");
-        }
-        unpacked += size;
-        try {
-            return packed ? archive.packed(item) : archive.unpacked(item, limit);
-        } catch (const ZipError& error) {
-            throw PackageError("its part " + name + " cannot be read (" + error.what() + ")");
-        }
-    };
-    // An XML part too large or too deep to parse safely is refused unparsed.
-    const auto parseChecked = [&](pugi::xml_document& document, const std::string& name,
-                                  const std::string& data) {
-        const XmlShape shape = shapeOf(data);
-        if (shape.nesting > kNestingLimit) {
-            throw PackageError("its part " + name + " nests elements too deep (more than " +
-                               std::to_string(kNestingLimit) + " levels)");
-        }
-        if (shape.elements > kElementLimit) {
-            throw PackageError("its part " + name + " holds too many elements (more than " +
-                               std::to_string(kElementLimit) + ")");
-        }
-        return parsePart(document, data);
-    };
-    const auto read = [&](const std::string& name) -> std::optional<std::string> {
-        const std::size_t index = archive.find(name);
-        if (index == std::string::npos)
-            return std::nullopt;
-        return readIndex(index, name, false);
-    };
-    const auto required = [&](const std::string& name) {
-        std::optional<std::string> data = read(name);
-        if (!data)
-            throw PackageError("it is not a .docx package (" + name + " is missing)");
-        return std::move(*data);
-    };
-
-    for (const ZipItem& item : items) {
-        if (item.name.empty())
-            throw PackageError("it is not a .docx package (damaged entry)");
-    }
-
-    pugi::xml_document relationships;
-    if (!parseChecked(relationships, "_rels/.rels", required("_rels/.rels"))) {
-        throw PackageError("it is not a .docx package (_rels/.rels is damaged)");
-    }
-    for (pugi::xml_node r : relationships.child("Relationships").children("Relationship")) {
-        if (std::string_view(r.attribute("Type").value()).ends_with("/officeDocument")) {
-            mainName_ = r.attribute("Target").value();
+void Package::addStories(std::size_t part, pugi::xml_node root) {
+    const std::vector<pugi::xml_node> roots = storyRoots(root);
+    for (std::size_t r = 0; r < roots.size(); ++r) {
+        const std::size_t story = stories_.size();
+        stories_.push_back({part, r});
+        // The first of a name wins: the body's, then each story's in order.
+        for (const auto& [key, position] : Story(roots[r], styles_).bookmarkStarts()) {
+            if (bookmarkNumbers_.emplace(key, bookmarkPlaces_.size()).second)
+                bookmarkPlaces_.push_back({story, position});
         }
     }
-    if (!mainName_.empty() && mainName_.front() == '/')
-        mainName_.erase(0, 1);
-    if (mainName_.empty())
-        throw PackageError("it is not a .docx package (no main document part)");
-    const std::size_t mainIndex = archive.find(mainName_);
-    if (mainIndex == std::string::npos) {
-        throw PackageError("it is not a .docx package (" + mainName_ + " is missing)");
-    }
-    mainName_ = items[mainIndex].name;
-    pugi::xml_document main;
-    const pugi::xml_parse_result parsed = parseChecked(main, mainName_, required(mainName_));
-    if (!parsed) {
-        throw PackageError("its text " + mainName_ + " is damaged (" + parsed.description() +
-                           " at byte " + std::to_string(parsed.offset) + ")");
-    }
-    if (!main.child("w:document").child("w:body")) {
-        throw PackageError("its text " + mainName_ + " holds no document body");
-    }
-
-    const std::string folder = mainName_.substr(0, mainName_.rfind('/') + 1);
-    if (std::optional<std::string> data = read(folder + "styles.xml")) {
-        pugi::xml_document styles;
-        if (parseChecked(styles, folder + "styles.xml", *data))
-            styles_ = Styles(styles);
-    }
-
-    // The other parts as they are packed, unless packed in a way no reader may know.
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const ZipItem& item = items[i];
-        ZipEntry part;
-        part.name = item.name;
-        if (i != mainIndex) {
-            const bool plain = !item.encrypted() && (item.method == 0 || item.method == 8);
-            if (plain) {
-                // Copied unread, but its size goes into the headers the writer writes.
-                if (item.size > 0xFFFFFFFFu) {
-                    throw PackageError("its part " + part.name + " is too large (" +
-                                       mebibytes(item.size) + "; at most " +
-                                       mebibytes(0xFFFFFFFFu) + ")");
-                }
-                part.packed = readIndex(i, part.name, true);
-                part.method = item.method;
-                part.modified = item.modified;
-                part.crc = item.crc;
-                part.size = static_cast<std::uint32_t>(item.size);
-            } else {
-                std::string data = readIndex(i, part.name, false);
-                part = storedEntry(std::move(part.name), std::move(data), item.modified);
-            }
-        }
-        parts_.push_back(std::move(part));
-    }
-
-    // A template (.dotx, .dotm) gives a document: its main part's content type says so.
-    pugi::xml_document types;
-    if (!parseChecked(types, "[Content_Types].xml", required("[Content_Types].xml"))) {
-        throw PackageError("it is not a .docx package ([Content_Types].xml is damaged)");
-    }
-    pugi::xml_node root = types.child("Types");
-    pugi::xml_node override;
-    for (pugi::xml_node o : root.children("Override")) {
-        if (sameNameNoCase(o.attribute("PartName").value(), "/" + mainName_))
-            override = o;
-    }
-    const std::string_view type = override.attribute("ContentType").value();
-    if (!override || type.find(".template.") != std::string_view::npos) {
-        const bool macros = type.find("macroEnabled") != std::string_view::npos;
-        if (!override) {
-            override = root.append_child("Override");
-            override.append_attribute("PartName").set_value(("/" + mainName_).c_str());
-            override.append_attribute("ContentType");
-        }
-        override.attribute("ContentType")
-            .set_value(std::string(macros ? kMacroDocumentType : kDocumentType).c_str());
-        for (ZipEntry& part : parts_) {
-            if (sameNameNoCase(part.name, "[Content_Types].xml"))
-                part = storedEntry(std::move(part.name), serializePart(types), part.modified);
-        }
-    }
-    // The content types come first, as every producer writes them.
-    std::stable_partition(parts_.begin(), parts_.end(), [](const ZipEntry& part) {
-        return sameNameNoCase(part.name, "[Content_Types].xml");
-    });
-    setMainPart(main);
 }
 
 const std::string& Package::mainPartTextWith(const TypingSizes& sizes) const {
@@ -468,7 +545,7 @@ const std::string& Package::mainPartTextWith(const TypingSizes& sizes) const {
     return withSizes_.emplace(sizes, std::move(derived)).first->second.text;
 }
 
-std::string Package::write(std::string_view main) const {
+std::string Package::write(std::string_view main, const std::vector<PartText>& edited) const {
     // The moment of the save stamps the main part; it is worked out once a second.
     thread_local std::time_t stamped = -1;
     thread_local DosTime stamp;
@@ -478,10 +555,17 @@ std::string Package::write(std::string_view main) const {
         stamped = now;
     }
     try {
-        ZipWriter zip(packedSize_ + 30 + 46 + 2 * mainName_.size() + main.size() + 22);
+        std::size_t size = packedSize_ + 30 + 46 + 2 * mainName_.size() + main.size() + 22;
+        for (const PartText& part : edited) size += part.text.size();
+        ZipWriter zip(size);
         for (const ZipEntry& part : parts_) {
+            const auto changed = std::find_if(edited.begin(), edited.end(), [&](const PartText& p) {
+                return p.name == part.name;
+            });
             if (part.name == mainName_) {
                 zip.addStored(part.name, main, stamp, crcOf(main));
+            } else if (changed != edited.end()) {
+                zip.addStored(part.name, changed->text, stamp, crc32Of(changed->text));
             } else {
                 zip.add(part);
             }

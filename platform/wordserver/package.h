@@ -5,7 +5,13 @@
 // a template opened again is neither read nor parsed again; parts a document does not
 // change are written into the files it is saved to as they were in the template's
 // archive, still compressed, and its main part is stored uncompressed. The bookmarks of
-// the main part are found once, with their positions.
+// every story (story.h: the body, text boxes, headers, footers, footnotes, endnotes) are
+// found once, with their positions.
+//
+// A package is read in stages, each refusing what it cannot take with the part's name:
+// the archive, its parts (names unique, each part's size and checksum right), the main
+// part, its styles, the parts holding the other stories, the parts copied, the content
+// types.
 
 #include <pugixml.hpp>
 
@@ -36,12 +42,45 @@ public:
 // Font sizes set for typing in a new document, in order: position, half points.
 using TypingSizes = std::vector<std::pair<std::size_t, int>>;
 
+// What a template may hold. A damaged or hostile file can claim any size and nest
+// elements without end; these bounds keep opening it cheap and the walks over its text
+// shallow. Real templates stay far below them.
+struct PackageLimits {
+    std::uint64_t file = 64u << 20;       // the package file
+    std::uint64_t part = 8u << 20;        // one XML part as read from the archive
+    std::uint64_t read = 64u << 20;       // the parts read, together (XML unpacked, others packed)
+    std::uint64_t unpacked = 512u << 20;  // every part as its checksum is checked, together
+    std::size_t elements = 250'000;       // elements in one XML part
+    std::size_t nesting = 256;            // elements inside one another
+};
+
+// A story of the package: the part that holds it (an index of Package::storyParts; 0 is
+// the main part) and its place among that part's stories (storyRoots).
+struct StoryPlace {
+    std::size_t part = 0;
+    std::size_t root = 0;
+};
+
+// Where a bookmark begins: the story (an index of Package::stories; 0 is the body) and
+// the position in it.
+struct BookmarkPlace {
+    std::size_t story = 0;
+    std::size_t position = 0;
+};
+
+// A part's new text, written in place of the template's.
+struct PartText {
+    std::string name;
+    std::string text;
+};
+
 class Package {
 public:
     // The package in `file` (a host path), from the cache while the file is unchanged.
     static std::shared_ptr<const Package> open(const std::filesystem::path& file);
     // The package held in `bytes` (a .docx file's content), not cached.
-    static std::shared_ptr<const Package> read(const std::string& bytes);
+    static std::shared_ptr<const Package> read(const std::string& bytes,
+                                               const PackageLimits& limits = {});
     // A new blank document: content types, relationships, styles, settings and an
     // empty A4 page.
     static std::shared_ptr<const Package> blank();
@@ -56,20 +95,30 @@ public:
     // worked out once for each set of sizes, as a pick sets the same each time.
     const std::string& mainPartTextWith(const TypingSizes& sizes) const;
     const Styles& styles() const { return styles_; }
-    // Where the main part's bookmarks begin; bookmarkNumber gives the index of the one
-    // named so (by Story::bookmarkKey), npos when there is none.
-    const std::vector<std::size_t>& bookmarkStarts() const { return bookmarkStarts_; }
+    // Where the bookmarks begin, the first of each name (the body's before the other
+    // stories'); bookmarkNumber gives the index of the one named so (by
+    // Story::bookmarkKey), npos when there is none.
+    const std::vector<BookmarkPlace>& bookmarkPlaces() const { return bookmarkPlaces_; }
     std::size_t bookmarkNumber(const std::string& key) const;
+    // The stories, the body first; the parts that hold them, the main part first, by name
+    // and as serializePart writes them.
+    const std::vector<StoryPlace>& stories() const { return stories_; }
+    const std::vector<std::string>& storyParts() const { return storyPartNames_; }
+    const std::string& storyPartText(std::size_t part) const {
+        return part == 0 ? mainText_ : storyPartTexts_[part - 1];
+    }
     // The positions each child of the main part's body takes, in order.
     const std::vector<std::size_t>& blockExtents() const { return blockExtents_; }
 
-    // The bytes of a .docx archive holding this package with `main` (XML) as its main part.
-    std::string write(std::string_view main) const;
+    // The bytes of a .docx archive holding this package with `main` (XML) as its main
+    // part and the parts `edited` names with their new texts.
+    std::string write(std::string_view main, const std::vector<PartText>& edited = {}) const;
 
 private:
+    class Loader;
     Package() = default;
-    void load(const std::string& bytes);
     void setMainPart(const pugi::xml_document& main);
+    void addStories(std::size_t part, pugi::xml_node root);
     std::uint32_t crcOf(std::string_view main) const;
 
     // The parts in archive order; the main part's entry has no bytes.
@@ -80,7 +129,10 @@ private:
     std::uint32_t mainCrc_ = 0;
     Styles styles_;
     std::unordered_map<std::string, std::size_t> bookmarkNumbers_;
-    std::vector<std::size_t> bookmarkStarts_;
+    std::vector<BookmarkPlace> bookmarkPlaces_;
+    std::vector<StoryPlace> stories_;
+    std::vector<std::string> storyPartNames_;
+    std::vector<std::string> storyPartTexts_;  // of the parts after the main one
     std::vector<std::size_t> blockExtents_;
     struct Derived {
         std::string text;
@@ -89,8 +141,9 @@ private:
     mutable std::map<TypingSizes, Derived> withSizes_;
 };
 
-// Parsing and writing of package XML parts: whitespace-only texts (a w:t holding one
-// space) are kept; the output is UTF-8 with the standard declaration.
+// Parsing and writing of package XML parts the server wrote itself (a template's parts
+// are read through readXmlPart): whitespace-only texts (a w:t holding one space) are
+// kept; the output is UTF-8 with the standard declaration.
 pugi::xml_parse_result parsePart(pugi::xml_document& document, const std::string& bytes);
 std::string serializePart(const pugi::xml_document& document);
 

@@ -119,6 +119,83 @@ pugi::xml_node paragraphLike(pugi::xml_node model, pugi::xml_node parent, pugi::
 
 namespace {
 
+// The text boxes below `node`, in document order, fallback copies left out.
+void addTextBoxes(pugi::xml_node node, std::vector<pugi::xml_node>& roots) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (!isElement(child) || is(child, "mc:Fallback"))
+            continue;
+        if (is(child, "w:txbxContent"))
+            roots.push_back(child);
+        addTextBoxes(child, roots);
+    }
+}
+
+// The text boxes of a fallback or choice branch, in document order.
+std::vector<pugi::xml_node> boxesIn(pugi::xml_node branch) {
+    std::vector<pugi::xml_node> boxes;
+    const auto walk = [&](auto& self, pugi::xml_node node) -> void {
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (is(child, "w:txbxContent")) {
+                boxes.push_back(child);
+            } else if (isElement(child)) {
+                self(self, child);
+            }
+        }
+    };
+    walk(walk, branch);
+    return boxes;
+}
+
+void dropBookmarks(pugi::xml_node node) {
+    for (pugi::xml_node child = node.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        if (is(child, "w:bookmarkStart") || is(child, "w:bookmarkEnd")) {
+            node.remove_child(child);
+        } else if (isElement(child)) {
+            dropBookmarks(child);
+        }
+        child = next;
+    }
+}
+
+}  // namespace
+
+std::vector<pugi::xml_node> storyRoots(pugi::xml_node part) {
+    std::vector<pugi::xml_node> roots;
+    if (is(part, "w:document")) {
+        roots.push_back(part.child("w:body"));
+    } else if (is(part, "w:footnotes") || is(part, "w:endnotes")) {
+        for (pugi::xml_node note : part.children()) {
+            if (is(note, "w:footnote") || is(note, "w:endnote"))
+                roots.push_back(note);
+        }
+    } else {
+        roots.push_back(part);
+    }
+    addTextBoxes(part, roots);
+    return roots;
+}
+
+void matchFallback(pugi::xml_node root) {
+    // The box's choice branch and the fallback beside it hold their boxes in one order.
+    pugi::xml_node choice = root.parent();
+    while (choice && !is(choice, "mc:Choice")) choice = choice.parent();
+    if (!choice || !is(choice.parent(), "mc:AlternateContent"))
+        return;
+    const pugi::xml_node fallback = choice.parent().child("mc:Fallback");
+    const std::vector<pugi::xml_node> boxes = boxesIn(choice);
+    const std::vector<pugi::xml_node> copies = boxesIn(fallback);
+    const auto found = std::find(boxes.begin(), boxes.end(), root);
+    if (found == boxes.end() || boxes.size() != copies.size())
+        return;
+    pugi::xml_node copy = copies[static_cast<std::size_t>(found - boxes.begin())];
+    copy.remove_children();
+    for (pugi::xml_node child : root.children()) copy.append_copy(child);
+    dropBookmarks(copy);
+}
+
+namespace {
+
 // A place inside a paragraph: before `before` in `parent` (at its end when empty),
 // with the runs of the characters on either side.
 struct Point {
@@ -128,18 +205,53 @@ struct Point {
     pugi::xml_node nextRun;
 };
 
+// The complex fields a walk through a paragraph is inside: how deep, and where the
+// outermost one begins (its begin mark's run, and the run of the character before it).
+struct FieldWalk {
+    int depth = 0;
+    pugi::xml_node beginRun;
+    pugi::xml_node beginMark;
+    pugi::xml_node runBefore;
+};
+
+// The place right before the outermost field the walk is in.
+Point beforeField(const FieldWalk& fields) {
+    return {fields.beginRun, fields.beginMark, fields.runBefore, fields.beginRun};
+}
+
+// Follows a field mark; true for a begin mark.
+bool followField(pugi::xml_node atom, pugi::xml_node run, const Point& point, FieldWalk& fields) {
+    if (!is(atom, "w:fldChar"))
+        return false;
+    const std::string_view type = atom.attribute("w:fldCharType").value();
+    if (type == "begin") {
+        if (fields.depth++ == 0)
+            fields = {1, run, atom, point.previousRun};
+        return true;
+    }
+    if (type == "end" && fields.depth > 0)
+        --fields.depth;
+    return false;
+}
+
 // Finds the place of paragraph offset `offset`: before the first character at or
-// after it, so after the markers that stand there. A text it falls inside is split.
-bool pointIn(pugi::xml_node node, std::size_t offset, std::size_t& at, Point& point) {
+// after it, so after the markers that stand there, and before a field that begins
+// there or holds it. A text it falls inside is split.
+bool pointIn(pugi::xml_node node, std::size_t offset, std::size_t& at, Point& point,
+             FieldWalk& fields) {
     for (pugi::xml_node child : node.children()) {
         if (!isElement(child) || ooxml::isProperty(child))
             continue;
         if (!is(child, "w:r")) {
-            if (pointIn(child, offset, at, point))
+            if (pointIn(child, offset, at, point, fields))
                 return true;
             continue;
         }
         for (pugi::xml_node atom : child.children()) {
+            if (followField(atom, child, point, fields) && at >= offset && fields.depth == 1) {
+                point = beforeField(fields);
+                return true;
+            }
             const std::size_t width = atomWidth(atom);
             if (width == 0)
                 continue;
@@ -147,6 +259,10 @@ bool pointIn(pugi::xml_node node, std::size_t offset, std::size_t& at, Point& po
                 at += width;
                 point.previousRun = child;
                 continue;
+            }
+            if (fields.depth > 0) {
+                point = beforeField(fields);
+                return true;
             }
             point.parent = child;
             point.nextRun = child;
@@ -170,7 +286,10 @@ bool pointIn(pugi::xml_node node, std::size_t offset, std::size_t& at, Point& po
 Point pointAt(pugi::xml_node paragraph, std::size_t offset) {
     Point point;
     std::size_t at = 0;
-    if (!pointIn(paragraph, offset, at, point)) {
+    FieldWalk fields;
+    if (!pointIn(paragraph, offset, at, point, fields)) {
+        if (fields.depth > 0)
+            return beforeField(fields);
         point.parent = paragraph;
         point.before = pugi::xml_node();
     }
@@ -299,7 +418,8 @@ pugi::xml_node Story::bookmark(std::string_view name) {
                 bookmarks_.try_emplace(
                     nameKey(isAscii(utf8) ? std::string(utf8) : cp1251::fromUtf8(utf8)), node);
             }
-            if (node.first_child()) {
+            // Text boxes are stories of their own; fallback copies are no story at all.
+            if (node.first_child() && !is(node, "w:txbxContent") && !is(node, "mc:Fallback")) {
                 node = node.first_child();
                 continue;
             }
@@ -465,10 +585,17 @@ std::size_t Story::insertPlain(std::size_t position, std::string_view utf8) {
         before = splitUpTo(parent, before, parent.parent());
         parent = parent.parent();
     }
-    // At the start of a hyperlink or another container the text goes before it.
+    // At the start of a hyperlink or another container the text goes before it, and
+    // anywhere in a simple field: its result is written anew when it is updated.
     while (parent != spot.paragraph && !ooxml::hasContentBefore(parent, before)) {
         before = parent;
         parent = parent.parent();
+    }
+    for (pugi::xml_node up = parent; up && up != spot.paragraph; up = up.parent()) {
+        if (is(up, "w:fldSimple")) {
+            before = up;
+            parent = up.parent();
+        }
     }
 
     pugi::xml_node run =

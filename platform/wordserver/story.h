@@ -1,13 +1,16 @@
 #pragma once
-// The main text of a document as the word processor addresses it: character positions
-// over the body of word/document.xml, and the edits the programs make through ranges.
+// A story of a document as the word processor addresses it: character positions over
+// its text, and the edits the programs make through ranges. The main text (the body of
+// word/document.xml) is one story; each header, footer, footnote, endnote and text box
+// is another, with positions of its own (storyRoots lists them).
 //
 // Positions count UTF-16 units of text, one for each tab, break or inline object, one
 // for each paragraph mark (the last one in a cell is its end-of-cell mark) and one for
 // each end-of-row mark, in document order. An edit at a position goes after every
 // zero-width marker there (bookmark starts and ends, proofing marks): text inserted where
 // a bookmark begins lands inside a bookmark that spans text and after one that is empty,
-// and every bookmark keeps its start and end.
+// and every bookmark keeps its start and end. Text never goes inside a field: at a
+// field's start, or inside its code or result, it goes before the field.
 
 #include <pugixml.hpp>
 
@@ -29,10 +32,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The stories a part holds (its root element given), in document order: its own text
+// (the main part's body, a header's or footer's text, or each footnote or endnote of
+// the notes parts), then its text boxes. A text box's fallback copy for older readers
+// (inside mc:Fallback) is no story: editText keeps it the same as the box.
+std::vector<pugi::xml_node> storyRoots(pugi::xml_node part);
+
+// Gives the fallback copy of the text box whose story `root` is (if it has one) the
+// box's text, without its bookmarks, so both copies read the same.
+void matchFallback(pugi::xml_node root);
+
 class Story {
 public:
+    // `body` is the story's root: w:body, w:hdr, w:footnote, w:txbxContent, ...
     Story(pugi::xml_node body, const Styles& styles) : body_(body), styles_(styles) {}
 
+    pugi::xml_node root() const { return body_; }
     std::size_t positionOf(pugi::xml_node node);
 
     // The first w:bookmarkStart named so (Windows-1251, any case); empty when there is none.
@@ -70,6 +85,9 @@ public:
     // The others still read as the text they were parsed from, so a save copies that
     // instead of writing them out again (blocks an edit made are written out).
     bool changed(pugi::xml_node block) const;
+    // Notes that something inside the block holding `node` changed (a text box of its
+    // own, edited through its story).
+    void noteChanged(pugi::xml_node node) { touch(node); }
 
     // The positions blocks of the body take, known beforehand (a template's, worked out
     // once): walks over the text count them without looking inside until an edit

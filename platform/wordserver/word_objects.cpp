@@ -392,8 +392,9 @@ protected:
                 }
                 if (!p.given(3))
                     throw failure("GoTo needs the name of a bookmark.");
-                const std::size_t at = document_->bookmarkStart(p.text(3));
-                return make<RangeObject>(document_, document_->addRange(at, at));
+                const BookmarkPlace at = document_->bookmarkStart(p.text(3));
+                return make<RangeObject>(document_,
+                                         document_->addRange(at.position, at.position, at.story));
             }
             case WordMember::SaveAs: {
                 const Params p(args, 1);

@@ -242,20 +242,17 @@ std::string differentSize(std::uint64_t got, std::uint64_t size) {
                       : "it is shorter than the directory says";
 }
 
-// Raw deflate data unpacked as it comes, never past `size`, which it must fill.
-std::string inflated(std::string_view data, std::uint64_t size) {
+// Raw deflate data unpacked as it comes, never past `size`, which it must fill; each
+// piece goes to `take` as it is unpacked.
+template <class Take>
+void inflateInto(std::string_view data, std::uint64_t size, Take&& take) {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
         throw std::bad_alloc();
     const std::unique_ptr<z_stream, decltype(&inflateEnd)> ender(&stream, inflateEnd);
-    // Deflate makes at most 1032 bytes of one (zlib's technical details): room for more
-    // than that is not taken up front.
-    const std::uint64_t most =
-        data.size() < (std::uint64_t{1} << 48) ? std::uint64_t{data.size()} * 1032 + 1024 : size;
-    std::string out;
-    out.reserve(static_cast<std::size_t>(std::min(size, most)));
     char buffer[16384];
     std::size_t fed = 0;
+    std::uint64_t done = 0;
     for (;;) {
         if (stream.avail_in == 0 && fed < data.size()) {
             const std::size_t chunk =
@@ -268,9 +265,10 @@ std::string inflated(std::string_view data, std::uint64_t size) {
         stream.avail_out = sizeof buffer;
         const int result = inflate(&stream, Z_NO_FLUSH);
         const std::size_t got = sizeof buffer - stream.avail_out;
-        if (got > size - out.size())
-            throw ZipError(differentSize(out.size() + got, size));
-        out.append(buffer, got);
+        if (got > size - done)
+            throw ZipError(differentSize(done + got, size));
+        take(buffer, got);
+        done += got;
         if (result == Z_STREAM_END)
             break;
         if (result == Z_MEM_ERROR)
@@ -282,8 +280,18 @@ std::string inflated(std::string_view data, std::uint64_t size) {
                            (stream.msg != nullptr ? stream.msg : "not deflate data") + ")");
         }
     }
-    if (out.size() != size)
-        throw ZipError(differentSize(out.size(), size));
+    if (done != size)
+        throw ZipError(differentSize(done, size));
+}
+
+std::string inflated(std::string_view data, std::uint64_t size) {
+    // Deflate makes at most 1032 bytes of one (zlib's technical details): room for more
+    // than that is not taken up front.
+    const std::uint64_t most =
+        data.size() < (std::uint64_t{1} << 48) ? std::uint64_t{data.size()} * 1032 + 1024 : size;
+    std::string out;
+    out.reserve(static_cast<std::size_t>(std::min(size, most)));
+    inflateInto(data, size, [&](const char* bytes, std::size_t n) { out.append(bytes, n); });
     return out;
 }
 
@@ -317,15 +325,52 @@ std::string ZipReader::packed(const ZipItem& item) const {
     return std::string(dataOf(item));
 }
 
-std::string ZipReader::unpacked(const ZipItem& item, std::uint64_t limit) const {
-    if (item.size > limit)
-        throw ZipError("it is larger than " + std::to_string(limit) + " bytes");
+void ZipReader::checkPlain(const ZipItem& item) const {
     if (item.encrypted())
         throw ZipError("it is encrypted");
     if (item.method != 0 && item.method != 8) {
         throw ZipError("it is packed by method " + std::to_string(item.method) +
                        ", which this reader does not know");
     }
+}
+
+bool ZipReader::verify(const ZipItem& item, std::uint64_t most) const {
+    checkPlain(item);
+    const std::string_view data = dataOf(item);
+    uLong crc = crc32_z(0, nullptr, 0);
+    if (item.method == 0) {
+        if (data.size() != item.size)
+            throw ZipError(differentSize(data.size(), item.size));
+        if (data.size() > most)
+            return false;
+        crc = crc32Of(data);
+    } else {
+        // Unpacking stops where the data ends, so a size claimed is never taken on trust.
+        std::uint64_t done = 0;
+        bool within = true;
+        struct Enough {};
+        try {
+            inflateInto(data, item.size, [&](const char* bytes, std::size_t n) {
+                done += n;
+                if (done > most)
+                    throw Enough{};
+                crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes), n);
+            });
+        } catch (const Enough&) {
+            within = false;
+        }
+        if (!within)
+            return false;
+    }
+    if (crc != item.crc)
+        throw ZipError("its checksum does not match");
+    return true;
+}
+
+std::string ZipReader::unpacked(const ZipItem& item, std::uint64_t limit) const {
+    if (item.size > limit)
+        throw ZipError("it is larger than " + std::to_string(limit) + " bytes");
+    checkPlain(item);
     const std::string_view data = dataOf(item);
     if (item.method == 0 && data.size() != item.size)
         throw ZipError(differentSize(data.size(), item.size));

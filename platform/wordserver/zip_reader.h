@@ -69,8 +69,13 @@ public:
     // The entry's content, checked against its size and checksum; an entry larger than
     // `limit` is refused before anything is allocated.
     std::string unpacked(const ZipItem& item, std::uint64_t limit) const;
+    // Unpacks the entry without keeping it, to check its size and checksum; throws
+    // ZipError as unpacked does. False, with nothing checked, when more than `most`
+    // bytes come out of it.
+    bool verify(const ZipItem& item, std::uint64_t most) const;
 
 private:
+    void checkPlain(const ZipItem& item) const;
     std::string_view dataOf(const ZipItem& item) const;
 
     std::string_view file_;

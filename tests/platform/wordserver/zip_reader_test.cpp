@@ -342,6 +342,11 @@ TEST(Package, CopiesPartsAsTheArchiveHoldsThem) {
     unknown.method = 12;
     Entry huge = part;
     huge.size = std::uint64_t{1} << 33;  // packed as it is, but no zip without zip64 says so
+    Entry wrongChecksum = part;
+    wrongChecksum.crc = crc32Of(kText) ^ 1;
+    Entry overclaiming = part;
+    overclaiming.size = 512u << 20;
+    Entry twice("WORD/Document.xml", "<w:document/>");
     const Case cases[] = {
         {"deflated", part, ""},
         {"encrypted", encrypted, "its part word/media/a.bin cannot be read (it is encrypted)"},
@@ -350,6 +355,11 @@ TEST(Package, CopiesPartsAsTheArchiveHoldsThem) {
          "reader does not know)"},
         {"claiming more than 4 GiB", huge,
          "its part word/media/a.bin is too large (8192 MiB; at most 4096 MiB)"},
+        {"with a wrong checksum", wrongChecksum,
+         "its part word/media/a.bin cannot be read (its checksum does not match)"},
+        {"claiming 512 MiB", overclaiming,
+         "its part word/media/a.bin cannot be read (it is shorter than the directory says)"},
+        {"the main part twice", twice, "it is damaged: it holds the part word/document.xml twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,6 +385,59 @@ TEST(Package, CopiesPartsAsTheArchiveHoldsThem) {
         EXPECT_EQ(item.method, c.part.method);
         EXPECT_EQ(reader.packed(item), c.part.packedBytes());
         EXPECT_EQ(reader.unpacked(item, 1 << 20), c.part.content);
+    }
+}
+
+// Each bound a template is held to, refused by its own text; the package is small and
+// the bounds are made smaller still.
+TEST(Package, EachLimitRefusesWithItsOwnText) {
+    const std::string body = "<w:p><w:r><w:t>" + std::string(600, 'x') + "</w:t></w:r></w:p>";
+    const std::vector<Entry> entries = {
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+        {"_rels/.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+         "relationships\"><Relationship Id=\"rId1\" Type=\"http://"
+         "schemas.openxmlformats.org/officeDocument/2006/relationships/"
+         "officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+        {"word/document.xml",
+         "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
+         "main\"><w:body>" +
+             body + "</w:body></w:document>"},
+        {"word/media/a.bin", std::string(5000, 'a')},
+    };
+    const std::string bytes = archiveOf(entries);
+    struct Case {
+        const char* limit;
+        void (*set)(PackageLimits&);
+        std::string error;
+    };
+    const Case cases[] = {
+        {"none", [](PackageLimits&) {}, ""},
+        {"file", [](PackageLimits& l) { l.file = 100; },
+         "it is too large for a template (1 MiB; at most 1 MiB)"},
+        {"part", [](PackageLimits& l) { l.part = 500; },
+         "its part word/document.xml is too large (1 MiB; at most 1 MiB)"},
+        {"read", [](PackageLimits& l) { l.read = 1000; },
+         "its parts are too large (more than 1 MiB in all)"},
+        {"unpacked", [](PackageLimits& l) { l.unpacked = 4000; },
+         "its parts are too large (more than 1 MiB unpacked in all)"},
+        {"elements", [](PackageLimits& l) { l.elements = 4; },
+         "its part word/document.xml holds too many elements (more than 4)"},
+        {"nesting", [](PackageLimits& l) { l.nesting = 4; },
+         "its part word/document.xml nests elements too deep (more than 4 levels)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        PackageLimits limits;
+        c.set(limits);
+        std::string error;
+        try {
+            Package::read(bytes, limits);
+        } catch (const PackageError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error);
     }
 }
 
