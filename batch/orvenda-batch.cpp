@@ -11,7 +11,8 @@
 
 int main(int argc, char** argv) {
     using namespace orv;
-    ole::installPlatformAutomation();
+    // The built-in word processor unless ORVENDA_WORD asks for another: a batch is for speed.
+    ole::installPlatformAutomation(ole::WordProcessor::BuiltIn);
     const std::vector<std::string> args = runtime::programArguments(argc, argv);
     return batch::Run(args, stdout, stderr, runtime::isTerminal(stderr));
 }

@@ -32,7 +32,7 @@ public:
         ::unsetenv("ORVENDA_WORD");
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(root_ / "cwd");
-        ole::installPlatformAutomation();
+        ole::installPlatformAutomation(ole::WordProcessor::BuiltIn);
     }
     ~Environment() {
         std::error_code ec;

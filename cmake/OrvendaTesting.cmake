@@ -1,5 +1,5 @@
 # orvenda_add_test(NAME SOURCES files... LIBS targets... [TIMEOUT s] [RESOURCE_LOCK name]
-#                  [NOT_UNDER_WINE cases...])
+#                  [NOT_UNDER_WINE cases...] [OFFICE])
 #
 # Builds one GoogleTest executable and registers each of its cases with CTest.
 # Every case runs headless: Qt on the offscreen platform, message boxes written to
@@ -10,6 +10,9 @@
 # those driving windows (linking the test driver) one at a time;
 # NOT_UNDER_WINE names cases Wine cannot stage (each says why where it is listed): they
 # are registered disabled there, so every run lists them.
+# OFFICE: the cases drive one LibreOffice, which the first of them starts and the later
+# ones attach to; they take turns, and the case OfficeProcess.End, run last as a fixture
+# cleanup, ends the office.
 #
 # Test code is built for compile speed, the product's code it links keeps its flags:
 # no optimisation, and the heavy headers precompiled once in two shared sets, googletest
@@ -71,7 +74,7 @@ function(orvenda_add_test_headers)
 endfunction()
 
 function(orvenda_add_test name)
-    cmake_parse_arguments(T "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;NOT_UNDER_WINE" ${ARGN})
+    cmake_parse_arguments(T "OFFICE" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;NOT_UNDER_WINE" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
@@ -113,6 +116,18 @@ function(orvenda_add_test name)
     set_target_properties(${name} PROPERTIES
         CROSSCOMPILING_EMULATOR "${launcher}"
         TEST_LAUNCHER "${launcher}")
+    if(T_OFFICE)
+        set(office ${name}_office)
+        gtest_discover_tests(${name}
+            DISCOVERY_TIMEOUT 60
+            TEST_FILTER -OfficeProcess.*
+            PROPERTIES ${properties} FIXTURES_REQUIRED ${office} RESOURCE_LOCK ${office})
+        add_test(NAME ${name}.OfficeProcess.End
+            COMMAND ${launcher} $<TARGET_FILE:${name}> --gtest_filter=OfficeProcess.End)
+        set_tests_properties(${name}.OfficeProcess.End PROPERTIES
+            FIXTURES_CLEANUP ${office} RESOURCE_LOCK ${office} TIMEOUT 60)
+        return()
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ${properties})

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 
 #include "common/ascii.h"
 #include "platform/wordserver/word_server.h"
-#include "platform_automation.h"
 
 namespace orv::ole {
 namespace {
@@ -42,13 +40,6 @@ DispatchPtr BuiltinComRuntime::createInstance(const std::string& classId) {
     if (!running_)
         running_ = application;
     return application;
-}
-
-void installPlatformAutomation() {
-    // Lives until the program ends, and with it every open document.
-    static std::unique_ptr<BuiltinComRuntime> runtime;
-    runtime = std::make_unique<BuiltinComRuntime>();
-    installComRuntime(runtime.get());
 }
 
 }  // namespace orv::ole

@@ -280,7 +280,7 @@ public:
 
 }  // namespace
 
-void installPlatformAutomation() {
+void installPlatformAutomation(WordProcessor) {
     // The program's one thread becomes a single-threaded apartment (Qt may have made it
     // one already, which is as good).
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "call_log.h"
+#include "member_args.h"
 #include "common/ascii.h"
 #include "common/cp1251.h"
 #include "document.h"
@@ -28,83 +29,8 @@ namespace {
 using ole::Arg;
 using ole::OleError;
 using ole::Value;
-
-constexpr std::int32_t DISP_E_EXCEPTION = static_cast<std::int32_t>(0x80020009u);
-constexpr std::int32_t DISP_E_PARAMNOTFOUND = static_cast<std::int32_t>(0x80020004u);
-constexpr std::int32_t DISP_E_TYPEMISMATCH = static_cast<std::int32_t>(0x80020005u);
-constexpr std::int32_t DISP_E_BADPARAMCOUNT = static_cast<std::int32_t>(0x8002000Eu);
-
-// The system's texts for these results, trimmed as the run time shows them.
-OleError typeMismatch() {
-    return OleError("Type mismatch", DISP_E_TYPEMISMATCH);
-}
-OleError parameterNotFound() {
-    return OleError("Parameter not found", DISP_E_PARAMNOTFOUND);
-}
-OleError badParameterCount() {
-    return OleError("Invalid number of parameters", DISP_E_BADPARAMCOUNT);
-}
-OleError failure(const std::string& text) {
-    return OleError(text, DISP_E_EXCEPTION);
-}
-
-// Arguments converted as a variant would be for the member.
-class Params {
-public:
-    Params(std::span<const Arg> args, std::size_t most) : args_(args) {
-        if (args.size() > most)
-            throw badParameterCount();
-    }
-    bool given(std::size_t i) const {
-        return i < args_.size() && !std::holds_alternative<ole::Omitted>(args_[i]);
-    }
-    std::int32_t integer(std::size_t i) const { return toInteger(at(i)); }
-    std::string text(std::size_t i) const { return toText(at(i)); }
-    const Arg& at(std::size_t i) const {
-        if (!given(i))
-            throw parameterNotFound();
-        return args_[i];
-    }
-
-    static std::int32_t toInteger(const Arg& arg) {
-        if (const auto* i = std::get_if<std::int32_t>(&arg))
-            return *i;
-        if (const auto* b = std::get_if<bool>(&arg))
-            return *b ? -1 : 0;
-        if (const auto* s = std::get_if<std::string>(&arg)) {
-            std::int32_t value = 0;
-            const auto [end, error] = std::from_chars(s->data(), s->data() + s->size(), value);
-            if (error == std::errc() && end == s->data() + s->size() && !s->empty())
-                return value;
-            throw typeMismatch();
-        }
-        throw parameterNotFound();
-    }
-    static std::string toText(const Arg& arg) {
-        if (const auto* s = std::get_if<std::string>(&arg))
-            return *s;
-        if (const auto* i = std::get_if<std::int32_t>(&arg))
-            return std::to_string(*i);
-        if (const auto* b = std::get_if<bool>(&arg))
-            return *b ? "True" : "False";
-        throw parameterNotFound();
-    }
-    static bool toBoolean(const Arg& arg) {
-        if (const auto* b = std::get_if<bool>(&arg))
-            return *b;
-        if (std::holds_alternative<std::string>(arg)) {
-            const std::string& s = std::get<std::string>(arg);
-            if (sameNameNoCase(s, "True"))
-                return true;
-            if (sameNameNoCase(s, "False"))
-                return false;
-        }
-        return toInteger(arg) != 0;
-    }
-
-private:
-    std::span<const Arg> args_;
-};
+using members::failure;
+using members::Params;
 
 // The environment switches the application works by, read when it starts.
 struct Switches {
@@ -287,7 +213,7 @@ protected:
             }
             case WordMember::ConvertToTable: {
                 const Params p(args, 1);
-                document_->convertToTable(*range_, separator(p));
+                document_->convertToTable(*range_, members::tableSeparator(p));
                 break;
             }
             default:
@@ -297,26 +223,6 @@ protected:
     }
 
 private:
-    // A character (its first one counts) or wdSeparateBy…: 0 paragraphs, 1 tabs,
-    // 2 commas, 3 the list separator. Left out: tabs.
-    static std::string separator(const Params& p) {
-        if (!p.given(0))
-            return "\t";
-        if (const auto* text = std::get_if<std::string>(&p.at(0))) {
-            return text->empty() ? "\t" : text->substr(0, 1);
-        }
-        switch (p.integer(0)) {
-            case 0:
-                return "";
-            case 2:
-                return ",";
-            case 3:
-                return ";";
-            default:
-                return "\t";
-        }
-    }
-
     std::shared_ptr<Document> document_;
     std::shared_ptr<Span> range_;
 };

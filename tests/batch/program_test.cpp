@@ -183,7 +183,7 @@ TEST_F(BatchProgram, DryRunListsAndWritesNothing) {
 
 TEST_F(BatchProgram, DocumentsAreThePicksAndTheManifestSaysWhoGotWhat) {
     // A pick of the last cadet of group 1 in this process, for comparison.
-    ole::installPlatformAutomation();
+    ole::installPlatformAutomation(ole::WordProcessor::BuiltIn);
     const std::vector<Cadet> cadets = CadetsOf(1);
     const Cadet& last = cadets.back();
     numbering::SetCadetNumber(numbering::CadetNumber(1, last.place));

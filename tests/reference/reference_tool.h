@@ -32,7 +32,8 @@ public:
         setenv("ORVENDA_VIEWER", "", 1);
         unsetenv("ORVENDA_WORD_LOG");
         fs::current_path(root_);
-        ole::installPlatformAutomation();
+        ole::installPlatformAutomation(
+            ole::WordProcessor::BuiltIn);  // the reference is its documents
     }
     ~Scratch() {
         fs::current_path(output_);

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,17 @@ using Table = std::vector<std::vector<std::string>>;
 
 // Every table of the document, row by row.
 std::vector<Table> tables(const std::filesystem::path& package);
+
+// Where a bookmark stands: its story (the kind of part: "document", "header", "footer",
+// "footnotes", "endnotes") and the text of the paragraph holding its start.
+struct BookmarkText {
+    std::string story;
+    std::string paragraph;
+    bool operator==(const BookmarkText&) const = default;
+};
+
+// Every bookmark of the document's stories by name (the word processor's own hidden
+// ones, "_…", left out).
+std::map<std::string, BookmarkText> bookmarkTexts(const std::filesystem::path& package);
 
 }  // namespace orv::test

@@ -106,6 +106,14 @@ int ioErrorCode(const std::function<void()>& action) {
     return 0;
 }
 
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        out.push_back(text.substr(start, end - start));
+    return out;
+}
+
 std::string crlf(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);

@@ -68,6 +68,9 @@ std::string cp(std::string_view utf8);
 // The I/O error code `action` throws, or 0 when it throws none.
 int ioErrorCode(const std::function<void()>& action);
 
+// The lines of `text`, each ended by "\n" (a last one without is left out).
+std::vector<std::string> lines(const std::string& text);
+
 // `text` with every "\n" turned into "\r\n".
 std::string crlf(std::string_view text);
 

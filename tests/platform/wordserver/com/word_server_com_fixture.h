@@ -115,14 +115,6 @@ inline std::string ansiPath(const fs::path& path) {
     return cp1251::fromUtf8(std::string(text.begin(), text.end()));
 }
 
-inline std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        out.push_back(text.substr(start, end - start));
-    return out;
-}
-
 // The parts of a package in order, read through a copy under a plain name.
 inline ZipEntries packageParts(const fs::path& package, const fs::path& scratch) {
     const fs::path copy = scratch / "copy.docx";

@@ -1,0 +1,461 @@
+#include "automation_office.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "common/ascii.h"
+#include "common/cp1251.h"
+#include "common/file_api.h"
+#include "platform/automation/automation_builtin.h"
+#include "platform/runtime/paths.h"
+#include "platform/wordserver/call_log.h"
+#include "platform/wordserver/member_args.h"
+
+namespace orv::ole {
+namespace {
+
+namespace fs = std::filesystem;
+using word::CallKind;
+using word::members::failure;
+
+using word::members::Params;
+
+constexpr std::int32_t REGDB_E_CLASSNOTREG = static_cast<std::int32_t>(0x80040154u);
+constexpr std::int32_t CO_E_SERVER_EXEC_FAILURE = static_cast<std::int32_t>(0x80080005u);
+
+// The texts this backend adds to the built-in word processor's (English; the message
+// catalogs translate them).
+std::string officeEndedText() {
+    return "LibreOffice, the word processor, has ended; the operation was not finished.";
+}
+std::string officeNotStartedText(const std::string& why) {
+    return "LibreOffice, the word processor, cannot be started: " + why + ".";
+}
+
+// A document of the session, as the built-in word processor names it in messages.
+struct OpenDocument {
+    std::shared_ptr<office::OfficeDocument> office;
+    std::string name;    // "Документ3", for a blank document (Windows-1251)
+    std::string origin;  // the template's path; empty for a blank document
+    bool shown = false;
+};
+
+}  // namespace
+
+// One office attached to, with what this program added to it.
+struct OfficeComRuntime::Session {
+    std::shared_ptr<office::Office> office;
+    std::string callLog = word::callLogFile();
+    std::vector<std::shared_ptr<OpenDocument>> documents;
+    std::shared_ptr<OpenDocument> active;
+
+    // Runs an office call; the office's failures read as `context` words them.
+    template <class Call>
+    auto run(Call call, const std::function<std::string(const std::string&)>& context = {})
+        -> decltype(call()) {
+        try {
+            return call();
+        } catch (const office::OfficeError& error) {
+            if (!office->alive())
+                throw failure(officeEndedText());
+            const std::string reason = cp1251::fromUtf8(error.what());
+            throw failure(context ? context(reason) : reason);
+        }
+    }
+
+    const std::shared_ptr<OpenDocument>& activeDocument() {
+        if (!active)
+            throw failure("This command is not available because no document is open.");
+        return active;
+    }
+};
+
+namespace {
+
+using Session = std::shared_ptr<OfficeComRuntime::Session>;
+
+// Common to every object: the log line, then the member.
+class OfficeObject : public Dispatch {
+public:
+    explicit OfficeObject(Session session) : session_(std::move(session)) {}
+
+    Value get(std::string_view member, std::span<const Arg> args) final {
+        word::logCall(session_->callLog, on(), CallKind::Get, member, args);
+        return read(member, args);
+    }
+    void put(std::string_view member, const Arg& value) final {
+        word::logCall(session_->callLog, on(), CallKind::Put, member,
+                      std::span<const Arg>(&value, 1));
+        write(member, value);
+    }
+    Value call(std::string_view member, std::span<const Arg> args) final {
+        word::logCall(session_->callLog, on(), CallKind::Call, member, args);
+        return read(member, args);
+    }
+
+protected:
+    virtual const char* on() const = 0;
+    virtual Value read(std::string_view member, std::span<const Arg> args) = 0;
+    virtual void write(std::string_view member, const Arg&) { throw unsupportedMember(member); }
+
+    // The document, unless the user has closed it in the office.
+    office::OfficeDocument& live(const OpenDocument& document) {
+        if (!session_->run([&] { return document.office->open(); })) {
+            if (!session_->office->alive())
+                throw failure(officeEndedText());
+            throw failure("The object has been deleted.");
+        }
+        return *document.office;
+    }
+
+    Session session_;
+};
+
+class RangeObject : public OfficeObject {
+public:
+    RangeObject(Session session, std::shared_ptr<OpenDocument> document,
+                std::unique_ptr<office::TextRange> range)
+        : OfficeObject(std::move(session)),
+          document_(std::move(document)),
+          range_(std::move(range)) {}
+
+protected:
+    const char* on() const override { return "range"; }
+    Value read(std::string_view member, std::span<const Arg> args) override {
+        if (sameNameNoCase(member, "Collapse")) {
+            // 0 collapses to the end (wdCollapseEnd); anything else, or nothing, to the start.
+            const Params p(args, 1);
+            const bool toEnd = p.given(0) && p.integer(0) == 0;
+            live(*document_);
+            session_->run([&] { range_->collapse(toEnd); });
+            return {};
+        }
+        if (sameNameNoCase(member, "InsertAfter")) {
+            const Params p(args, 1);
+            const std::string text = cp1251::toUtf8(p.text(0));
+            live(*document_);
+            session_->run([&] { range_->insertAfter(text); });
+            return {};
+        }
+        if (sameNameNoCase(member, "InsertParagraphAfter")) {
+            const Params p(args, 0);
+            live(*document_);
+            session_->run([&] { range_->insertParagraphAfter(); });
+            return {};
+        }
+        if (sameNameNoCase(member, "ConvertToTable")) {
+            const Params p(args, 1);
+            const std::string separator = cp1251::toUtf8(word::members::tableSeparator(p));
+            live(*document_);
+            session_->run([&] { range_->convertToTable(separator); });
+            return {};
+        }
+        throw unsupportedMember(member);
+    }
+
+private:
+    std::shared_ptr<OpenDocument> document_;
+    std::unique_ptr<office::TextRange> range_;
+};
+
+class FontObject : public OfficeObject {
+public:
+    FontObject(Session session, std::shared_ptr<OpenDocument> document)
+        : OfficeObject(std::move(session)), document_(std::move(document)) {}
+
+protected:
+    const char* on() const override { return "font"; }
+    Value read(std::string_view member, std::span<const Arg>) override {
+        throw unsupportedMember(member);
+    }
+    void write(std::string_view member, const Arg& value) override {
+        if (!sameNameNoCase(member, "Size"))
+            throw unsupportedMember(member);
+        const std::int32_t size = Params::toInteger(value);
+        if (size < 1 || size > 1638)
+            throw failure("The measurement must be between 1 and 1638.");
+        office::OfficeDocument& document = live(*document_);
+        session_->run([&] { document.setSelectionFontSize(size); });
+    }
+
+private:
+    std::shared_ptr<OpenDocument> document_;
+};
+
+class SelectionObject : public OfficeObject {
+public:
+    SelectionObject(Session session, std::shared_ptr<OpenDocument> document)
+        : OfficeObject(std::move(session)), document_(std::move(document)) {}
+
+protected:
+    const char* on() const override { return "selection"; }
+    Value read(std::string_view member, std::span<const Arg> args) override {
+        if (sameNameNoCase(member, "Font")) {
+            const Params p(args, 0);
+            return std::make_shared<FontObject>(session_, document_);
+        }
+        if (sameNameNoCase(member, "Range")) {
+            const Params p(args, 0);
+            office::OfficeDocument& document = live(*document_);
+            return std::make_shared<RangeObject>(
+                session_, document_, session_->run([&] { return document.selectionRange(); }));
+        }
+        throw unsupportedMember(member);
+    }
+
+private:
+    std::shared_ptr<OpenDocument> document_;
+};
+
+// What stands in the way of saving as `file`, in the built-in word processor's words;
+// empty when nothing does that can be seen before the office tries.
+std::string saveRefusal(const fs::path& file) {
+    std::error_code error;
+    const fs::path folder = file.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, error))
+        return "the folder does not exist";
+    if (fs::is_directory(file, error))
+        return "a folder of that name is in the way";
+    FileApi files;
+    if (!files.writable(file))
+        return "the file is read-only";
+    return {};
+}
+
+class DocumentObject : public OfficeObject {
+public:
+    DocumentObject(Session session, std::shared_ptr<OpenDocument> document)
+        : OfficeObject(std::move(session)), document_(std::move(document)) {}
+
+protected:
+    const char* on() const override { return "document"; }
+    Value read(std::string_view member, std::span<const Arg> args) override {
+        if (sameNameNoCase(member, "GoTo")) {
+            // GoTo(What, Which, Count, Name); Which and Count mean nothing for bookmarks.
+            const Params p(args, 4);
+            if (!p.given(0) || p.integer(0) != -1) {
+                throw failure("GoTo reaches bookmarks only (What = -1).");
+            }
+            if (!p.given(3))
+                throw failure("GoTo needs the name of a bookmark.");
+            const std::string name = p.text(3);
+            office::OfficeDocument& document = live(*document_);
+            std::unique_ptr<office::TextRange> range =
+                session_->run([&] { return document.bookmarkStart(cp1251::toUtf8(name)); });
+            if (!range)
+                throw failure(missingBookmark(name));
+            return std::make_shared<RangeObject>(session_, document_, std::move(range));
+        }
+        if (sameNameNoCase(member, "SaveAs")) {
+            const Params p(args, 1);
+            const fs::path file = runtime::hostPath(p.text(0));
+            const auto refused = [&](const std::string& reason) {
+                return "Cannot save the document as \"" + cp1251::fromUtf8(file.string()) +
+                       "\": " + reason + ".";
+            };
+            office::OfficeDocument& document = live(*document_);
+            if (const std::string refusal = saveRefusal(file); !refusal.empty())
+                throw failure(refused(refusal));
+            session_->run([&] { document.saveAs(file); }, refused);
+            return {};
+        }
+        throw unsupportedMember(member);
+    }
+
+private:
+    std::string missingBookmark(const std::string& name) const {
+        return "The bookmark \"" + name + "\" does not exist in " +
+               (document_->origin.empty()
+                    ? "the document " + document_->name
+                    : "the document made from \"" + document_->origin + "\"") +
+               ".";
+    }
+
+    std::shared_ptr<OpenDocument> document_;
+};
+
+class DocumentsObject : public OfficeObject {
+public:
+    using OfficeObject::OfficeObject;
+
+protected:
+    const char* on() const override { return "documents"; }
+    Value read(std::string_view member, std::span<const Arg> args) override {
+        if (sameNameNoCase(member, "Add")) {
+            const Params p(args, 1);
+            return std::make_shared<DocumentObject>(session_, add(p.given(0) ? p.text(0) : ""));
+        }
+        throw unsupportedMember(member);
+    }
+
+private:
+    std::shared_ptr<OpenDocument> add(const std::string& templatePath) {
+        auto document = std::make_shared<OpenDocument>();
+        fs::path file;
+        if (!templatePath.empty()) {
+            file = runtime::hostPath(templatePath);
+            document->origin = cp1251::fromUtf8(file.string());
+            const auto cannotOpen = [&](const std::string& reason) {
+                return "Cannot open the template \"" + document->origin + "\": " + reason + ".";
+            };
+            std::error_code error;
+            const fs::file_status status = fs::status(file, error);
+            if (status.type() == fs::file_type::not_found)
+                throw failure(cannotOpen("the file does not exist"));
+            if (fs::is_directory(status))
+                throw failure(cannotOpen("it is a folder, not a file"));
+            document->office =
+                session_->run([&] { return session_->office->add(file); }, cannotOpen);
+        } else {
+            document->office = session_->run([&] { return session_->office->add(file); });
+        }
+        static int created = 0;
+        static const std::string kName = cp1251::fromUtf8("Документ");
+        document->name = kName + std::to_string(++created);
+        std::erase_if(session_->documents, [](const std::shared_ptr<OpenDocument>& each) {
+            return each->shown;  // the office holds them from now on
+        });
+        session_->documents.push_back(document);
+        session_->active = document;
+        return document;
+    }
+};
+
+class ApplicationObject : public OfficeObject {
+public:
+    using OfficeObject::OfficeObject;
+
+protected:
+    const char* on() const override { return "application"; }
+    Value read(std::string_view member, std::span<const Arg> args) override {
+        if (sameNameNoCase(member, "Documents")) {
+            const Params p(args, 0);
+            return std::make_shared<DocumentsObject>(session_);
+        }
+        if (sameNameNoCase(member, "Selection")) {
+            const Params p(args, 0);
+            return std::make_shared<SelectionObject>(session_, session_->activeDocument());
+        }
+        if (sameNameNoCase(member, "ActiveDocument")) {
+            const Params p(args, 0);
+            return std::make_shared<DocumentObject>(session_, session_->activeDocument());
+        }
+        throw unsupportedMember(member);
+    }
+    void write(std::string_view member, const Arg& value) override {
+        if (!sameNameNoCase(member, "Visible"))
+            throw unsupportedMember(member);
+        if (!Params::toBoolean(value))
+            return;  // the office's windows stay as the user left them
+        for (const std::shared_ptr<OpenDocument>& document : session_->documents) {
+            if (document->shown || !session_->run([&] { return document->office->open(); }))
+                continue;
+            session_->run([&] { document->office->show(); });
+            document->shown = true;
+        }
+    }
+};
+
+// FNV-1a, for a short stable name of the machine folder.
+std::string folderKey(const std::string& text) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const unsigned char c : text) {
+        hash = (hash ^ c) * 0x100000001b3u;
+    }
+    char key[17];
+    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
+    return key;
+}
+
+}  // namespace
+
+std::string officePluginPath() {
+    const fs::path programs = fs::path(cp1251::toUtf8(runtime::programFileFolder())).parent_path();
+    return (programs.parent_path() / "liborvenda-libreoffice.so").string();
+}
+
+office::OfficeBackend* loadOfficePlugin(const std::string& path, std::string& why) {
+    // Loaded for good: its objects live as long as the program.
+    void* plugin = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (plugin == nullptr) {
+        why = ::dlerror();
+        return nullptr;
+    }
+    using Entry = office::OfficeBackend* (*)(int);
+    const auto entry = reinterpret_cast<Entry>(::dlsym(plugin, "orvenda_office_backend"));
+    office::OfficeBackend* backend = entry ? entry(office::kOfficeInterface) : nullptr;
+    if (backend == nullptr)
+        why = path + " is not a plugin of this version of the suite";
+    return backend;
+}
+
+office::Connection officeConnection() {
+    office::Connection connection;
+    const fs::path machine = runtime::machineFolder();
+    connection.profile = machine / "office";
+    // One office per user and machine folder.
+    connection.pipe = "orvenda-" + std::to_string(::getuid()) + "-" + folderKey(machine.string());
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    connection.headless = !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+    return connection;
+}
+
+OfficeComRuntime::OfficeComRuntime(office::OfficeBackend& backend, office::Connection connection)
+    : backend_(backend), connection_(std::move(connection)) {}
+
+std::string OfficeComRuntime::classIdFromProgId(std::string_view progId) {
+    // Program ids are registry keys, looked up without regard to case.
+    if (!sameNameNoCase(progId, "Word.Application"))
+        throw OleError("Invalid class string", CO_E_CLASSSTRING);
+    return std::string(kWordClassId);
+}
+
+std::int32_t OfficeComRuntime::getActiveObject(const std::string& classId, DispatchPtr& object) {
+    if (classId != kWordClassId)
+        return MK_E_UNAVAILABLE;
+    if (!running_ || !running_->office->alive()) {
+        // The office may have been closed, or started by another of the suite's programs.
+        running_.reset();
+        application_.reset();
+        std::shared_ptr<office::Office> office;
+        try {
+            office = backend_.attach(connection_);
+        } catch (const office::OfficeError&) {
+        }
+        if (!office)
+            return MK_E_UNAVAILABLE;
+        running_ = std::make_shared<Session>();
+        running_->office = std::move(office);
+        application_ = std::make_shared<ApplicationObject>(running_);
+    }
+    object = application_;
+    return 0;
+}
+
+DispatchPtr OfficeComRuntime::createInstance(const std::string& classId) {
+    if (classId != kWordClassId)
+        throw OleError("Class not registered", REGDB_E_CLASSNOTREG);
+    std::shared_ptr<office::Office> office;
+    try {
+        office = backend_.start(connection_);
+    } catch (const office::OfficeError& error) {
+        throw OleError(cp1251::fromUtf8(officeNotStartedText(error.what())),
+                       CO_E_SERVER_EXEC_FAILURE);
+    }
+    running_ = std::make_shared<Session>();
+    running_->office = std::move(office);
+    application_ = std::make_shared<ApplicationObject>(running_);
+    return application_;
+}
+
+}  // namespace orv::ole
