@@ -70,6 +70,13 @@ struct OfficeComRuntime::Session {
         }
     }
 
+    // A document closed: the one added last before it, if any, becomes active when it was.
+    void forget(const std::shared_ptr<OpenDocument>& document) {
+        std::erase(documents, document);
+        if (active == document)
+            active = documents.empty() ? nullptr : documents.back();
+    }
+
     const std::shared_ptr<OpenDocument>& activeDocument() {
         if (!active)
             throw failure("This command is not available because no document is open.");
@@ -237,6 +244,17 @@ public:
 protected:
     const char* on() const override { return "document"; }
     Value read(std::string_view member, std::span<const Arg> args) override {
+        if (sameNameNoCase(member, "Close")) {
+            // Close(SaveChanges, OriginalFormat, RouteDocument). With nobody to ask, only
+            // wdDoNotSaveChanges (0) makes sense; left out, it means the same here.
+            const Params p(args, 3);
+            office::OfficeDocument& document = live(*document_);
+            if (p.given(0) && p.integer(0) != 0)
+                throw failure("Close saves nothing here: pass wdDoNotSaveChanges (0).");
+            session_->run([&] { document.close(); });
+            session_->forget(document_);
+            return {};
+        }
         if (sameNameNoCase(member, "GoTo")) {
             // GoTo(What, Which, Count, Name); Which and Count mean nothing for bookmarks.
             const Params p(args, 4);
@@ -319,9 +337,6 @@ private:
         static int created = 0;
         static const std::string kName = cp1251::fromUtf8("Документ");
         document->name = kName + std::to_string(++created);
-        std::erase_if(session_->documents, [](const std::shared_ptr<OpenDocument>& each) {
-            return each->shown;  // the office holds them from now on
-        });
         session_->documents.push_back(document);
         session_->active = document;
         return document;

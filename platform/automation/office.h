@@ -51,6 +51,8 @@ public:
     virtual void saveAs(const std::filesystem::path& file) = 0;
     // Its window shown and brought to the front (nothing where the office has no screen).
     virtual void show() = 0;
+    // Closed without saving.
+    virtual void close() = 0;
     // Still open in the office.
     virtual bool open() = 0;
 };

@@ -332,6 +332,13 @@ public:
         });
     }
 
+    void close() override {
+        guarded([&] {
+            const Reference<css::util::XCloseable> closeable(document_, UNO_QUERY_THROW);
+            closeable->close(true);
+        });
+    }
+
     bool open() override {
         try {
             return document_->getCurrentController().is();

@@ -58,6 +58,8 @@ protected:
             range.call("insertParagraphafter");
             range.call("converttotable", {std::string(",")});
             word.put("Visible", true);
+            // A second document closed again: the first is the active one once more.
+            word.get("Documents").call("add").call("Close", {0});
             word.get("activedocument").call("saveas", {cp("c:\\out\\calls.doc")});
         }
         test::unsetEnv("ORVENDA_WORD_LOG");
@@ -73,7 +75,7 @@ TEST_F(OfficeWord, EveryMemberLogsAndMakesWhatTheBuiltInWordProcessorDoes) {
     const Made own = everyMember("builtin");
 
     EXPECT_EQ(office.log, own.log);
-    ASSERT_EQ(office.log.size(), 18u);
+    ASSERT_EQ(office.log.size(), 21u);
     EXPECT_EQ(office.log[4], R"({"on":"font","kind":"put","member":"size","args":[12]})");
     const test::Table expected = {
         {"Иванов Ёжик", " №5", ""}, {"второй", "ряд", " длиннее"}, {"", "", ""}};
