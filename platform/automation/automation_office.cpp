@@ -17,6 +17,7 @@
 #include "platform/runtime/paths.h"
 #include "platform/wordserver/call_log.h"
 #include "platform/wordserver/member_args.h"
+#include "platform/wordserver/word_members.h"
 
 namespace orv::ole {
 namespace {
@@ -25,6 +26,8 @@ namespace fs = std::filesystem;
 using word::CallKind;
 using word::members::failure;
 
+using word::WordMember;
+using word::WordObject;
 using word::members::Params;
 
 constexpr std::int32_t REGDB_E_CLASSNOTREG = static_cast<std::int32_t>(0x80040154u);
@@ -88,29 +91,35 @@ namespace {
 
 using Session = std::shared_ptr<OfficeComRuntime::Session>;
 
-// Common to every object: the log line, then the member.
+// Common to every object: the log line, then the member's handler from the word
+// processor's member table.
 class OfficeObject : public Dispatch {
 public:
     explicit OfficeObject(Session session) : session_(std::move(session)) {}
 
     Value get(std::string_view member, std::span<const Arg> args) final {
-        word::logCall(session_->callLog, on(), CallKind::Get, member, args);
-        return read(member, args);
+        word::logCall(session_->callLog, word::objectName(object()), CallKind::Get, member, args);
+        return readMember(member, args);
     }
     void put(std::string_view member, const Arg& value) final {
-        word::logCall(session_->callLog, on(), CallKind::Put, member,
+        word::logCall(session_->callLog, word::objectName(object()), CallKind::Put, member,
                       std::span<const Arg>(&value, 1));
-        write(member, value);
+        const word::MemberRow* row = word::findMember(object(), member);
+        if (row == nullptr || row->access != word::MemberAccess::Write)
+            throw unsupportedMember(member);
+        write(row->handler, value);
     }
     Value call(std::string_view member, std::span<const Arg> args) final {
-        word::logCall(session_->callLog, on(), CallKind::Call, member, args);
-        return read(member, args);
+        word::logCall(session_->callLog, word::objectName(object()), CallKind::Call, member, args);
+        return readMember(member, args);
     }
 
 protected:
-    virtual const char* on() const = 0;
-    virtual Value read(std::string_view member, std::span<const Arg> args) = 0;
-    virtual void write(std::string_view member, const Arg&) { throw unsupportedMember(member); }
+    virtual WordObject object() const = 0;
+    // The handlers of the object's methods and property reads, and of its property
+    // writes; only the object's own rows reach them.
+    virtual Value read(WordMember, std::span<const Arg>) { return {}; }
+    virtual void write(WordMember, const Arg&) {}
 
     // The document, unless the user has closed it in the office.
     office::OfficeDocument& live(const OpenDocument& document) {
@@ -123,6 +132,14 @@ protected:
     }
 
     Session session_;
+
+private:
+    Value readMember(std::string_view member, std::span<const Arg> args) {
+        const word::MemberRow* row = word::findMember(object(), member);
+        if (row == nullptr || row->access == word::MemberAccess::Write)
+            throw unsupportedMember(member);
+        return read(row->handler, args);
+    }
 };
 
 class RangeObject : public OfficeObject {
@@ -134,37 +151,42 @@ public:
           range_(std::move(range)) {}
 
 protected:
-    const char* on() const override { return "range"; }
-    Value read(std::string_view member, std::span<const Arg> args) override {
-        if (sameNameNoCase(member, "Collapse")) {
-            // 0 collapses to the end (wdCollapseEnd); anything else, or nothing, to the start.
-            const Params p(args, 1);
-            const bool toEnd = p.given(0) && p.integer(0) == 0;
-            live(*document_);
-            session_->run([&] { range_->collapse(toEnd); });
-            return {};
+    WordObject object() const override { return WordObject::Range; }
+    Value read(WordMember member, std::span<const Arg> args) override {
+        switch (member) {
+            case WordMember::Collapse: {
+                // 0 collapses to the end (wdCollapseEnd); anything else, or nothing, to the
+                // start.
+                const Params p(args, 1);
+                const bool toEnd = p.given(0) && p.integer(0) == 0;
+                live(*document_);
+                session_->run([&] { range_->collapse(toEnd); });
+                break;
+            }
+            case WordMember::InsertAfter: {
+                const Params p(args, 1);
+                const std::string text = cp1251::toUtf8(p.text(0));
+                live(*document_);
+                session_->run([&] { range_->insertAfter(text); });
+                break;
+            }
+            case WordMember::InsertParagraphAfter: {
+                const Params p(args, 0);
+                live(*document_);
+                session_->run([&] { range_->insertParagraphAfter(); });
+                break;
+            }
+            case WordMember::ConvertToTable: {
+                const Params p(args, 1);
+                const std::string separator = cp1251::toUtf8(word::members::tableSeparator(p));
+                live(*document_);
+                session_->run([&] { range_->convertToTable(separator); });
+                break;
+            }
+            default:
+                break;
         }
-        if (sameNameNoCase(member, "InsertAfter")) {
-            const Params p(args, 1);
-            const std::string text = cp1251::toUtf8(p.text(0));
-            live(*document_);
-            session_->run([&] { range_->insertAfter(text); });
-            return {};
-        }
-        if (sameNameNoCase(member, "InsertParagraphAfter")) {
-            const Params p(args, 0);
-            live(*document_);
-            session_->run([&] { range_->insertParagraphAfter(); });
-            return {};
-        }
-        if (sameNameNoCase(member, "ConvertToTable")) {
-            const Params p(args, 1);
-            const std::string separator = cp1251::toUtf8(word::members::tableSeparator(p));
-            live(*document_);
-            session_->run([&] { range_->convertToTable(separator); });
-            return {};
-        }
-        throw unsupportedMember(member);
+        return {};
     }
 
 private:
@@ -178,13 +200,9 @@ public:
         : OfficeObject(std::move(session)), document_(std::move(document)) {}
 
 protected:
-    const char* on() const override { return "font"; }
-    Value read(std::string_view member, std::span<const Arg>) override {
-        throw unsupportedMember(member);
-    }
-    void write(std::string_view member, const Arg& value) override {
-        if (!sameNameNoCase(member, "Size"))
-            throw unsupportedMember(member);
+    WordObject object() const override { return WordObject::Font; }
+    void write(WordMember, const Arg& value) override {
+        // Size, its one member.
         const std::int32_t size = Params::toInteger(value);
         if (size < 1 || size > 1638)
             throw failure("The measurement must be between 1 and 1638.");
@@ -202,19 +220,14 @@ public:
         : OfficeObject(std::move(session)), document_(std::move(document)) {}
 
 protected:
-    const char* on() const override { return "selection"; }
-    Value read(std::string_view member, std::span<const Arg> args) override {
-        if (sameNameNoCase(member, "Font")) {
-            const Params p(args, 0);
+    WordObject object() const override { return WordObject::Selection; }
+    Value read(WordMember member, std::span<const Arg> args) override {
+        const Params p(args, 0);
+        if (member == WordMember::Font)
             return std::make_shared<FontObject>(session_, document_);
-        }
-        if (sameNameNoCase(member, "Range")) {
-            const Params p(args, 0);
-            office::OfficeDocument& document = live(*document_);
-            return std::make_shared<RangeObject>(
-                session_, document_, session_->run([&] { return document.selectionRange(); }));
-        }
-        throw unsupportedMember(member);
+        office::OfficeDocument& document = live(*document_);
+        return std::make_shared<RangeObject>(
+            session_, document_, session_->run([&] { return document.selectionRange(); }));
     }
 
 private:
@@ -242,52 +255,59 @@ public:
         : OfficeObject(std::move(session)), document_(std::move(document)) {}
 
 protected:
-    const char* on() const override { return "document"; }
-    Value read(std::string_view member, std::span<const Arg> args) override {
-        if (sameNameNoCase(member, "Close")) {
-            // Close(SaveChanges, OriginalFormat, RouteDocument). With nobody to ask, only
-            // wdDoNotSaveChanges (0) makes sense; left out, it means the same here.
-            const Params p(args, 3);
-            office::OfficeDocument& document = live(*document_);
-            if (p.given(0) && p.integer(0) != 0)
-                throw failure("Close saves nothing here: pass wdDoNotSaveChanges (0).");
-            session_->run([&] { document.close(); });
-            session_->forget(document_);
-            return {};
-        }
-        if (sameNameNoCase(member, "GoTo")) {
-            // GoTo(What, Which, Count, Name); Which and Count mean nothing for bookmarks.
-            const Params p(args, 4);
-            if (!p.given(0) || p.integer(0) != -1) {
-                throw failure("GoTo reaches bookmarks only (What = -1).");
+    WordObject object() const override { return WordObject::Document; }
+    Value read(WordMember member, std::span<const Arg> args) override {
+        switch (member) {
+            case WordMember::Close: {
+                // Close(SaveChanges, OriginalFormat, RouteDocument). With nobody to ask, only
+                // wdDoNotSaveChanges (0) makes sense; left out, it means the same here.
+                const Params p(args, 3);
+                office::OfficeDocument& document = live(*document_);
+                if (p.given(0) && p.integer(0) != 0)
+                    throw failure("Close saves nothing here: pass wdDoNotSaveChanges (0).");
+                session_->run([&] { document.close(); });
+                session_->forget(document_);
+                return {};
             }
-            if (!p.given(3))
-                throw failure("GoTo needs the name of a bookmark.");
-            const std::string name = p.text(3);
-            office::OfficeDocument& document = live(*document_);
-            std::unique_ptr<office::TextRange> range =
-                session_->run([&] { return document.bookmarkStart(cp1251::toUtf8(name)); });
-            if (!range)
-                throw failure(missingBookmark(name));
-            return std::make_shared<RangeObject>(session_, document_, std::move(range));
+            case WordMember::GoTo:
+                return goTo(Params(args, 4));
+            case WordMember::SaveAs:
+                saveAs(Params(args, 1).text(0));
+                return {};
+            default:
+                return {};
         }
-        if (sameNameNoCase(member, "SaveAs")) {
-            const Params p(args, 1);
-            const fs::path file = runtime::hostPath(p.text(0));
-            const auto refused = [&](const std::string& reason) {
-                return "Cannot save the document as \"" + cp1251::fromUtf8(file.string()) +
-                       "\": " + reason + ".";
-            };
-            office::OfficeDocument& document = live(*document_);
-            if (const std::string refusal = saveRefusal(file); !refusal.empty())
-                throw failure(refused(refusal));
-            session_->run([&] { document.saveAs(file); }, refused);
-            return {};
-        }
-        throw unsupportedMember(member);
     }
 
 private:
+    // GoTo(What, Which, Count, Name); Which and Count mean nothing for bookmarks.
+    Value goTo(const Params& p) {
+        if (!p.given(0) || p.integer(0) != -1) {
+            throw failure("GoTo reaches bookmarks only (What = -1).");
+        }
+        if (!p.given(3))
+            throw failure("GoTo needs the name of a bookmark.");
+        const std::string name = p.text(3);
+        office::OfficeDocument& document = live(*document_);
+        std::unique_ptr<office::TextRange> range =
+            session_->run([&] { return document.bookmarkStart(cp1251::toUtf8(name)); });
+        if (!range)
+            throw failure(missingBookmark(name));
+        return std::make_shared<RangeObject>(session_, document_, std::move(range));
+    }
+
+    void saveAs(const std::string& dosPath) {
+        const fs::path file = runtime::hostPath(dosPath);
+        const auto refused = [&](const std::string& reason) {
+            return "Cannot save the document as \"" + cp1251::fromUtf8(file.string()) +
+                   "\": " + reason + ".";
+        };
+        office::OfficeDocument& document = live(*document_);
+        if (const std::string refusal = saveRefusal(file); !refusal.empty())
+            throw failure(refused(refusal));
+        session_->run([&] { document.saveAs(file); }, refused);
+    }
+
     std::string missingBookmark(const std::string& name) const {
         return "The bookmark \"" + name + "\" does not exist in " +
                (document_->origin.empty()
@@ -304,13 +324,11 @@ public:
     using OfficeObject::OfficeObject;
 
 protected:
-    const char* on() const override { return "documents"; }
-    Value read(std::string_view member, std::span<const Arg> args) override {
-        if (sameNameNoCase(member, "Add")) {
-            const Params p(args, 1);
-            return std::make_shared<DocumentObject>(session_, add(p.given(0) ? p.text(0) : ""));
-        }
-        throw unsupportedMember(member);
+    WordObject object() const override { return WordObject::Documents; }
+    Value read(WordMember, std::span<const Arg> args) override {
+        // Add, its one member.
+        const Params p(args, 1);
+        return std::make_shared<DocumentObject>(session_, add(p.given(0) ? p.text(0) : ""));
     }
 
 private:
@@ -348,25 +366,22 @@ public:
     using OfficeObject::OfficeObject;
 
 protected:
-    const char* on() const override { return "application"; }
-    Value read(std::string_view member, std::span<const Arg> args) override {
-        if (sameNameNoCase(member, "Documents")) {
-            const Params p(args, 0);
-            return std::make_shared<DocumentsObject>(session_);
+    WordObject object() const override { return WordObject::Application; }
+    Value read(WordMember member, std::span<const Arg> args) override {
+        const Params p(args, 0);
+        switch (member) {
+            case WordMember::Documents:
+                return std::make_shared<DocumentsObject>(session_);
+            case WordMember::Selection:
+                return std::make_shared<SelectionObject>(session_, session_->activeDocument());
+            case WordMember::ActiveDocument:
+                return std::make_shared<DocumentObject>(session_, session_->activeDocument());
+            default:
+                return {};
         }
-        if (sameNameNoCase(member, "Selection")) {
-            const Params p(args, 0);
-            return std::make_shared<SelectionObject>(session_, session_->activeDocument());
-        }
-        if (sameNameNoCase(member, "ActiveDocument")) {
-            const Params p(args, 0);
-            return std::make_shared<DocumentObject>(session_, session_->activeDocument());
-        }
-        throw unsupportedMember(member);
     }
-    void write(std::string_view member, const Arg& value) override {
-        if (!sameNameNoCase(member, "Visible"))
-            throw unsupportedMember(member);
+    void write(WordMember, const Arg& value) override {
+        // Visible, its one member.
         if (!Params::toBoolean(value))
             return;  // the office's windows stay as the user left them
         for (const std::shared_ptr<OpenDocument>& document : session_->documents) {

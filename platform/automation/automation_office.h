@@ -3,8 +3,8 @@
 // LibreOffice plugin (office.h). Looking up the running instance attaches to the suite's
 // office on its pipe; a new instance starts that office. The automation objects take
 // the same members and arguments as the built-in server's, log them to ORVENDA_WORD_LOG
-// alike, and fail with the same texts for the same faults; what only the office can get
-// wrong is reported with the office's own message.
+// alike (they answer by its member table), and fail with the same texts for the same faults; what
+// only the office can get wrong is reported with the office's own message.
 
 #include <memory>
 #include <string>

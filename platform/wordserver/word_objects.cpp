@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "call_log.h"
-#include "member_args.h"
 #include "common/ascii.h"
 #include "common/cp1251.h"
 #include "document.h"
+#include "member_args.h"
 #include "platform/runtime/paths.h"
 #include "viewer.h"
 #include "word_members.h"
@@ -26,11 +26,11 @@
 namespace orv::word {
 namespace {
 
+using members::failure;
+using members::Params;
 using ole::Arg;
 using ole::OleError;
 using ole::Value;
-using members::failure;
-using members::Params;
 
 // The environment switches the application works by, read when it starts.
 struct Switches {
