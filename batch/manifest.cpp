@@ -127,19 +127,9 @@ std::vector<ManifestRow> ReadManifest(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
         return {};
-    FileApi& api = FileApi::current();
-    std::FILE* stream = api.open(file, "rb");
-    if (stream == nullptr)
-        throw ManifestError(std::string("it cannot be read: ") + std::strerror(errno));
     std::string bytes;
-    char buffer[8192];
-    std::size_t got = 0;
-    while ((got = api.read(buffer, sizeof buffer, stream)) > 0) bytes.append(buffer, got);
-    const bool failed = std::ferror(stream) != 0;
-    const int error = errno;
-    api.close(stream);
-    if (failed)
-        throw ManifestError(std::string("it cannot be read: ") + std::strerror(error));
+    if (FileApi::current().readWhole(file, bytes) != 0)
+        throw ManifestError(std::string("it cannot be read: ") + std::strerror(errno));
     return ReadManifestText(bytes);
 }
 

@@ -25,19 +25,9 @@ constexpr std::size_t kNameCapacity = 5;
 constexpr std::size_t kSurnameCapacity = 40;
 
 std::string readWhole(const std::filesystem::path& file, const std::string& shownName) {
-    FileApi& api = FileApi::current();
-    std::FILE* stream = api.open(file, "rb");
-    if (stream == nullptr)
-        throw RosterFileError(shownName, 0, std::strerror(errno));
     std::string bytes;
-    char buffer[8192];
-    std::size_t got = 0;
-    while ((got = api.read(buffer, sizeof buffer, stream)) > 0) bytes.append(buffer, got);
-    const bool failed = std::ferror(stream) != 0;
-    const int error = errno;
-    api.close(stream);
-    if (failed)
-        throw RosterFileError(shownName, 0, std::strerror(error));
+    if (FileApi::current().readWhole(file, bytes) != 0)
+        throw RosterFileError(shownName, 0, std::strerror(errno));
     return bytes;
 }
 
@@ -134,6 +124,9 @@ RosterTables ParseRosterCsv(std::string_view bytes, const std::string& shownName
         const int line = record.line;
         std::vector<std::string> fields = record.fields;
         while (fields.size() > 3 && fields.back().empty()) fields.pop_back();
+        if (std::all_of(fields.begin(), fields.end(),
+                        [](const std::string& f) { return f.empty(); }))
+            continue;  // a row left blank
         const bool isFirst = std::exchange(first, false);
         if (fields.size() != 3) {
             throw RosterFileError(shownName, line,

@@ -261,22 +261,13 @@ std::string pathText(const std::filesystem::path& path) {
 
 // The whole file through FileApi; nothing when it is not there.
 std::optional<std::string> readWhole(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return std::nullopt;
     FileApi& api = FileApi::current();
-    std::FILE* file = api.open(path, "rb");
-    if (file == nullptr)
-        throw UnitError(pathText(path), 0, std::strerror(errno));
+    const std::optional<FileStamp> stamp = api.stamp(path);
+    if (stamp && stamp->kind == FileStamp::Kind::Missing)
+        return std::nullopt;
     std::string bytes;
-    char buffer[8192];
-    std::size_t got = 0;
-    while ((got = api.read(buffer, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    api.close(file);
-    if (failed)
-        throw UnitError(pathText(path), 0, std::strerror(error));
+    if (api.readWhole(path, bytes) != 0)
+        throw UnitError(pathText(path), 0, std::strerror(errno));
     return bytes;
 }
 

@@ -4,9 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "common/io_error.h"
 #include "common/record_file.h"
@@ -20,17 +18,15 @@ int main(int argc, char** argv) {
     const std::filesystem::path unit = argv[1];
     const std::filesystem::path output = argv[2];
 
-    std::ifstream in(unit, std::ios::binary);
-    if (!in) {
-        std::cerr << unit.string() << ": cannot read the roster unit\n";
-        return 1;
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-
+    // Read as the generator and the batch read an exported unit at their start.
     std::string source;
     try {
-        const auto tables = orv::text_fam_unit::parseUnit(bytes, unit.string());
-        source = orv::text_fam_unit::builtInSource(tables, unit.string());
+        const auto tables = orv::text_fam_unit::readUnitFile(unit);
+        if (!tables) {
+            std::cerr << unit.string() << ": no such roster unit\n";
+            return 1;
+        }
+        source = orv::text_fam_unit::builtInSource(*tables, unit.string());
     } catch (const orv::text_fam_unit::UnitError& e) {
         std::cerr << e.what() << '\n';
         return 1;
