@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "batch/manifest.h"
 #include "generator/R_vib.h"
+#include "generator/assignment_files.h"
 #include "generator/common_assignment.h"
 #include "generator/individual_assignment.h"
 #include "generator/numbering.h"
@@ -285,12 +287,26 @@ TEST_F(SelectionWindowTest, ShowsTheRosterExportedIntoTheWorkingFolder) {
     EXPECT_EQ(window->StringGrid1->Cells(0, 0), cp("Д'Артаньян Ш."));
     EXPECT_EQ(window->StringGrid1->RowCount(), 10);  // places 29 and 30 empty, listed
 
-    EXPECT_EQ(boxesOf([&] { clickCadet(window, 0, 0); }), Boxes{});
+    // The record the batch keeps: a row another run wrote stays, the pick's is added.
     const fs::path root = workspace.machine() / "drive_c" / u8"Орвенда5-2006";
+    fs::create_directories(root);
+    batch::WriteManifest(root / "manifest.csv",
+                         {{"251", 3, cp("Жуков"), "", "", "", "50", cp("251\\Жуков.doc"),
+                           "2026-12-16T07:05:03+03:00", ""}});
+    EXPECT_EQ(boxesOf([&] { clickCadet(window, 0, 0); }), Boxes{});
     EXPECT_TRUE(fs::is_regular_file(root / u8"ВИ-52" / u8"Д'Артаньян Ш..doc"));
-    const std::string manifest = orv::test::readFile(root / "manifest.csv");
-    EXPECT_NE(manifest.find("\r\nВИ-52;1;Д'Артаньян Ш.;объект 1;"), std::string::npos) << manifest;
+    std::string manifest = orv::test::readFile(root / "manifest.csv");
+    EXPECT_NE(manifest.find("\r\n251;3;Жуков;;;;50;251\\Жуков.doc;2026-12-16T07:05:03+03:00;\r\n"
+                            "ВИ-52;1;Д'Артаньян Ш.;объект 1;"),
+              std::string::npos)
+        << manifest;
     EXPECT_NE(manifest.find(";ВИ-52\\Д'Артаньян Ш..doc;"), std::string::npos) << manifest;
+
+    // A record that cannot be updated never stops a pick, and is left as it was.
+    orv::test::writeFile(root / "manifest.csv", "not a manifest");
+    EXPECT_EQ(boxesOf([&] { clickCadet(window, 1, 0); }), Boxes{});
+    EXPECT_TRUE(fs::is_regular_file(runtime::hostPath(assignment_files::IndividualFile(2, 2))));
+    EXPECT_EQ(orv::test::readFile(root / "manifest.csv"), "not a manifest");
     std::filesystem::remove("text_fam.pas");
     cursanto_::ReadExportedRoster();
 }
