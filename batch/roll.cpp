@@ -59,7 +59,7 @@ std::vector<Cadet> CadetsOf(std::uint8_t g) {
     for (std::uint8_t p = 1; p <= numbering::GroupCount(g); ++p) {
         const std::string surname = numbering::Surname(g, p);
         if (!surname.empty() && numbering::SlotOccupied(g, p))
-            cadets.push_back({g, p, surname, {}});
+            cadets.push_back({g, p, surname});
     }
     return cadets;
 }

@@ -11,8 +11,8 @@ namespace orv::batch {
 struct Cadet {
     std::uint8_t group;
     std::uint8_t place;
-    std::string surname;  // Windows-1251
-    std::string file;     // DOS path of his document, once PlanFiles has run
+    std::string surname;    // Windows-1251
+    std::string file = {};  // DOS path of his document, once PlanFiles has run
     // His usual file was taken, so his place was added to its name. It was taken by
     // the cadet at sharesWithPlace of sharesWithGroup, or (place 0) by the group's
     // common document.
