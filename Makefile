@@ -102,9 +102,12 @@ format-check: deps
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
 
-# Start-up of the three programs beside a minimal Qt program, on a virtual display.
-bench-startup: build
+# Start-up of the three programs beside two Qt yardsticks (a bare window, one with the
+# same labels and picture), then of the Windows programs under Wine beside a plain Win32
+# window of the same controls, each on a virtual display.
+bench-startup: build build-windows
 	sh bench/startup.sh $(BUILD_DIR)
+	sh bench/startup_windows.sh $(BUILD_DIR) $(WINDOWS_BUILD_DIR)
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)

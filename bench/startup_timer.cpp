@@ -1,7 +1,7 @@
 // Start-up of the programs beside a minimal Qt program, on an X display (run it under
 // xvfb-run; see startup.sh):
 //
-//   startup_timer ROUNDS LABEL[@BASE]=FOLDER=PROGRAM[ ARGUMENT...]...
+//   startup_timer ROUNDS LABEL[@BASE[,BASE...]]=FOLDER=PROGRAM[ ARGUMENT...]...
 //
 // Each round starts every program once, in turn, in its folder: the time is from fork
 // to the first drawing on the screen after the program's first top-level window was
@@ -9,7 +9,7 @@
 // the program gets a moment and is stopped, and its peak resident memory is read.
 // Rounds interleave the programs, so a busy machine slows them all alike. Prints, per
 // program, the median and the quartiles of the time and the median peak memory, each
-// as a ratio to those of the entry labelled BASE (without @BASE: the first entry).
+// as a ratio to those of each entry labelled BASE (without @BASE: the first entry).
 
 #include <poll.h>
 #include <signal.h>
@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Program {
     std::string label;
-    std::string base;  // the label of the entry it is compared with
+    std::vector<std::string> bases;  // the labels of the entries it is compared with
     std::string folder;
     std::vector<std::string> command;  // the program and its arguments
     std::vector<double> milliseconds;
@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
         Program program;
         program.label = entry.substr(0, first);
         if (const std::size_t at = program.label.find('@'); at != std::string::npos) {
-            program.base = program.label.substr(at + 1);
+            std::istringstream bases(program.label.substr(at + 1));
+            for (std::string base; std::getline(bases, base, ',');) program.bases.push_back(base);
             program.label.resize(at);
         }
         program.folder = entry.substr(first + 1, second - first - 1);
@@ -175,11 +176,13 @@ int main(int argc, char** argv) {
         programs.push_back(std::move(program));
     }
     for (Program& p : programs) {
-        if (p.base.empty())
-            p.base = programs.front().label;
-        if (std::none_of(programs.begin(), programs.end(),
-                         [&](const Program& q) { return q.label == p.base; }))
-            die(p.label + ": no entry " + p.base + " to compare with");
+        if (p.bases.empty())
+            p.bases.push_back(programs.front().label);
+        for (const std::string& base : p.bases) {
+            if (std::none_of(programs.begin(), programs.end(),
+                             [&](const Program& q) { return q.label == base; }))
+                die(p.label + ": no entry " + base + " to compare with");
+        }
     }
 
     Screen screen;
@@ -230,10 +233,12 @@ int main(int argc, char** argv) {
     for (const Program& p : programs) {
         const double time = quantile(p.milliseconds, 0.5);
         const double memory = quantile(p.peakMiB, 0.5);
-        std::printf("%-16s %7.1fms %7.1fms %7.1fms %7.2f %10.1f %7.2f  %s\n", p.label.c_str(), time,
-                    quantile(p.milliseconds, 0.25), quantile(p.milliseconds, 0.75),
-                    time / medianOf(p.base, &Program::milliseconds), memory,
-                    memory / medianOf(p.base, &Program::peakMiB), p.base.c_str());
+        for (const std::string& base : p.bases) {
+            std::printf("%-16s %7.1fms %7.1fms %7.1fms %7.2f %10.1f %7.2f  %s\n", p.label.c_str(),
+                        time, quantile(p.milliseconds, 0.25), quantile(p.milliseconds, 0.75),
+                        time / medianOf(base, &Program::milliseconds), memory,
+                        memory / medianOf(base, &Program::peakMiB), base.c_str());
+        }
     }
     std::printf("%d rounds, programs started in turn\n", rounds);
     return 0;
