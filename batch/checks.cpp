@@ -17,6 +17,8 @@
 #include "generator/assignment_files.h"
 #include "generator/numbering.h"
 #include "platform/runtime/paths.h"
+#include "platform/wordserver/converted_templates.h"
+#include "platform/wordserver/template_format.h"
 #include "table_editor/tapes.h"
 
 namespace orv::batch {
@@ -61,6 +63,22 @@ private:
     ole::AutoObject document_;
 };
 
+// What a template is, and whether the word processor reads it through a converted copy.
+std::string formatOf(const fs::path& file) {
+    std::string bytes;
+    if (FileApi::current().readWhole(file, bytes) != 0)
+        return {};
+    const word::TemplateFormat format = word::formatOf(bytes);
+    std::string said = ": " + word::formatName(format);
+    if (word::readThroughConversion(format)) {
+        std::error_code ec;
+        said += fs::is_regular_file(word::convertedCopyPath(bytes), ec)
+                    ? ", converted to .docx by LibreOffice"
+                    : ", not converted";
+    }
+    return said;
+}
+
 // Opens template n, runs the check of its opening and, for template 1, that of its
 // bookmarks.
 void checkTemplate(int n, std::vector<CheckResult>& results) {
@@ -73,7 +91,8 @@ void checkTemplate(int n, std::vector<CheckResult>& results) {
     } else {
         try {
             opened.emplace(dosPath);
-            results.push_back({true, name + " opens as a document"});
+            results.push_back(
+                {true, name + " opens as a document" + formatOf(runtime::hostPath(dosPath))});
         } catch (const ole::OleError& error) {
             results.push_back({false, name + " does not open: " + utf8(error.what())});
         }

@@ -32,6 +32,11 @@ inline std::string readWholeFile(const std::filesystem::path& file) {
 // file cannot be opened.
 bool appendToFile(const std::filesystem::path& file, std::string_view bytes);
 
+// The user's own folder for what the server keeps between runs and can make again
+// (converted templates): $XDG_CACHE_HOME, else ~/.cache, on POSIX; %LOCALAPPDATA% on
+// Windows. Empty when the environment names none.
+std::filesystem::path userCacheFolder();
+
 // The local time of `moment`; false when it has none.
 bool localTime(std::time_t moment, std::tm& local);
 

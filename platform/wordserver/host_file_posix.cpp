@@ -21,4 +21,16 @@ bool localTime(std::time_t moment, std::tm& local) {
     return ::localtime_r(&moment, &local) != nullptr;
 }
 
+std::filesystem::path userCacheFolder() {
+    const auto absolute = [](const char* name) -> const char* {
+        const char* value = std::getenv(name);
+        return value != nullptr && value[0] == '/' ? value : nullptr;
+    };
+    if (const char* cache = absolute("XDG_CACHE_HOME"))
+        return cache;
+    if (const char* home = absolute("HOME"))
+        return std::filesystem::path(home) / ".cache";
+    return {};
+}
+
 }  // namespace orv::word

@@ -24,4 +24,10 @@ bool localTime(std::time_t moment, std::tm& local) {
     return ::localtime_s(&local, &moment) == 0;
 }
 
+std::filesystem::path userCacheFolder() {
+    const wchar_t* local = ::_wgetenv(L"LOCALAPPDATA");
+    return local != nullptr && local[0] != 0 ? std::filesystem::path(local)
+                                             : std::filesystem::path();
+}
+
 }  // namespace orv::word

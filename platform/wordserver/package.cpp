@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "blank_parts.h"
+#include "converted_templates.h"
 #include "host_file.h"
 #include "story.h"
 #include "story_tree.h"
@@ -434,9 +435,37 @@ std::shared_ptr<const Package> Package::open(const fs::path& file) {
     if (found != cache().end() && found->second.stamp == stamp) {
         return found->second.package;
     }
-    std::shared_ptr<const Package> package = read(readPackageFile(file), limits);
+    std::shared_ptr<const Package> package = readTemplate(readPackageFile(file), limits);
     cache()[key] = Cached{stamp, package};
     return package;
+}
+
+std::shared_ptr<const Package> Package::readTemplate(const std::string& bytes,
+                                                     const PackageLimits& limits) {
+    const TemplateFormat format = formatOf(bytes);
+    if (format == TemplateFormat::Encrypted) {
+        throw PackageError(
+            "it is protected by a password, which the word processor here cannot remove: open "
+            "it in a word processor, remove its password and save it again");
+    }
+    if (!readThroughConversion(format))
+        return read(bytes, limits);
+    const std::string name = "it is " + formatName(format);
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return read(convertedTemplate(bytes, format), limits);
+        } catch (const PackageError& error) {
+            if (std::string_view(error.what()).starts_with(name))
+                throw;
+            // A kept copy damaged since it was made goes, and is made again once.
+            std::error_code ec;
+            fs::remove(convertedCopyPath(bytes), ec);
+            if (attempt == 1) {
+                throw PackageError(name + ", and the copy LibreOffice made of it cannot be read (" +
+                                   error.what() + ")");
+            }
+        }
+    }
 }
 
 std::shared_ptr<const Package> Package::read(const std::string& bytes,

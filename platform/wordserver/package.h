@@ -78,6 +78,10 @@ class Package {
 public:
     // The package in `file` (a host path), from the cache while the file is unchanged.
     static std::shared_ptr<const Package> open(const std::filesystem::path& file);
+    // The package a template's content gives: a .docx package as it is, a document of
+    // another format through its converted copy (converted_templates.h); not cached.
+    static std::shared_ptr<const Package> readTemplate(const std::string& bytes,
+                                                       const PackageLimits& limits = {});
     // The package held in `bytes` (a .docx file's content), not cached.
     static std::shared_ptr<const Package> read(const std::string& bytes,
                                                const PackageLimits& limits = {});

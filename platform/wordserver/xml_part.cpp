@@ -43,9 +43,8 @@ const Usual* usualFor(std::string_view uri) {
 }
 
 bool isUsualPrefix(std::string_view prefix) {
-    return !prefix.empty() && std::any_of(kUsual.begin(), kUsual.end(), [&](const Usual& u) {
-        return prefix == u.prefix;
-    });
+    return !prefix.empty() && std::any_of(kUsual.begin(), kUsual.end(),
+                                          [&](const Usual& u) { return prefix == u.prefix; });
 }
 
 // --- Encodings -------------------------------------------------------------------------
@@ -234,8 +233,8 @@ private:
             const std::string_view token = list.substr(start, end - start);
             const std::string_view prefix = prefixOf(token).empty() ? token : prefixOf(token);
             const std::string* uri = resolve(scope, prefix);
-            std::string to = uri != nullptr && !uri->empty() ? target(prefix, *uri)
-                                                              : std::string(prefix);
+            std::string to =
+                uri != nullptr && !uri->empty() ? target(prefix, *uri) : std::string(prefix);
             if (!prefixOf(token).empty())
                 to += ":" + std::string(localOf(token));
             out += out.empty() ? "" : " ";
@@ -291,8 +290,9 @@ private:
 std::string utf8Text(std::string_view bytes) {
     const auto starts = [&](std::initializer_list<unsigned char> head) {
         return bytes.size() >= head.size() &&
-               std::equal(head.begin(), head.end(), bytes.begin(),
-                          [](unsigned char h, char b) { return h == static_cast<unsigned char>(b); });
+               std::equal(head.begin(), head.end(), bytes.begin(), [](unsigned char h, char b) {
+                   return h == static_cast<unsigned char>(b);
+               });
     };
     std::string text;
     if (starts({0xFF, 0xFE}) || starts({0xFE, 0xFF})) {
@@ -362,16 +362,16 @@ pugi::xml_parse_result readXmlPart(pugi::xml_document& document, std::string_vie
     const std::string text = utf8Text(bytes);
     const XmlShape shape = shapeOf(text);
     if (shape.nesting > bounds.nesting) {
-        throw XmlPartError("nests elements too deep (more than " +
-                           std::to_string(bounds.nesting) + " levels)");
+        throw XmlPartError("nests elements too deep (more than " + std::to_string(bounds.nesting) +
+                           " levels)");
     }
     if (shape.elements > bounds.elements) {
-        throw XmlPartError("holds too many elements (more than " +
-                           std::to_string(bounds.elements) + ")");
+        throw XmlPartError("holds too many elements (more than " + std::to_string(bounds.elements) +
+                           ")");
     }
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(text.data(), text.size(),
-                             pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed = document.load_buffer(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
+        pugi::encoding_utf8);
     if (parsed)
         useUsualPrefixes(document);
     return parsed;

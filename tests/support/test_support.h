@@ -3,8 +3,10 @@
 // directory) and program folder, whole-file reads and writes, and running code without
 // root's rights.
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,6 +155,33 @@ extern const bool kWindows;
 // (UTF-8 values). On Windows an empty value is kept where the system keeps one.
 void setEnv(const char* name, const std::string& value);
 void unsetEnv(const char* name);
+
+// Sets an environment variable (or unsets it, for nullptr) until destroyed.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            previous_ = old;
+        if (value != nullptr) {
+            setEnv(name, value);
+        } else {
+            unsetEnv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (previous_) {
+            setEnv(name_, previous_->c_str());
+        } else {
+            unsetEnv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> previous_;
+};
 
 // Runs `body` without the rights that would let it past a read-only file and returns
 // its code (a gtest failure inside should be turned into a non-zero return by the body).

@@ -15,8 +15,10 @@
 
 #include "common/utf8.h"
 #include "docx_fixture.h"
+#include "platform/wordserver/converted_templates.h"
 #include "platform/wordserver/document.h"
 #include "platform/wordserver/package.h"
+#include "platform/wordserver/template_format.h"
 #include "tests/support/test_support.h"
 #include "tests/support/zip_package.h"
 
@@ -43,7 +45,8 @@ std::string paragraphText(pugi::xml_node paragraph) {
             text += type == "begin" ? "{" : type == "separate" ? "|" : "}";
         } else if (name == "w:fldSimple") {
             text += "{=";
-        } else if (name == "w:txbxContent" || name == "mc:Fallback" || name == "w:instrText") {
+        } else if (name == "w:txbxContent" || name == "mc:Fallback" || name == "w:instrText" ||
+                   name == "w:pPr" || name == "w:rPr") {
             descend = false;
         }
         if (descend && node.first_child()) {
@@ -105,7 +108,9 @@ const Landing kLandings[] = {
     {"Familija", "word/document.xml", {"Курсант: <Familija>конец"}},
     {"objekt", "word/document.xml", {"Дата: <objekt>{|12/31/26} готово"}},
     // The text box and its fallback copy for older readers.
-    {"nagruzka", "word/document.xml", {"В рамке <nagruzka>процентов", "В рамке <nagruzka>процентов"}},
+    {"nagruzka",
+     "word/document.xml",
+     {"В рамке <nagruzka>процентов", "В рамке <nagruzka>процентов"}},
     {"nact_par", "word/document.xml", {"Ячейка <nact_par>подпись"}},
     {"grup", "word/header1.xml", {"Шапка <grup>группы"}},
     {"nomer", "word/footer1.xml", {"Подвал <nomer>номер"}},
@@ -198,17 +203,18 @@ TEST_F(Stories, PartsAreReadByNamespaceInEveryEncodingAllowed) {
         return out;
     };
     const auto prefixed = [&](const std::string& text, const std::string& prefix) {
-        std::string out = replaced(replaced(text, "<w:", "<" + prefix + ":"), "</w:",
-                                   "</" + prefix + ":");
-        return replaced(replaced(out, " w:", " " + prefix + ":"), "xmlns:w=",
-                        "xmlns:" + prefix + "=");
+        std::string out =
+            replaced(replaced(text, "<w:", "<" + prefix + ":"), "</w:", "</" + prefix + ":");
+        return replaced(replaced(out, " w:", " " + prefix + ":"),
+                        "xmlns:w=", "xmlns:" + prefix + "=");
     };
     // Elements in a default namespace; attributes keep a prefix, as they must.
     std::string unprefixed = replaced(replaced(main, "<w:", "<"), "</w:", "</");
-    unprefixed = replaced(unprefixed, "<document ", "<document xmlns=\"" +
-                                                       std::string("http://schemas.openxmlformats."
-                                                                   "org/wordprocessingml/2006/main") +
-                                                       "\" ");
+    unprefixed = replaced(unprefixed, "<document ",
+                          "<document xmlns=\"" +
+                              std::string("http://schemas.openxmlformats."
+                                          "org/wordprocessingml/2006/main") +
+                              "\" ");
     struct Case {
         const char* what;
         std::string main;
@@ -246,7 +252,8 @@ TEST_F(Stories, TextGoesBeforeAFieldNeverIntoIt) {
     const std::string separate = "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>";
     const std::string result = "<w:r><w:t>31.12.2026</w:t></w:r>";
     const std::string end = "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
-    const std::string mark = "<w:bookmarkStart w:id=\"0\" w:name=\"Familija\"/><w:bookmarkEnd w:id=\"0\"/>";
+    const std::string mark =
+        "<w:bookmarkStart w:id=\"0\" w:name=\"Familija\"/><w:bookmarkEnd w:id=\"0\"/>";
     const std::string before = "<w:r><w:t xml:space=\"preserve\">Дата: </w:t></w:r>";
     struct Case {
         const char* what;
@@ -309,6 +316,134 @@ TEST_F(Stories, VmlTextBoxesAndNamesInTwoStories) {
     EXPECT_EQ(paragraphsWith(main, "<grup>"), std::vector<std::string>{"В поле <grup>!"});
     EXPECT_EQ(paragraphsWith(main, "<Familija>"), std::vector<std::string>{"Тело <Familija>"});
     EXPECT_EQ(paragraphsWith(main, "после"), std::vector<std::string>{"До  после"});
+}
+
+// A compound file as Word 97-2003 documents and password-protected packages are kept
+// in: its signature, then a directory naming `streams` (UTF-16LE, 128 bytes an entry).
+std::string compoundFile(const std::vector<std::string>& streams) {
+    std::string file = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    file.resize(512, '\0');
+    for (const std::string& name : streams) {
+        std::string entry;
+        for (const char c : name) entry += std::string{c, '\0'};
+        entry.resize(128, '\0');
+        file += entry;
+    }
+    return file;
+}
+
+class OtherFormats : public ::testing::Test {
+protected:
+    OtherFormats() { fs::create_directories(ws.root() / "nothing"); }
+
+    // The template's path, the way the generator names it, holding `bytes`.
+    fs::path templateWith(const std::string& bytes, const char* folder = "gen") {
+        const fs::path file = ws.root() / folder / u8"Орвенда 2006_1.DOc";
+        fs::create_directories(file.parent_path());
+        test::writeFile(file, bytes);
+        return file;
+    }
+    std::string refusal(const fs::path& file) {
+        try {
+            Package::open(file);
+        } catch (const PackageError& error) {
+            return error.what();
+        }
+        return "no refusal";
+    }
+
+    test::TempWorkspace ws;
+    test::ScopedEnv cache{"XDG_CACHE_HOME", (ws.root() / "cache").string().c_str()};
+};
+
+// A template of another format, converted by LibreOffice once: the copy is kept by the
+// template's content, later picks (here, with LibreOffice gone) read it, a changed
+// template is converted again, and the values land as in the .docx it was made from.
+TEST_F(OtherFormats, ConvertedOnceKeptByContentAndFilledAsTheDocx) {
+#ifndef ORVENDA_CONVERTED_TEMPLATES
+    GTEST_SKIP() << "LibreOffice was not installed when the tests were built";
+#else
+    const fs::path made = ORVENDA_CONVERTED_TEMPLATES;
+    const char* const names[] = {"Familija", "grup",      "nomer",   "objekt",
+                                 "nagruzka", "regulator", "nact_par"};
+    const auto landings = [&](const std::string& package) {
+        const std::string main = partsOf(package, ws.root()).at("word/document.xml");
+        std::vector<std::vector<std::string> > found;
+        for (const char* name : names)
+            found.push_back(paragraphsWith(main, std::string("<") + name + ">"));
+        return found;
+    };
+    const std::vector<std::vector<std::string> > expected =
+        landings(filled(test::readFile(made / "doc" / "template1.docx")));
+    ASSERT_EQ(expected[0], std::vector<std::string>{"Курсант: <Familija>"});
+    struct Case {
+        const char* file;
+        TemplateFormat format;
+    };
+    const Case cases[] = {{"template1.doc", TemplateFormat::Word97},
+                          {"template1.rtf", TemplateFormat::Rtf},
+                          {"template1.odt", TemplateFormat::Odf}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = test::readFile(made / c.file);
+        EXPECT_EQ(formatOf(bytes), c.format);
+        const fs::path file = templateWith(bytes, c.file);
+        const std::shared_ptr<const Package> package = Package::open(file);
+        Document document(package, "D1", "t");
+        for (const char* name : names) {
+            const BookmarkPlace at = document.bookmarkStart(name);
+            const auto range = document.addRange(at.position, at.position, at.story);
+            document.insertAfter(*range, std::string("<") + name + ">");
+        }
+        EXPECT_EQ(landings(document.packageBytes()), expected);
+        EXPECT_EQ(test::readFile(file), bytes) << "the template was changed";
+        EXPECT_TRUE(fs::is_regular_file(convertedCopyPath(bytes)));
+    }
+    // Without LibreOffice: the kept copy serves a template of the same content anywhere;
+    // one whose content changed is not taken for it.
+    const test::ScopedEnv noPrograms("PATH", (ws.root() / "nothing").string().c_str());
+    const std::string rtf = test::readFile(made / "template1.rtf");
+    EXPECT_NO_THROW(Package::open(templateWith(rtf, "elsewhere")));
+    EXPECT_EQ(refusal(templateWith(rtf + "\n", "changed")).substr(0, 50),
+              "it is an RTF document (.rtf), not a .docx package,");
+    EXPECT_EQ(fs::file_size(made / "template1.rtf"), rtf.size());
+#endif
+}
+
+// Each format named, with what to do, when LibreOffice is not there to convert it; a
+// package protected by a password is called so.
+TEST_F(OtherFormats, RefusedWithoutLibreOfficeNamingTheFormatAndTheFix) {
+    const test::ScopedEnv noPrograms("PATH", (ws.root() / "nothing").string().c_str());
+    const std::string fix =
+        ", not a .docx package, and LibreOffice, which converts such documents, is not "
+        "installed: install LibreOffice, or open it in a word processor and save it as a Word "
+        "document (.docx)";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"Word 97-2003", compoundFile({"Root Entry", "WordDocument", "1Table"}),
+         "it is a Word 97-2003 document (.doc)" + fix},
+        {"RTF", "{\\rtf1\\ansi Курсант}", "it is an RTF document (.rtf)" + fix},
+        {"flat OpenDocument", test::readFile(kFixtures / "stories.fodt"),
+         "it is a flat OpenDocument text (.fodt)" + fix},
+        {"Word 2003 XML",
+         "<?xml version=\"1.0\"?><w:wordDocument xmlns:w=\"http://schemas.microsoft.com/"
+         "office/word/2003/wordml\"/>",
+         "it is a Word XML document (.xml)" + fix},
+        {"protected by a password",
+         compoundFile({"Root Entry", "EncryptionInfo", "EncryptedPackage"}),
+         "it is protected by a password, which the word processor here cannot remove: open it "
+         "in a word processor, remove its password and save it again"},
+        {"something else", "not a package", "it is not a .docx package (Not a zip archive)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusal(templateWith(c.bytes, c.what)), c.refusal);
+    }
+    EXPECT_FALSE(fs::exists(ws.root() / "cache" / "orvenda"));
 }
 
 }  // namespace

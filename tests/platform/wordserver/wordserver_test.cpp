@@ -36,30 +36,7 @@ using ole::Omitted;
 
 using ::orv::test::cp;
 
-// Sets an environment variable for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            previous_ = old;
-        if (value != nullptr) {
-            orv::test::setEnv(name, value);
-        } else {
-            orv::test::unsetEnv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (previous_) {
-            orv::test::setEnv(name_, previous_->c_str());
-        } else {
-            orv::test::unsetEnv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
+using ScopedEnv = test::ScopedEnv;
 
 const char kStyles[] =
     "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Liberation Serif\" "

@@ -1,0 +1,119 @@
+#include "template_format.h"
+
+#include <algorithm>
+#include <array>
+
+#include "xml_part.h"
+
+namespace orv::word {
+namespace {
+
+bool startsWith(std::string_view bytes, std::string_view head) {
+    return bytes.substr(0, head.size()) == head;
+}
+
+// Compound files (Word 97-2003 documents, and packages protected by a password, which
+// are kept in one) name their streams in UTF-16LE in their directory.
+bool holdsStream(std::string_view bytes, std::string_view name) {
+    std::string wide;
+    for (const char c : name) {
+        wide += c;
+        wide += '\0';
+    }
+    return bytes.find(wide) != std::string_view::npos;
+}
+
+TemplateFormat zipFormat(std::string_view bytes) {
+    // An OpenDocument package names its type first, stored: "mimetype" and the type.
+    constexpr std::string_view kMimetype = "mimetype";
+    if (bytes.size() > 30 + kMimetype.size() && bytes.substr(30, kMimetype.size()) == kMimetype) {
+        const std::string_view type = bytes.substr(30 + kMimetype.size(), 64);
+        if (startsWith(type, "application/vnd.oasis.opendocument.text"))
+            return TemplateFormat::Odf;
+    }
+    return TemplateFormat::Docx;
+}
+
+TemplateFormat xmlFormat(std::string_view bytes) {
+    std::string text;
+    try {
+        text = utf8Text(bytes.substr(0, 4096));
+    } catch (const XmlPartError&) {
+        return TemplateFormat::Unknown;
+    }
+    if (text.find("urn:oasis:names:tc:opendocument:xmlns:office:1.0") != std::string::npos)
+        return TemplateFormat::FlatOdf;
+    if (text.find("http://schemas.microsoft.com/office/word/2003/wordml") != std::string::npos ||
+        text.find("http://schemas.microsoft.com/office/2006/xmlPackage") != std::string::npos) {
+        return TemplateFormat::WordXml;
+    }
+    return TemplateFormat::Unknown;
+}
+
+}  // namespace
+
+TemplateFormat formatOf(std::string_view bytes) {
+    if (startsWith(bytes, "PK\x03\x04") || startsWith(bytes, "PK\x05\x06"))
+        return zipFormat(bytes);
+    if (startsWith(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+        if (holdsStream(bytes, "EncryptedPackage"))
+            return TemplateFormat::Encrypted;
+        if (holdsStream(bytes, "WordDocument"))
+            return TemplateFormat::Word97;
+        return TemplateFormat::Unknown;
+    }
+    if (startsWith(bytes, "{\\rtf"))
+        return TemplateFormat::Rtf;
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos &&
+        (bytes[first] == '<' || startsWith(bytes, "\xEF\xBB\xBF") ||
+         startsWith(bytes, "\xFF\xFE") || startsWith(bytes, "\xFE\xFF"))) {
+        return xmlFormat(bytes.substr(bytes[first] == '<' ? first : 0));
+    }
+    return TemplateFormat::Unknown;
+}
+
+std::string formatName(TemplateFormat format) {
+    switch (format) {
+        case TemplateFormat::Docx:
+            return "a Word document (.docx)";
+        case TemplateFormat::Encrypted:
+            return "a Word document protected by a password";
+        case TemplateFormat::Word97:
+            return "a Word 97-2003 document (.doc)";
+        case TemplateFormat::Rtf:
+            return "an RTF document (.rtf)";
+        case TemplateFormat::Odf:
+            return "an OpenDocument text (.odt)";
+        case TemplateFormat::FlatOdf:
+            return "a flat OpenDocument text (.fodt)";
+        case TemplateFormat::WordXml:
+            return "a Word XML document (.xml)";
+        case TemplateFormat::Unknown:
+            break;
+    }
+    return "a file of unknown format";
+}
+
+bool readThroughConversion(TemplateFormat format) {
+    return !conversionExtension(format).empty();
+}
+
+std::string_view conversionExtension(TemplateFormat format) {
+    switch (format) {
+        case TemplateFormat::Word97:
+            return ".doc";
+        case TemplateFormat::Rtf:
+            return ".rtf";
+        case TemplateFormat::Odf:
+            return ".odt";
+        case TemplateFormat::FlatOdf:
+            return ".fodt";
+        case TemplateFormat::WordXml:
+            return ".xml";
+        default:
+            return {};
+    }
+}
+
+}  // namespace orv::word
