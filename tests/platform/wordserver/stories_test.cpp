@@ -232,7 +232,7 @@ TEST_F(Stories, PartsAreReadByNamespaceInEveryEncodingAllowed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path file = ws.root() / "variant.docx";
-        fs::copy_file(kFixtures / "stories.docx", file, fs::copy_options::overwrite_existing);
+        test::writeFile(file, fixture());
         test::replaceZipEntry(file, "word/document.xml", c.main);
         test::replaceZipEntry(file, "word/header1.xml", c.header);
         const std::map<std::string, std::string> after = filledParts(test::readFile(file));
