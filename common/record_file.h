@@ -41,8 +41,6 @@ public:
     // Closes the file; for a replacement this is when the new file takes the target's place.
     void close();
 
-    bool isOpen() const { return file_ != nullptr; }
-
 private:
     RecordFile(std::FILE* file, std::size_t recordSize);
     explicit RecordFile(FileReplacement replacement, std::size_t recordSize);

@@ -79,10 +79,6 @@ void Application::Terminate() {
     QuitMainLoop();
 }
 
-std::string Application::ExeName() const {
-    return runtime::programPath();
-}
-
 std::string Application::ProgramFolder() const {
     return runtime::programFolder();
 }

@@ -60,9 +60,8 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
-    // Full path of the program file, its folder (ending in a separator) and its name
-    // without extension (the caption of the program's error boxes); Windows-1251.
-    std::string ExeName() const;
+    // The program file's folder (ending in a separator) and its name without extension
+    // (the caption of the program's error boxes); Windows-1251.
     std::string ProgramFolder() const;
     std::string Title() const;
 

@@ -65,7 +65,6 @@ public:
     // The client area holds the controls; it excludes the frame and the inner border.
     int ClientWidth() const;
     int ClientHeight() const;
-    void SetClientWidth(int width) { SetClientSize(width, ClientHeight()); }
     void SetClientHeight(int height) { SetClientSize(ClientWidth(), height); }
     void SetClientSize(int width, int height);
 

@@ -22,11 +22,6 @@ void Label::SetWordWrap(bool wordWrap) {
     AdjustBounds();
 }
 
-void Label::SetTransparent(bool transparent) {
-    transparent_ = transparent;
-    AdjustBounds();
-}
-
 std::string Label::ShownText() const {
     // "&&" shows "&"; a single "&" marks the access key and takes no room.
     std::string shown;

@@ -2,7 +2,7 @@
 // Label: a text on the form. With AutoSize (the default) it takes the size of its
 // text; with WordWrap as well, its width stays and its height follows the wrapped
 // text, one font height per line. It paints its own colour as background when it has
-// one and is not transparent; "&" marks an access key ("&&" shows "&").
+// one; "&" marks an access key ("&&" shows "&").
 
 #include <string>
 
@@ -20,8 +20,6 @@ public:
     void SetAutoSize(bool autoSize);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool wordWrap);
-    bool Transparent() const { return transparent_; }
-    void SetTransparent(bool transparent);
 
     // The caption as shown: access-key marks taken out.
     std::string ShownText() const;
@@ -40,7 +38,6 @@ private:
     int designedWidth_ = 0;
     bool autoSize_ = true;
     bool wordWrap_ = false;
-    bool transparent_ = false;
 };
 
 }  // namespace orv::ui

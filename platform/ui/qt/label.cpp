@@ -50,7 +50,7 @@ protected:
 
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        if (!label_->ParentColor() && !label_->Transparent())
+        if (!label_->ParentColor())
             painter.fillRect(rect(), ToQColor(label_->Color()));
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                        QPalette::WindowText));

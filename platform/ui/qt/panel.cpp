@@ -8,22 +8,15 @@ namespace orv::ui {
 namespace qt {
 namespace {
 
-// Draws a bevel of `width` pixels inside `rect` and returns the rect inside it.
-QRect drawBevel(QPainter& painter, QRect rect, TBevelCut cut, int width) {
-    if (cut == bvNone)
-        return rect;
+// Draws the raised edge of one pixel inside `rect` and returns the rect inside it.
+QRect drawRaisedEdge(QPainter& painter, QRect rect) {
     const QColor light = ToQColor(clBtnHighlight);
     const QColor shadow = ToQColor(clBtnShadow);
-    const QColor topLeft = cut == bvRaised ? light : shadow;
-    const QColor bottomRight = cut == bvRaised ? shadow : light;
-    for (int i = 0; i < width; ++i) {
-        painter.fillRect(rect.left(), rect.top(), rect.width(), 1, topLeft);
-        painter.fillRect(rect.left(), rect.top(), 1, rect.height(), topLeft);
-        painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, bottomRight);
-        painter.fillRect(rect.right(), rect.top(), 1, rect.height(), bottomRight);
-        rect.adjust(1, 1, -1, -1);
-    }
-    return rect;
+    painter.fillRect(rect.left(), rect.top(), rect.width(), 1, light);
+    painter.fillRect(rect.left(), rect.top(), 1, rect.height(), light);
+    painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, shadow);
+    painter.fillRect(rect.right(), rect.top(), 1, rect.height(), shadow);
+    return rect.adjusted(1, 1, -1, -1);
 }
 
 class PanelWidget : public ClickableWidget {
@@ -34,8 +27,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), ToQColor(panel_->Color()));
-        QRect inner = drawBevel(painter, rect(), panel_->BevelOuter(), panel_->BevelWidth());
-        inner = drawBevel(painter, inner, panel_->BevelInner(), panel_->BevelWidth());
+        const QRect inner = drawRaisedEdge(painter, rect());
         if (!panel_->Caption().empty()) {
             painter.setPen(palette().color(QPalette::WindowText));
             painter.drawText(inner, Qt::AlignCenter | Qt::TextShowMnemonic,

@@ -48,11 +48,6 @@ struct LabelPart : win32::ControlPart {
         const TFont font = label()->Font();
         SetTextColor(dc, IsWindowEnabled(window) ? win32::ColorRef(font.color)
                                                  : GetSysColor(COLOR_GRAYTEXT));
-        if (label()->Transparent()) {
-            SetBkMode(dc, TRANSPARENT);
-            result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-            return true;
-        }
         // Its own colour, else the colour of what it lies on.
         const COLORREF background = win32::ColorRef(label()->Color());
         SetBkColor(dc, background);
@@ -105,14 +100,6 @@ void Label::AdjustBounds() {
     }
     if (window == nullptr)
         return;
-    if (transparent_) {
-        // What lies below shows through: the parent redraws that part first.
-        HWND parent = GetParent(window);
-        RECT rect;
-        GetWindowRect(window, &rect);
-        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
-        InvalidateRect(parent, &rect, TRUE);
-    }
     InvalidateRect(window, nullptr, TRUE);
 }
 

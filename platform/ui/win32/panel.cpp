@@ -1,4 +1,4 @@
-// A panel is a window of the layer's own class: its colour, its bevels and its caption
+// A panel is a window of the layer's own class: its colour, its edge and its caption
 // centred, drawn here; its children are placed in it and Tab moves among them.
 #include "platform/ui/panel.h"
 
@@ -9,20 +9,13 @@
 namespace orv::ui {
 namespace {
 
-// Draws a bevel of `width` pixels inside `rect` and returns the rectangle inside it.
-RECT drawBevel(HDC dc, RECT rect, TBevelCut cut, int width) {
-    if (cut == bvNone)
-        return rect;
-    const TColor topLeft = cut == bvRaised ? clBtnHighlight : clBtnShadow;
-    const TColor bottomRight = cut == bvRaised ? clBtnShadow : clBtnHighlight;
-    for (int i = 0; i < width; ++i) {
-        win32::FillColor(dc, RECT{rect.left, rect.top, rect.right, rect.top + 1}, topLeft);
-        win32::FillColor(dc, RECT{rect.left, rect.top, rect.left + 1, rect.bottom}, topLeft);
-        win32::FillColor(dc, RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom},
-                         bottomRight);
-        win32::FillColor(dc, RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, bottomRight);
-        InflateRect(&rect, -1, -1);
-    }
+// Draws the raised edge of one pixel inside `rect` and returns the rectangle inside it.
+RECT drawRaisedEdge(HDC dc, RECT rect) {
+    win32::FillColor(dc, RECT{rect.left, rect.top, rect.right, rect.top + 1}, clBtnHighlight);
+    win32::FillColor(dc, RECT{rect.left, rect.top, rect.left + 1, rect.bottom}, clBtnHighlight);
+    win32::FillColor(dc, RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, clBtnShadow);
+    win32::FillColor(dc, RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, clBtnShadow);
+    InflateRect(&rect, -1, -1);
     return rect;
 }
 
@@ -67,8 +60,7 @@ struct PanelPart : win32::ControlPart {
         RECT rect;
         GetClientRect(window, &rect);
         win32::FillColor(dc, rect, panel()->Color());
-        RECT inner = drawBevel(dc, rect, panel()->BevelOuter(), panel()->BevelWidth());
-        inner = drawBevel(dc, inner, panel()->BevelInner(), panel()->BevelWidth());
+        RECT inner = drawRaisedEdge(dc, rect);
         if (panel()->Caption().empty())
             return;
         const std::wstring text = win32::Wide(panel()->Caption());
