@@ -48,6 +48,30 @@ TEST(CommandLine, ReadsCommandsAndOptions) {
     }
 }
 
+TEST(CommandLine, ReadsTheRosterCommandsAndTheRosterOption) {
+    struct Case {
+        std::vector<std::string> args;
+        Command command;
+        std::string csvFile, roster;
+    };
+    const Case cases[] = {
+        {{"roster", "import", "группы.csv"}, Command::RosterImport, "группы.csv", ""},
+        {{"roster", "export", "out.csv", "--roster", "curso.ASM"},
+         Command::RosterExport,
+         "out.csv",
+         "curso.ASM"},
+        {{"-r", "text_fam.pas", "check"}, Command::Check, "", "text_fam.pas"},
+        {{"make", "--roster=a.csv", "-g", "3"}, Command::Make, "", "a.csv"},
+    };
+    for (const Case& c : cases) {
+        const Options options = ParseCommandLine(c.args);
+        const std::string args = ::testing::PrintToString(c.args);
+        EXPECT_EQ(options.command, c.command) << args;
+        EXPECT_EQ(options.csvFile, c.csvFile) << args;
+        EXPECT_EQ(options.roster, c.roster) << args;
+    }
+}
+
 TEST(CommandLine, HelpAndVersionNeedNoCommand) {
     EXPECT_TRUE(ParseCommandLine({"--help"}).help);
     EXPECT_TRUE(ParseCommandLine({"-h"}).help);
@@ -72,6 +96,13 @@ TEST(CommandLine, WrongLinesSayWhatIsWrong) {
         {{"make", "--manifest="}, "--manifest needs a file name"},
         {{"check", "--pdf"}, "check takes no options"},
         {{"check", "--group", "251"}, "check takes no options"},
+        {{"roster"}, "roster needs import or export"},
+        {{"roster", "print", "a.csv"}, "unknown roster command 'print'"},
+        {{"roster", "import"}, "roster import and roster export need a CSV file"},
+        {{"roster", "import", "a.csv", "b.csv"}, "unexpected argument 'b.csv'"},
+        {{"roster", "import", "a.csv", "--roster", "b.csv"}, "roster import takes no --roster"},
+        {{"roster", "export", "a.csv", "--pdf"}, "are make's"},
+        {{"make", "--roster="}, "--roster needs a file name"},
     };
     for (const Case& c : cases) {
         try {
