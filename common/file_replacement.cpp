@@ -162,6 +162,15 @@ void FileReplacement::drop() noexcept {
 }
 
 FileReplacement FileReplacement::begin(const fs::path& path, ReplaceOptions options) {
+    try {
+        return beginAt(path, options);
+    } catch (IoError& error) {
+        error.concerns(path);
+        throw;
+    }
+}
+
+FileReplacement FileReplacement::beginAt(const fs::path& path, ReplaceOptions options) {
     FileApi& api = FileApi::current();
     std::error_code ec;
     // One look at the path tells all unless it is a link.
@@ -212,14 +221,25 @@ FileReplacement FileReplacement::begin(const fs::path& path, ReplaceOptions opti
 }
 
 void FileReplacement::write(std::string_view bytes) {
-    if (file_ == nullptr)
-        throw ReplaceError(EBADF);
     errno = 0;
-    if (FileApi::current().write(bytes.data(), bytes.size(), file_) != bytes.size())
-        throw ReplaceError(errno);
+    if (file_ == nullptr ||
+        FileApi::current().write(bytes.data(), bytes.size(), file_) != bytes.size()) {
+        ReplaceError error(file_ == nullptr ? EBADF : errno);
+        error.concerns(target_);
+        throw error;
+    }
 }
 
 void FileReplacement::commit() {
+    try {
+        finish();
+    } catch (IoError& error) {
+        error.concerns(target_);
+        throw;
+    }
+}
+
+void FileReplacement::finish() {
     if (file_ == nullptr)
         throw ReplaceError(EBADF);
     if (!journal_.empty()) {

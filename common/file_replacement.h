@@ -27,8 +27,8 @@
 
 namespace orv {
 
-// A failed replacement: the run time's I/O error, with the C library's error number
-// and whether the target itself refused.
+// A failed replacement: the run time's I/O error (naming the target), with the C
+// library's error number and whether the target itself refused.
 class ReplaceError : public IoError {
 public:
     enum class Refusal { None, TargetIsFolder, TargetReadOnly };
@@ -70,7 +70,9 @@ public:
 private:
     FileReplacement(std::FILE* file, std::filesystem::path target, std::filesystem::path temporary,
                     bool durable, bool targetExisted, std::filesystem::path journal = {});
+    static FileReplacement beginAt(const std::filesystem::path& path, ReplaceOptions options);
     void drop() noexcept;
+    void finish();
     void commitInPlace();
 
     std::FILE* file_ = nullptr;

@@ -1,7 +1,10 @@
 #include "io_error.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "cp1251.h"
 
 namespace orv {
 
@@ -53,6 +56,25 @@ IoError ioErrorFromErrno(int err) {
             return IoError(err, std::strerror(err));
     }
     return IoError(code, ioErrorText(code));
+}
+
+void nameFailedFile(const std::string& program, const std::exception& error) {
+    const auto* io = dynamic_cast<const IoError*>(&error);
+    if (io == nullptr || io->file().empty())
+        return;
+    const std::u8string file = io->file().u8string();
+    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(),
+                 std::string(file.begin(), file.end()).c_str(), cp1251::toUtf8(io->what()).c_str());
+    std::fflush(stderr);
+}
+
+void nameFailedFile(const std::string& program) {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        nameFailedFile(program, error);
+    } catch (...) {
+    }
 }
 
 }  // namespace orv

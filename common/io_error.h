@@ -2,6 +2,7 @@
 // IoError: a failed file operation, carrying the run time's I/O error code and text
 // (e.g. 100 "Read beyond end of file"). Texts are Windows-1251 like every core text.
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -12,9 +13,25 @@ public:
     IoError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
     int code() const { return code_; }
 
+    // The file the failure concerns, where known: the run time's texts name none, so the
+    // reports write it on standard error beside them.
+    const std::filesystem::path& file() const { return file_; }
+    // Names the file, unless one nearer the failure was named already.
+    void concerns(const std::filesystem::path& file) {
+        if (file_.empty())
+            file_ = file;
+    }
+
 private:
     int code_;
+    std::filesystem::path file_;
 };
+
+// For a report of `error`: when it is an IoError naming its file, one line
+// "PROGRAM: FILE: TEXT" on standard error. Without `error`, the one being handled (call
+// inside a catch block).
+void nameFailedFile(const std::string& program, const std::exception& error);
+void nameFailedFile(const std::string& program);
 
 namespace ioerr {
 inline constexpr int FileNotFound = 2;

@@ -25,13 +25,15 @@ RecordFile::RecordFile(FileReplacement replacement, std::size_t recordSize)
     : file_(replacement.file()), recordSize_(recordSize), replacement_(std::move(replacement)) {}
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)),
+    : path_(std::move(other.path_)),
+      file_(std::exchange(other.file_, nullptr)),
       recordSize_(other.recordSize_),
       replacement_(std::exchange(other.replacement_, std::nullopt)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     if (this != &other) {
         release();
+        path_ = std::move(other.path_);
         file_ = std::exchange(other.file_, nullptr);
         recordSize_ = other.recordSize_;
         replacement_ = std::exchange(other.replacement_, std::nullopt);
@@ -52,36 +54,62 @@ void RecordFile::release() noexcept {
     file_ = nullptr;
 }
 
+template <typename Step>
+void RecordFile::naming(Step step) {
+    try {
+        step();
+    } catch (IoError& error) {
+        error.concerns(path_);
+        throw;
+    }
+}
+
 RecordFile RecordFile::openExisting(const std::filesystem::path& path, std::size_t recordSize) {
-    finishInterruptedSave(path);
-    errno = 0;
-    std::FILE* file = FileApi::current().open(path, "r+b");
-    if (file == nullptr)
-        throwErrno(errno);
-    return RecordFile(file, recordSize);
+    RecordFile opened(nullptr, recordSize);
+    opened.path_ = path;
+    opened.naming([&] {
+        finishInterruptedSave(path);
+        errno = 0;
+        opened.file_ = FileApi::current().open(path, "r+b");
+        if (opened.file_ == nullptr)
+            throwErrno(errno);
+    });
+    return opened;
 }
 
 RecordFile RecordFile::create(const std::filesystem::path& path, std::size_t recordSize) {
-    errno = 0;
-    std::FILE* file = FileApi::current().open(path, "w+b");
-    if (file == nullptr)
-        throwErrno(errno);
-    return RecordFile(file, recordSize);
+    RecordFile created(nullptr, recordSize);
+    created.path_ = path;
+    created.naming([&] {
+        errno = 0;
+        created.file_ = FileApi::current().open(path, "w+b");
+        if (created.file_ == nullptr)
+            throwErrno(errno);
+    });
+    return created;
 }
 
 RecordFile RecordFile::createReplacing(const std::filesystem::path& path, std::size_t recordSize) {
-    return RecordFile(FileReplacement::begin(path), recordSize);
+    RecordFile replacing(FileReplacement::begin(path), recordSize);
+    replacing.path_ = path;
+    return replacing;
 }
 
 void RecordFile::seek(std::size_t index) {
-    if (file_ == nullptr)
-        throwNotOpen();
-    errno = 0;
-    if (FileApi::current().seek(file_, static_cast<long>(index * recordSize_)) != 0)
-        throwErrno(errno);
+    naming([&] {
+        if (file_ == nullptr)
+            throwNotOpen();
+        errno = 0;
+        if (FileApi::current().seek(file_, static_cast<long>(index * recordSize_)) != 0)
+            throwErrno(errno);
+    });
 }
 
 void RecordFile::read(void* record) {
+    naming([&] { readRecord(record); });
+}
+
+void RecordFile::readRecord(void* record) {
     if (file_ == nullptr)
         throwNotOpen();
     errno = 0;
@@ -96,14 +124,20 @@ void RecordFile::read(void* record) {
 }
 
 void RecordFile::write(const void* record) {
-    if (file_ == nullptr)
-        throwNotOpen();
-    errno = 0;
-    if (FileApi::current().write(record, recordSize_, file_) != recordSize_)
-        throwErrno(errno);
+    naming([&] {
+        if (file_ == nullptr)
+            throwNotOpen();
+        errno = 0;
+        if (FileApi::current().write(record, recordSize_, file_) != recordSize_)
+            throwErrno(errno);
+    });
 }
 
 void RecordFile::close() {
+    naming([&] { closeFile(); });
+}
+
+void RecordFile::closeFile() {
     if (file_ == nullptr)
         throwNotOpen();
     std::FILE* file = std::exchange(file_, nullptr);

@@ -2,7 +2,8 @@
 // RecordFile: a file of fixed-size records with no header, the way the run time's
 // typed files work. Record k (counted from 1 by the callers) lies at byte offset
 // (k - 1) * size, and the callers position the file at k - 1 before reading or
-// writing it. Every failure throws IoError with the run time's code and text.
+// writing it. Every failure throws IoError with the run time's code and text, naming
+// the file.
 //
 // Opening an existing file opens it for reading and writing, so a read-only file
 // cannot be opened. Creating truncates; `createReplacing` instead writes a
@@ -45,7 +46,13 @@ private:
     RecordFile(std::FILE* file, std::size_t recordSize);
     explicit RecordFile(FileReplacement replacement, std::size_t recordSize);
     void release() noexcept;
+    void readRecord(void* record);
+    void closeFile();
+    // Runs `step`; an IoError it throws names this file.
+    template <typename Step>
+    void naming(Step step);
 
+    std::filesystem::path path_;
     std::FILE* file_ = nullptr;  // owned by replacement_ when there is one
     std::size_t recordSize_ = 0;
     std::optional<FileReplacement> replacement_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/io_error.h"
 #include "message_box.h"
 #include "paths.h"
 
@@ -45,6 +46,7 @@ bool ModuleList::startAll() {
         try {
             module.start();
         } catch (...) {
+            nameFailedFile(programFileName());
             failureAddress_ = codeAddress(module.start);
             finishStarted();
             reportRuntimeError();
@@ -63,6 +65,7 @@ bool ModuleList::finishStarted() {
         try {
             module.finish();
         } catch (...) {
+            nameFailedFile(programFileName());
             // The remaining end code still runs; the first failure is the one reported.
             if (ok)
                 failureAddress_ = codeAddress(module.finish);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "common/io_error.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/modules.h"
 #include "platform/runtime/paths.h"
@@ -26,6 +27,7 @@ void CallEvent(const NotifyEvent& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
+        nameFailedFile(runtime::programFileName(), error);
         showException(error.what());
     } catch (...) {
         showException("Unknown exception");
@@ -92,6 +94,7 @@ std::string Application::Title() const {
 }
 
 void Application::HandleException(const std::exception& error) const {
+    nameFailedFile(runtime::programFileName(), error);
     showException(error.what());
 }
 

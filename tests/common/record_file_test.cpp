@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cerrno>
 #include <cstring>
 
@@ -119,6 +121,39 @@ TEST(RecordFile, FailedReplacementLeavesTheEarlierFile) {
     }
     EXPECT_EQ(readFile("t.bin"), "oldold");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+// The run time's texts name no file; the error carries it for the line beside the report.
+TEST(RecordFile, FailuresNameTheirFile) {
+    test::TempWorkspace ws;
+    test::writeFile("t.bin", std::string(6, 'x'));
+    const auto fileOf = [](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const IoError& error) {
+            return error.file().generic_string();
+        }
+        return std::string("no failure");
+    };
+    char record[4] = {};
+    EXPECT_EQ(fileOf([] { RecordFile::openExisting("missing.bin", 4); }), "missing.bin");
+    EXPECT_EQ(fileOf([&] {
+                  RecordFile file = RecordFile::openExisting("t.bin", 4);
+                  file.seek(1);
+                  file.read(record);
+              }),
+              "t.bin");
+    test::FailingWrites full(1);
+    const FileApi::Override filling(full);
+    EXPECT_EQ(fileOf([&] {
+                  RecordFile file = RecordFile::createReplacing("t.bin", 4);
+                  file.write(record);
+                  file.close();
+              }),
+              "t.bin");
+    test::FailingWrites fullAgain(1);
+    const FileApi::Override fillingAgain(fullAgain);
+    EXPECT_EQ(fileOf([] { replaceFileContents("new.bin", "abc"); }), "new.bin");
 }
 
 }  // namespace

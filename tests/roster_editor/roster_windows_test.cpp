@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -221,7 +223,13 @@ TEST_F(RosterWindowsTest, SplashIsCentredWithTheLinkAndClosingTheNamesWindowEnds
 TEST_F(RosterWindowsTest, ProgramEndsBeforeAnyWindowWhenTheWorkingFileIsShort) {
     writeWorkFile(builtInFile().substr(0, kFileSize - 1));
     EXPECT_EQ(test::runProgram(KESTRUNE_PATH, ws.root() / "stderr.txt"), 217);
-    EXPECT_TRUE(runtime::ReportsRuntimeError217(readFile(ws.root() / "stderr.txt")));
+    const std::string errors = readFile(ws.root() / "stderr.txt");
+    EXPECT_TRUE(runtime::ReportsRuntimeError217(errors));
+    // The report names no file: the line beside it does.
+    EXPECT_TRUE(std::regex_search(
+        errors,
+        std::regex("(^|\n)Kestrune(\\.exe)?: [^\n]*curso\\.ASM: Read beyond end of file\r?\n")))
+        << errors;
 }
 
 // --- the group names window ---

@@ -31,8 +31,19 @@ inline testing::AssertionResult IsRuntimeError217(const std::vector<ShownBox>& b
     return testing::AssertionFailure() << "the boxes were " << testing::PrintToString(boxes);
 }
 
+// Whether `line` is one a program writes beside a report to name the file a run-time I/O
+// error concerns: "PROGRAM: FILE: TEXT", the text one of the run time's own (a box line
+// of such an error ends in "." instead).
+inline bool NamesFailedFile(const std::string& line) {
+    static const std::regex named(
+        "[^:]+: .+: (File not found|Path not found|Too many open files|File access denied|"
+        "Read beyond end of file|Disk full|File not open)");
+    return std::regex_match(line, named);
+}
+
 // Whether a started program's standard error holds the run-time error report as its
-// only box line ("caption: text"); Qt's own notes may stand around it.
+// only box line ("caption: text"); Qt's own notes and the line naming the failed file
+// may stand around it.
 inline testing::AssertionResult ReportsRuntimeError217(const std::string& errors) {
     static const std::regex report("Error: Runtime error 217 at [0-9A-F]{8}");
     std::vector<std::string> boxes;
@@ -42,7 +53,7 @@ inline testing::AssertionResult ReportsRuntimeError217(const std::string& errors
         if (line.ends_with('\r'))  // a Windows program's text output
             line.pop_back();
         const bool qtNote = line.starts_with("QStandardPaths") || line.starts_with("qt.");
-        if (line.find(": ") != std::string::npos && !qtNote)
+        if (line.find(": ") != std::string::npos && !qtNote && !NamesFailedFile(line))
             boxes.push_back(line);
     }
     if (boxes.size() == 1 && std::regex_match(boxes[0], report))
