@@ -5,13 +5,18 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "common/io_error.h"
 #include "common/record_file.h"
 #include "platform/runtime/modules.h"
 #include "roster_editor/instal_.h"
 #include "roster_editor/text_fam.h"
+#include "roster_editor/write_fam.h"
 #include "tests/support/boxes.h"
+#include "tests/support/child_process.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 
@@ -307,6 +312,104 @@ TEST_F(RosterTest, FailedSaveKeepsTheFileAndReleasesItForTheNextSave) {
     SaveRoster();
     EXPECT_TRUE(test::SameBytes(readFile(workFile()), rosterBytes()));
     EXPECT_EQ(Surname(3, 3), "Changed");
+}
+
+// The composition window's last store: the edits set, the working file stored, the unit
+// exported; stopped right after the n-th change to a file (n = 0: not stopped), as the
+// user, who may not write the working folder when `args[1]` is "locked".
+const test::ChildTask kStoppedStore("stopped roster store", [](const test::ChildArguments& args) {
+    const int stopAfter = std::stoi(args[0]);
+    return test::runUnprivileged([&] {
+        instal_::Start();
+        OpenRoster();
+        for (std::uint8_t p = 1; p <= kPlaces; ++p) SetSurname(2, p, "Stored " + std::to_string(p));
+        SetGroupName(2, "NEW");
+        test::StopAfterChanges stops(stopAfter);
+        std::optional<FileApi::Override> stopping;
+        if (stopAfter > 0)
+            stopping.emplace(stops);
+        SaveRoster();
+        write_fam::ExportRosterUnit();
+        return 0;
+    });
+});
+
+// Kept for a look: the bytes of a file that was neither the old one nor the new one.
+std::string keep(const std::filesystem::path& file, const std::string& what, int round) {
+    const std::filesystem::path kept =
+        test::scratchFolder() / ("orvenda-kept-" + what + "-" + std::to_string(round));
+    std::filesystem::copy_file(file, kept, std::filesystem::copy_options::overwrite_existing);
+    return kept.string();
+}
+
+// Stops the store after each change it makes in turn; the next start must find the
+// working file and the unit each old or new, whole.
+void storeStoppedAtEveryChange(const std::filesystem::path& workDirectory, bool locked) {
+    namespace fs = std::filesystem;
+    const fs::path work = workDirectory / "curso.ASM";
+    const fs::path unit = "text_fam.pas";
+    const std::string oldRoster = patternFile(kFileSize);
+    const std::string oldUnit = "unit text_fam; { before }\r\n";
+    const auto reset = [&] {
+        fs::permissions(workDirectory, fs::perms::all);
+        writeFile(work, oldRoster);
+        writeFile(unit, oldUnit);
+        fs::permissions(work, fs::perms::all);
+        fs::permissions(unit, fs::perms::all);
+        if (locked)
+            test::makeReadOnly(workDirectory);
+    };
+    const auto nextStart = [&] {
+        // What the editor's next start does first: open the working file.
+        return test::runUnprivileged([&] {
+            RecordFile::openExisting(work, 1236).close();
+            return 0;
+        });
+    };
+    fs::create_directories(workDirectory);
+    for (fs::path folder = workDirectory;
+         folder != fs::current_path().root_path() && folder.has_relative_path() &&
+         folder.filename() != "machine";
+         folder = folder.parent_path()) {
+        fs::permissions(folder, fs::perms::all);
+    }
+    reset();
+    test::ChildProcess whole(kStoppedStore, {"0", locked ? "locked" : "open"});
+    ASSERT_EQ(whole.wait(), 0);
+    const std::string newRoster = readFile(work);
+    const std::string newUnit = readFile(unit);
+    ASSERT_NE(newRoster, oldRoster);
+    ASSERT_NE(newUnit, oldUnit);
+    std::set<std::pair<bool, bool>> seen;  // (roster new, unit new)
+    for (int stop = 1;; ++stop) {
+        reset();
+        test::ChildProcess store(kStoppedStore, {std::to_string(stop), locked ? "locked" : "open"});
+        const int code = store.wait();
+        ASSERT_TRUE(code == 0 || code == test::StopAfterChanges::kStopped) << code;
+        ASSERT_EQ(nextStart(), 0);
+        const std::string roster = readFile(work);
+        const std::string exported = readFile(unit);
+        EXPECT_TRUE(roster == oldRoster || roster == newRoster)
+            << "stopped after change " << stop << ", kept as " << keep(work, "curso.ASM", stop);
+        EXPECT_TRUE(exported == oldUnit || exported == newUnit)
+            << "stopped after change " << stop << ", kept as " << keep(unit, "text_fam.pas", stop);
+        seen.insert({roster == newRoster, exported == newUnit});
+        if (code == 0)
+            break;
+        ASSERT_LT(stop, 300);
+    }
+    // Stopped before anything, between the two files, and after both.
+    EXPECT_EQ(seen, (std::set<std::pair<bool, bool>>{{false, false}, {true, false}, {true, true}}));
+}
+
+TEST_F(RosterTest, AStoreStoppedAnywhereLeavesEachFileOldOrNew) {
+    storeStoppedAtEveryChange(workDirectory(), false);
+}
+
+// The working folder under Program Files, which a standard user may not write: the
+// working file is rewritten in place.
+TEST_F(RosterTest, AStoreInPlaceStoppedAnywhereLeavesEachFileOldOrNew) {
+    storeStoppedAtEveryChange(workDirectory(), true);
 }
 
 }  // namespace
