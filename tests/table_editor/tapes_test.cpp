@@ -4,16 +4,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "common/io_error.h"
 #include "common/record_file.h"
 #include "platform/runtime/modules.h"
 #include "tests/support/boxes.h"
+#include "tests/support/child_process.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 
@@ -320,6 +323,61 @@ TEST_F(TapesTest, SampleTableHoldsThirtyFilledVariants) {
         objects.insert(GetObjekt(k));
     }
     EXPECT_EQ(objects.size(), 30u);
+}
+
+// The editor's life with its save held half-way (ORVENDA_HOLD_SAVE): the table loaded
+// at start and written back at the end, as the user.
+const test::ChildTask kHeldSave("held table save", [](const test::ChildArguments&) {
+    return test::runUnprivileged([] {
+        LoadTable();
+        SaveTable();
+        return 0;
+    });
+});
+
+// Killed inside the save that ends the program, the next start still finds the old
+// table or the new one, whole (a file longer than thirty records is cut to thirty by
+// the save, so the two differ): an ordinary save is held with its new file not yet in
+// place, so the old one stays; a save in place with the file half rewritten, which the
+// next start finishes from the journal.
+void killedInsideTheSave(bool lockedFolder) {
+    namespace fs = std::filesystem;
+    fs::create_directory("table");
+    fs::permissions("table", fs::perms::all);
+    fs::current_path("table");
+    const std::string old = patternFile(kFileSize + 100);
+    writeFile("zadan3.txt", old);
+    fs::permissions("zadan3.txt", fs::perms::all);
+    if (lockedFolder)
+        test::makeReadOnly(".");
+    const fs::path marker = fs::absolute("../held");
+    test::setEnv("ORVENDA_HOLD_SAVE", marker.string());
+    {
+        test::ChildProcess editor(kHeldSave);
+        for (int wait = 0; wait < 1000 && !fs::exists(marker); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        test::unsetEnv("ORVENDA_HOLD_SAVE");
+        ASSERT_TRUE(fs::exists(marker)) << "the save never got half-way";
+    }  // killed here, inside its save
+    const int next = test::runUnprivileged([] {
+        LoadTable();
+        return 0;
+    });
+    EXPECT_EQ(next, 0);
+    const std::string expected = lockedFolder ? old.substr(0, kFileSize) : old;
+    EXPECT_TRUE(test::SameBytes(readFile("zadan3.txt"), expected));
+    fs::permissions(".", fs::perms::all);
+    fs::current_path("..");
+}
+
+TEST_F(TapesTest, KilledInsideItsSaveTheNextStartFindsTheTableWhole) {
+    killedInsideTheSave(false);
+}
+
+// The table's folder refuses new files, its file may be written (a shared folder set up
+// so): the save rewrites the file in place.
+TEST_F(TapesTest, KilledInsideASaveInPlaceTheNextStartFindsTheTableWhole) {
+    killedInsideTheSave(true);
 }
 
 }  // namespace
