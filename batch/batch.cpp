@@ -341,6 +341,7 @@ struct MakeRun {
                      count(CommonState::Kept));
         if (!libreOffice.empty())
             std::fprintf(out, "PDFs made: %zu of %zu\n", pdfs, madeFiles.size());
+        std::fprintf(out, "Documents in: %s\n", printable(shown(runtime::outputFolder())).c_str());
         std::fprintf(out, "Manifest: %s\n", printable(shown(manifest)).c_str());
         std::fprintf(out, "Failures: %d\n", failures);
         const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;

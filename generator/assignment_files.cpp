@@ -20,8 +20,7 @@ std::string TemplatePath(int n) {
 }
 
 std::string OutputRoot() {
-    static const std::string kRoot = cp1251::fromUtf8("c:\\Орвенда5-2006");
-    return kRoot;
+    return runtime::outputRoot();
 }
 
 std::string SafeFileName(std::string_view name) {

@@ -84,6 +84,11 @@ std::string windowsFileName(std::string_view name) {
     return fit;
 }
 
+std::string outputRoot() {
+    static const std::string kRoot = cp1251::fromUtf8("c:\\Орвенда5-2006");
+    return kRoot;
+}
+
 bool forceDirectories(std::string_view dosPath) {
     std::error_code ec;
     const auto path = hostPath(dosPath);

@@ -4,8 +4,8 @@
 // DOS paths are Windows-1251 text, as the programs hold them.
 //
 // POSIX: absolute "c:\A\B" maps to <machine folder>/drive_c/A/B (other letters to
-// drive_<letter>); relative paths keep their place with "/" for "\"; doubled
-// separators collapse; names are UTF-8 on disk. The machine folder is
+// drive_<letter>), except the output folder (see outputFolder); relative paths keep their place
+// with "/" for "\"; doubled separators collapse; names are UTF-8 on disk. The machine folder is
 // $ORVENDA_MACHINE_DIR, or ${XDG_DATA_HOME:-$HOME/.local/share}/orvenda/machine.
 // Windows: paths are used as they are, unless ORVENDA_MACHINE_DIR is set (tests): then
 // paths on drive c: map into that folder as on POSIX, so a test has a drive c: of its
@@ -44,6 +44,17 @@ private:
 
 std::filesystem::path machineFolder();
 
+// Where the documents of outputRoot() are kept on this system. POSIX: a folder of that
+// name in the user's documents folder, unless ORVENDA_MACHINE_DIR is set (then in the
+// machine folder, as every other drive path); documents made in the machine folder
+// before are moved there once, and found in the old place through a link. Windows: the
+// drive path itself.
+std::filesystem::path outputFolder();
+
+// POSIX: the user's documents folder as `xdg-user-dir DOCUMENTS` gives it: XDG_DOCUMENTS_DIR
+// from ${XDG_CONFIG_HOME:-~/.config}/user-dirs.dirs, else from the environment, else HOME.
+std::filesystem::path documentsFolder();
+
 // The path an environment variable holds; empty when it is unset or empty. (Windows: read
 // wide, since the narrow environment is in the ANSI code page.)
 std::filesystem::path environmentPath(const char* name);
@@ -64,6 +75,10 @@ std::string windowsFileName(std::string_view name);
 // The key by which this platform's file system tells two DOS paths apart: on Windows
 // case-blind (the system's own case folding), elsewhere the path itself.
 std::string fileNameKey(std::string_view dosPath);
+
+// "c:\Орвенда5-2006": the folder the suite's documents are made in, as the programs name
+// it. On POSIX it lies in the user's documents folder (see hostPath).
+std::string outputRoot();
 
 // Creates the folder and every missing parent; false when it could not.
 bool forceDirectories(std::string_view dosPath);

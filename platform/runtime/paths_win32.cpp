@@ -30,6 +30,10 @@ std::filesystem::path environmentPath(const char* name) {
     return value != nullptr ? std::filesystem::path(value) : std::filesystem::path();
 }
 
+std::filesystem::path outputFolder() {
+    return hostPath(outputRoot());
+}
+
 std::filesystem::path hostPath(std::string_view dosPath) {
     const wchar_t* dir = ::_wgetenv(L"ORVENDA_MACHINE_DIR");
     const bool onDriveC =

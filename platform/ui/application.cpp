@@ -6,6 +6,7 @@
 #include "common/io_error.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/modules.h"
+#include "platform/runtime/operation_end.h"
 #include "platform/runtime/paths.h"
 
 namespace orv::ui {
@@ -32,6 +33,8 @@ void CallEvent(const NotifyEvent& handler) {
     } catch (...) {
         showException("Unknown exception");
     }
+    // The handler is done: the program is back waiting for the user.
+    runtime::endOperation();
 }
 
 std::string ExceptionMessageText(std::string message) {

@@ -287,13 +287,12 @@ void Document::saveAs(std::string_view fileName) {
     changed_ = false;
 }
 
-std::filesystem::path Document::fileToShow() {
-    if (!savedFile_.empty() && !changed_)
-        return savedFile_;
-    const std::filesystem::path copy =
-        viewingFolder() / std::filesystem::path(cp1251::toUtf16(name_) + u".docx");
-    writeFileAtomically(copy, packageBytes());
-    return copy;
+std::filesystem::path Document::savedFile() const {
+    return changed_ ? std::filesystem::path() : savedFile_;
+}
+
+void Document::writeCopy(const std::filesystem::path& file) {
+    writeFileAtomically(file, packageBytes());
 }
 
 }  // namespace orv::word

@@ -66,8 +66,12 @@ public:
     // Saves under `fileName` (a DOS path as the programs give it).
     void saveAs(std::string_view fileName);
 
-    // The file to show: the saved file while unchanged since, else a fresh viewing copy.
-    std::filesystem::path fileToShow();
+    // The file it was saved as, while unchanged since; else empty.
+    std::filesystem::path savedFile() const;
+    // Writes the document as it stands to `file` (a copy: the document stays as it was).
+    void writeCopy(const std::filesystem::path& file);
+    // Made visible and not shown yet; shown.
+    bool due = false;
     bool shown = false;
     // Closed in the word processor: its objects answer no more calls.
     bool closed = false;

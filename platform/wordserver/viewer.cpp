@@ -8,9 +8,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string_view>
 #include <system_error>
+
+#include "platform/runtime/process.h"
 
 namespace orv::word {
 
@@ -29,6 +32,117 @@ std::vector<std::string> viewerCommand() {
     std::istringstream split(viewer);
     for (std::string word; split >> word;) words.push_back(word);
     return words;
+}
+
+namespace {
+
+// A LibreOffice that can show documents: the one on PATH, when it has a window system
+// plug-in beside it (the variant without a user interface has none).
+std::filesystem::path libreOfficeWithWindows() {
+    for (const char* name : {"libreoffice", "soffice"}) {
+        const std::filesystem::path found = runtime::findProgram(name);
+        if (found.empty())
+            continue;
+        std::error_code ec;
+        const std::filesystem::path program = std::filesystem::canonical(found, ec);
+        if (ec)
+            continue;
+        for (const auto& entry : std::filesystem::directory_iterator(program.parent_path(), ec)) {
+            if (entry.path().filename().string().starts_with("libvclplug_"))
+                return found;
+        }
+    }
+    return {};
+}
+
+// The first word of the Exec line of desktop entry `id`, as the desktop finds the entry.
+std::string desktopEntryProgram(const std::string& id) {
+    std::vector<std::filesystem::path> folders;
+    if (const char* home = std::getenv("XDG_DATA_HOME"); home != nullptr && *home == '/')
+        folders.emplace_back(home);
+    else if (const char* user = std::getenv("HOME"); user != nullptr && *user == '/')
+        folders.push_back(std::filesystem::path(user) / ".local/share");
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    std::istringstream split(dirs != nullptr && *dirs != '\0' ? dirs
+                                                              : "/usr/local/share:/usr/share");
+    for (std::string dir; std::getline(split, dir, ':');) folders.emplace_back(dir);
+    for (const std::filesystem::path& folder : folders) {
+        std::ifstream entry(folder / "applications" / id);
+        for (std::string line; std::getline(entry, line);) {
+            if (line.starts_with("Exec=")) {
+                std::istringstream words(line.substr(5));
+                std::string program;
+                words >> program;
+                return std::filesystem::path(program).filename().string();
+            }
+        }
+    }
+    return {};
+}
+
+// Whether the desktop has a program other than a LibreOffice without windows for the
+// documents, which are .docx packages saved as ".doc" too.
+bool desktopOpensDocuments() {
+    const std::filesystem::path query = runtime::findProgram("xdg-mime");
+    if (query.empty() || runtime::findProgram("xdg-open").empty())
+        return false;
+    for (const char* type :
+         {"application/vnd.openxmlformats-officedocument.wordprocessingml.document",
+          "application/msword"}) {
+        const std::filesystem::path answer = viewingFolder() / "default-program.txt";
+        try {
+            if (runtime::runAndWait(query, {"query", "default", type}, viewingFolder(), answer) !=
+                0)
+                continue;
+        } catch (const std::system_error&) {
+            return false;
+        }
+        std::ifstream read(answer);
+        std::string id;
+        std::getline(read, id);
+        if (id.empty())
+            continue;
+        const std::string program = desktopEntryProgram(id);
+        // Without windows of its own (see libreOfficeWithWindows), LibreOffice shows nothing.
+        if (!program.empty() && !program.starts_with("libreoffice") &&
+            !program.starts_with("soffice") && program != "lowriter")
+            return true;
+    }
+    return false;
+}
+
+bool runnable(const std::string& program) {
+    if (program.find('/') == std::string::npos)
+        return !runtime::findProgram(program).empty();
+    return ::access(program.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+ViewerAbility viewerAbility(const std::vector<std::string>& command) {
+    ViewerAbility ability;
+    ability.command = command;
+    if (command.empty())
+        return ability;
+    if (command == std::vector<std::string>{"xdg-open"}) {
+        // The desktop's default. A LibreOffice with windows shows the documents whatever
+        // their names' extension says, and opens unsaved ones as new.
+        if (const std::filesystem::path office = libreOfficeWithWindows(); !office.empty()) {
+            ability.command = {office.string()};
+            ability.asNew = {office.string(), "-n"};
+            ability.canShow = true;
+            return ability;
+        }
+        ability.canShow = desktopOpensDocuments();
+        return ability;
+    }
+    ability.asNew = newDocumentCommand(command);
+    ability.canShow = runnable(command.front());
+    return ability;
+}
+
+std::string viewerToInstall() {
+    return "install LibreOffice Writer (the Debian package libreoffice-writer)";
 }
 
 void launchViewer(const std::vector<std::string>& command, const std::filesystem::path& file) {

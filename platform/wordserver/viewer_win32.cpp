@@ -2,8 +2,9 @@
 // its last argument; unset, each document opens in the program Windows has for it.
 
 #include <windows.h>
-// After windows.h, which it builds on.
+// After windows.h, which they build on.
 #include <shellapi.h>
+#include <shlwapi.h>
 
 #include <cstdio>
 #include <sstream>
@@ -29,6 +30,48 @@ std::vector<std::string> viewerCommand() {
     std::istringstream split(std::filesystem::path(value).string());
     for (std::string word; split >> word;) words.push_back(word);
     return words;
+}
+
+namespace {
+
+// Whether Windows has a program that opens files ending in `extension`.
+bool systemOpens(const wchar_t* extension) {
+    wchar_t program[MAX_PATH];
+    DWORD size = MAX_PATH;
+    return ::AssocQueryStringW(ASSOCF_NONE, ASSOCSTR_EXECUTABLE, extension, L"open", program,
+                               &size) == S_OK;
+}
+
+bool runnable(const std::string& program) {
+    const std::filesystem::path file(std::u8string(program.begin(), program.end()));
+    if (program.find_first_of("\\/:") != std::string::npos) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(file, ec);
+    }
+    wchar_t found[MAX_PATH];
+    return ::SearchPathW(nullptr, file.c_str(), L".exe", MAX_PATH, found, nullptr) != 0;
+}
+
+}  // namespace
+
+ViewerAbility viewerAbility(const std::vector<std::string>& command) {
+    ViewerAbility ability;
+    ability.command = command;
+    if (command.empty())
+        return ability;
+    if (command.front().empty()) {
+        // The file's own program: the documents are saved as ".doc", their copies ".docx".
+        ability.canShow = systemOpens(L".doc") && systemOpens(L".docx");
+        return ability;
+    }
+    ability.asNew = newDocumentCommand(command);
+    ability.canShow = runnable(command.front());
+    return ability;
+}
+
+std::string viewerToInstall() {
+    return "install a word processor that opens .docx files, such as LibreOffice Writer or "
+           "Microsoft Word";
 }
 
 void launchViewer(const std::vector<std::string>& command, const std::filesystem::path& file) {

@@ -1,13 +1,75 @@
-// Viewing folders of runs that have ended, removed by a later run on either system.
+// What showing documents does alike on both systems: LibreOffice's way of opening a file
+// as a new document, the box when nothing can show one, the copies of unsaved documents,
+// and the removal of viewing folders of runs that have ended.
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <system_error>
 
+#include "common/cp1251.h"
 #include "common/file_api.h"
+#include "platform/runtime/modules.h"
+#include "platform/runtime/paths.h"
 #include "viewer.h"
 
 namespace orv::word {
+namespace {
+
+bool isLibreOffice(const std::filesystem::path& program) {
+    std::string name = program.filename().string();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    if (name.ends_with(".exe"))
+        name.resize(name.size() - 4);
+    return name == "soffice" || name == "libreoffice" || name == "soffice.bin";
+}
+
+}  // namespace
+
+std::vector<std::string> newDocumentCommand(const std::vector<std::string>& command) {
+    if (command.empty() || command.front().empty() ||
+        !isLibreOffice(
+            std::filesystem::path(std::u8string(command.front().begin(), command.front().end()))))
+        return {};
+    std::vector<std::string> asNew = command;
+    asNew.push_back("-n");
+    return asNew;
+}
+
+// The texts of the box; the program's name is its caption, as for its other boxes.
+std::string nothingShowsCaption() {
+    return runtime::programFileName();
+}
+
+std::string nothingShowsText(const std::filesystem::path& file, bool saved) {
+    const std::u8string name = file.u8string();
+    const std::string shown(name.begin(), name.end());
+    const std::string what =
+        saved ? "The document is saved as\n" + shown + "\n"
+              : "The document is not saved; a copy of it is kept as\n" + shown + "\n";
+    return cp1251::fromUtf8(what +
+                            "but nothing on this computer can show it. To see and edit the "
+                            "documents, " +
+                            viewerToInstall() + ".");
+}
+
+std::filesystem::path unsavedCopiesFolder() {
+    return runtime::outputFolder();
+}
+
+std::filesystem::path freeCopyName(const std::filesystem::path& folder, std::string_view name) {
+    const std::string base(name);
+    for (int n = 1;; ++n) {
+        const std::string file =
+            n == 1 ? base + ".docx" : base + " (" + std::to_string(n) + ").docx";
+        const std::filesystem::path candidate =
+            folder / std::filesystem::path(std::u8string(file.begin(), file.end()));
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
+            return candidate;
+    }
+}
 
 void removeEarlierViewingCopies(const std::filesystem::path& root) {
     FileApi& api = FileApi::current();

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <new>
 #include <span>
@@ -18,6 +19,8 @@
 #include "common/cp1251.h"
 #include "document.h"
 #include "member_args.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/operation_end.h"
 #include "platform/runtime/paths.h"
 #include "viewer.h"
 #include "word_members.h"
@@ -39,7 +42,7 @@ struct Switches {
 };
 
 // The application's state: its documents, the active one, whether it is shown.
-class WordState {
+class WordState : public std::enable_shared_from_this<WordState> {
 public:
     explicit WordState(std::shared_ptr<const Switches> switches) : switches_(std::move(switches)) {}
 
@@ -91,26 +94,88 @@ public:
 
     void setVisible(bool visible) {
         visible_ = visible;
-        if (!visible)
+        if (!visible || switches_->viewer.empty())
             return;
-        const std::vector<std::string>& viewer = switches_->viewer;
-        if (viewer.empty())
-            return;
+        // Shown when the operation ends, once what it saves is saved (see viewer.h).
         for (const std::shared_ptr<Document>& document : documents_) {
-            if (document->shown)
+            if (!document->shown)
+                document->due = true;
+        }
+        if (showPending_)
+            return;
+        showPending_ = true;
+        runtime::atOperationEnd([weak = weak_from_this()] {
+            if (const std::shared_ptr<WordState> state = weak.lock())
+                state->showDueDocuments();
+        });
+    }
+
+private:
+    void showDueDocuments() {
+        showPending_ = false;
+        const ViewerAbility& viewer = abilityOf(switches_->viewer);
+        std::filesystem::path told;
+        bool toldSaved = false;
+        for (const std::shared_ptr<Document>& document : documents_) {
+            if (!document->due || document->shown)
                 continue;
+            document->due = false;
+            document->shown = true;
             try {
-                launchViewer(viewer, document->fileToShow());
-                document->shown = true;
+                std::filesystem::path file = document->savedFile();
+                const bool saved = !file.empty();
+                if (!viewer.canShow) {
+                    // Nothing to show it: an unsaved one is kept where the user finds it.
+                    if (!saved)
+                        file = keepCopy(*document);
+                    if (told.empty() || (saved && !toldSaved)) {
+                        told = file;
+                        toldSaved = saved;
+                    }
+                } else if (saved) {
+                    launchViewer(viewer.command, file);
+                } else if (!viewer.asNew.empty()) {
+                    file = viewingFolder() /
+                           std::filesystem::path(cp1251::toUtf16(document->name()) + u".docx");
+                    document->writeCopy(file);
+                    launchViewer(viewer.asNew, file);
+                } else {
+                    launchViewer(viewer.command, keepCopy(*document));
+                }
             } catch (const std::exception& error) {
                 // Showing is the viewer's business; the document itself is fine.
                 std::fprintf(stderr, "orvenda: cannot show %s: %s\n",
                              cp1251::toUtf8(document->name()).c_str(), error.what());
             }
         }
+        static bool toldThisRun = false;
+        if (!told.empty() && !toldThisRun) {
+            toldThisRun = true;
+            runtime::showMessageBox(nothingShowsCaption(), nothingShowsText(told, toldSaved),
+                                    runtime::BoxIcon::Information);
+        }
     }
 
-private:
+    // A copy of an unsaved document beside the documents, never over a file there.
+    static std::filesystem::path keepCopy(Document& document) {
+        const std::filesystem::path folder = unsavedCopiesFolder();
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file = freeCopyName(folder, cp1251::toUtf8(document.name()));
+        document.writeCopy(file);
+        return file;
+    }
+
+    // What the viewer can do, found out once per run for each command.
+    static const ViewerAbility& abilityOf(const std::vector<std::string>& command) {
+        static std::deque<std::pair<std::vector<std::string>, ViewerAbility>> known;
+        for (const auto& [given, ability] : known) {
+            if (given == command)
+                return ability;
+        }
+        known.emplace_back(command, viewerAbility(command));
+        return known.back().second;
+    }
+
     // A template's path as messages name it; the programs open the same two again and again.
     const std::string& originOf(const std::filesystem::path& file) {
         if (origins_.size() >= 64)
@@ -126,6 +191,7 @@ private:
     std::vector<std::shared_ptr<Document>> documents_;
     std::shared_ptr<Document> active_;
     bool visible_ = false;
+    bool showPending_ = false;
 };
 
 // Common to every object: the log line, then the member's handler.

@@ -204,6 +204,11 @@ TEST_F(BatchProgram, DocumentsAreThePicksAndTheManifestSaysWhoGotWhat) {
               std::string::npos)
         << result.output;
     EXPECT_NE(result.output.find("Common documents: 1 made, 0 kept"), std::string::npos);
+    const std::u8string folder = runtime::outputFolder().u8string();
+    EXPECT_NE(
+        result.output.find("Documents in: " + std::string(folder.begin(), folder.end()) + "\n"),
+        std::string::npos)
+        << result.output;
 
     const std::string bytes = test::readFile(outputRoot() / "manifest.csv");
     ASSERT_TRUE(bytes.starts_with("\xEF\xBB\xBF"));

@@ -17,6 +17,7 @@
 #include "generator/individual_assignment.h"
 #include "generator/numbering.h"
 #include "platform/automation/platform_automation.h"
+#include "platform/runtime/operation_end.h"
 #include "roster_editor/cursanto_.h"
 #include "table_editor/tapes.h"
 #include "tests/support/docx_text.h"
@@ -96,25 +97,46 @@ TEST_F(DocumentsWithServer, TheCommonDocumentIsSavedOnceAndNeverReplaced) {
     EXPECT_TRUE(fs::is_regular_file(common));
 }
 
-TEST_F(DocumentsWithServer, ShownDocumentsReachTheViewer) {
+TEST_F(DocumentsWithServer, APickShowsTheSavedFilesOnceItEnds) {
     const fs::path shown = workspace.root() / "shown.txt";
     orv::test::setEnv("ORVENDA_VIEWER", ORVENDA_VIEWER_RECORDER " " + shown.string());
-
-    pick(1, 1);
-    // The viewer runs detached: wait for both documents to arrive, each with its text.
-    const auto lines = [&] {
-        std::vector<std::string> files;
-        std::ifstream record(shown);
-        for (std::string line; std::getline(record, line);) files.push_back(line);
+    // The viewer runs detached: wait for the documents to arrive.
+    const auto lines = [&](std::size_t count) {
+        std::vector<fs::path> files;
+        for (int i = 0; i < 200; ++i) {
+            files.clear();
+            std::ifstream record(shown);
+            for (std::string line; std::getline(record, line);)
+                files.emplace_back(std::u8string(line.begin(), line.end()));
+            if (files.size() >= count)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::sort(files.begin(), files.end());
         return files;
     };
-    for (int i = 0; i < 200 && lines().size() < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::vector<std::string> files = lines();
+
+    pick(5, 3);
+    EXPECT_FALSE(fs::exists(shown));
+    runtime::endOperation();
+    const fs::path common = groupFolder(u8"ВИ-51") / u8"Общее Задание.doc";
+    std::vector<fs::path> saved{groupFolder(u8"ВИ-51") / u8"Петров П.П..doc", common};
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ(lines(2), saved);
+
+    // The group's common document is there already: the new one is shown unsaved, as a
+    // copy beside the documents.
+    pick(5, 4);
+    runtime::endOperation();
+    std::vector<fs::path> files = lines(4);
+    ASSERT_EQ(files.size(), 4u);
+    for (const fs::path& file : saved) std::erase(files, file);
     ASSERT_EQ(files.size(), 2u);
-    for (const std::string& file : files)
-        EXPECT_FALSE(test::paragraphs(fs::path(std::u8string(file.begin(), file.end()))).empty())
-            << file;
+    if (files[0].parent_path() != groupFolder(u8"ВИ-51"))
+        std::swap(files[0], files[1]);
+    EXPECT_EQ(files[0], groupFolder(u8"ВИ-51") / u8"Сидоров С.С..doc");
+    EXPECT_EQ(files[1].parent_path(), workspace.machine() / "drive_c" / u8"Орвенда5-2006");
+    EXPECT_FALSE(test::paragraphs(files[1]).empty());
 }
 
 TEST_F(DocumentsWithServer, WithoutTheWordProcessorNothingIsMade) {

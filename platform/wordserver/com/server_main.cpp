@@ -18,7 +18,10 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <string_view>
 
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/operation_end.h"
 #include "platform/wordserver/word_server.h"
 #include "registration.h"
 #include "server_life.h"
@@ -109,8 +112,30 @@ void pumpFor(DWORD milliseconds) {
     }
 }
 
+// The server's boxes (a document nothing can show): on the user's desktop, in front.
+void showBox(std::string_view caption, std::string_view text, runtime::BoxIcon icon) {
+    const auto wide = [](std::string_view ansi) {
+        std::wstring result(ansi.size(), L'\0');
+        const int n = MultiByteToWideChar(1251, 0, ansi.data(), static_cast<int>(ansi.size()),
+                                          result.data(), static_cast<int>(result.size()));
+        result.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return result;
+    };
+    const UINT kind = icon == runtime::BoxIcon::Stop      ? MB_ICONERROR
+                      : icon == runtime::BoxIcon::Warning ? MB_ICONWARNING
+                      : icon == runtime::BoxIcon::None    ? 0
+                                                          : MB_ICONINFORMATION;
+    MessageBoxW(nullptr, wide(text).c_str(), wide(caption).c_str(),
+                kind | MB_SETFOREGROUND | MB_TOPMOST);
+}
+
+// A client's operation has ended when no call has come for this long: the server cannot
+// see the program go back to waiting for its user, only the calls stop.
+constexpr UINT kQuietMilliseconds = 300;
+
 int serve() {
     takeOverCallLog();
+    runtime::setBoxPresenter(&showBox);
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
         return 1;
     IDispatch* application = new DispatchObject(WordObject::Application, startWordApplication());
@@ -134,6 +159,7 @@ int serve() {
     // A server nobody connects to does not stay.
     const UINT_PTR idle =
         SetTimer(nullptr, 0, environmentMilliseconds(L"ORVENDA_WORD_SERVER_IDLE", 60000), nullptr);
+    UINT_PTR quiet = 0;
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (message.message == WM_TIMER && message.wParam == idle) {
@@ -142,8 +168,19 @@ int serve() {
                 ServerLife::stop();
             continue;
         }
+        if (message.message == WM_TIMER && quiet != 0 && message.wParam == quiet) {
+            KillTimer(nullptr, quiet);
+            quiet = 0;
+            runtime::endOperation();
+            continue;
+        }
         DispatchMessageW(&message);
+        // Each call waits for quiet again before what it left to do at the end.
+        if (runtime::operationEndPending())
+            quiet = SetTimer(nullptr, quiet, kQuietMilliseconds, nullptr);
     }
+    // What a last operation left waiting still happens.
+    runtime::endOperation();
 
     // Leaving (out of the table already): new clients are refused (CO_E_SERVER_STOPPING)
     // until the class is withdrawn.

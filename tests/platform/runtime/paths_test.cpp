@@ -45,6 +45,97 @@ TEST(HostPath, ForceDirectoriesAndFileExists) {
     EXPECT_TRUE(fileExists("c:\\f.txt"));
 }
 
+// The output folder in the user's documents folder, as the desktop names it.
+class OutputFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (test::kWindows)
+            GTEST_SKIP() << "Windows keeps the drive path itself";
+        std::filesystem::create_directories(home / ".config");
+    }
+    // What the generator names its first group's folder.
+    static std::filesystem::path groupFolder() { return hostPath(outputRoot() + "\\251"); }
+    void writeUserDirs(const std::string& text) const {
+        put(home / ".config/user-dirs.dirs", text);
+    }
+    static void put(const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        test::writeFile(file, text);
+    }
+
+    test::TempWorkspace ws;
+    const std::filesystem::path home = ws.root() / "home";
+    test::ScopedEnv homeEnv{"HOME", home.string().c_str()};
+    test::ScopedEnv config{"XDG_CONFIG_HOME", nullptr};
+    test::ScopedEnv data{"XDG_DATA_HOME", nullptr};
+    test::ScopedEnv documents{"XDG_DOCUMENTS_DIR", nullptr};
+    test::ScopedEnv machine{"ORVENDA_MACHINE_DIR", nullptr};
+};
+
+TEST_F(OutputFolder, IsInTheDesktopsDocumentsFolder) {
+    const std::filesystem::path docs = ws.root() / "docs";
+    struct Case {
+        std::string userDirs;
+        std::filesystem::path documents;
+    } cases[] = {
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Рабочий стол\"\n"
+         "XDG_DOCUMENTS_DIR=\"$HOME/Документы\"\n",
+         home / u8"Документы"},
+        {"XDG_DOCUMENTS_DIR=\"" + docs.string() + "\"\n", docs},
+        // Neither $HOME nor absolute: xdg-user-dir falls back to the home folder.
+        {"XDG_DOCUMENTS_DIR=\"Documents\"\n", home},
+        {"", home},
+    };
+    for (const Case& c : cases) {
+        writeUserDirs(c.userDirs);
+        EXPECT_EQ(groupFolder(), c.documents / u8"Орвенда5-2006/251") << c.userDirs;
+        EXPECT_EQ(outputFolder(), c.documents / u8"Орвенда5-2006") << c.userDirs;
+    }
+    // Without the file, and with XDG_CONFIG_HOME elsewhere.
+    std::filesystem::remove(home / ".config/user-dirs.dirs");
+    EXPECT_EQ(groupFolder(), home / u8"Орвенда5-2006/251");
+    const std::filesystem::path elsewhere = ws.root() / "config";
+    put(elsewhere / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
+    const test::ScopedEnv moved("XDG_CONFIG_HOME", elsewhere.string().c_str());
+    EXPECT_EQ(groupFolder(), home / "Docs" / u8"Орвенда5-2006/251");
+    // Other drive paths stay in the machine folder.
+    EXPECT_EQ(hostPath("c:\\Orvenda\\zadan3.txt"),
+              home / ".local/share/orvenda/machine/drive_c/Orvenda/zadan3.txt");
+}
+
+TEST_F(OutputFolder, AGivenMachineFolderKeepsEverything) {
+    const test::ScopedEnv given("ORVENDA_MACHINE_DIR", ws.machine().string().c_str());
+    writeUserDirs("XDG_DOCUMENTS_DIR=\"$HOME/Документы\"\n");
+    EXPECT_EQ(groupFolder(), ws.machine() / u8"drive_c/Орвенда5-2006/251");
+    EXPECT_EQ(outputFolder(), ws.machine() / u8"drive_c/Орвенда5-2006");
+}
+
+TEST_F(OutputFolder, DocumentsMadeInTheMachineFolderMoveOnce) {
+    const std::filesystem::path earlier =
+        home / u8".local/share/orvenda/machine/drive_c/Орвенда5-2006";
+    const std::filesystem::path shown = home / u8"Документы/Орвенда5-2006";
+    put(earlier / u8"251/Иванов.doc", "made before");
+    put(earlier / u8"252/Петров.doc", "made before, kept");
+    // A document of that name in the new place already: both stay.
+    put(shown / u8"252/Петров.doc", "made since");
+    writeUserDirs("XDG_DOCUMENTS_DIR=\"$HOME/Документы\"\n");
+
+    EXPECT_EQ(groupFolder(), shown / "251");
+    EXPECT_EQ(test::readFile(shown / u8"251/Иванов.doc"), "made before");
+    EXPECT_EQ(test::readFile(shown / u8"252/Петров.doc"), "made since");
+    EXPECT_EQ(test::readFile(earlier / u8"252/Петров.doc"), "made before, kept");
+    EXPECT_FALSE(std::filesystem::exists(earlier / "251"));
+
+    // Once the old place is empty, it leads to the new one.
+    std::filesystem::remove_all(earlier / "252");
+    std::filesystem::remove(shown / u8"252/Петров.doc");
+    writeUserDirs("XDG_DOCUMENTS_DIR=\"$HOME/Документы\" \n");  // a new look
+    const test::ScopedEnv again("XDG_CONFIG_HOME", (home / ".config").string().c_str());
+    EXPECT_EQ(groupFolder(), shown / "251");
+    EXPECT_TRUE(std::filesystem::is_symlink(earlier));
+    EXPECT_EQ(test::readFile(earlier / u8"251/Иванов.doc"), "made before");
+}
+
 TEST(FileNames, WindowsKeepsNoDeviceNameAndNoTrailingDotOrBlank) {
     struct Case {
         const char* name;

@@ -20,6 +20,8 @@
 #include "common/cp1251.h"
 #include "docx_fixture.h"
 #include "platform/automation/platform_automation.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/operation_end.h"
 #include "platform/runtime/paths.h"
 #include "platform/wordserver/blank_parts.h"
 #include "platform/wordserver/call_log.h"
@@ -827,36 +829,129 @@ TEST(CallLog, EscapesControlCharacters) {
               "\"args\":[\"a\\nb\\u0001\",-7,false]}\n");
 }
 
-TEST_F(WordServer, ViewerGetsEachDocumentOnce) {
+// What a recording viewer was handed, one entry per document: its arguments.
+std::vector<std::vector<std::string>> viewerCalls(const fs::path& record, std::size_t count) {
+    std::vector<std::vector<std::string>> calls;
+    for (const std::string& line : waitForLines(record, count)) {
+        std::vector<std::string> args;
+        std::size_t begin = 0;
+        for (std::size_t tab; (tab = line.find('\t', begin)) != std::string::npos; begin = tab + 1)
+            args.push_back(line.substr(begin, tab - begin));
+        args.push_back(line.substr(begin));
+        calls.push_back(args);
+    }
+    // Viewers run side by side: either may record first.
+    std::sort(calls.begin(), calls.end());
+    return calls;
+}
+
+fs::path utf8File(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+std::string utf8Text(const fs::path& file) {
+    const std::u8string text = file.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+TEST_F(WordServer, DocumentsShowOnceWhenTheOperationEnds) {
     const fs::path record = ws.root() / "shown.txt";
     const std::string recorder = ORVENDA_VIEWER_RECORDER " " + record.string();
     const ScopedEnv viewer("ORVENDA_VIEWER", recorder.c_str());
 
-    // Shown when made visible, before the save: a viewing copy of the filled document.
+    // A pick: made visible, then saved; and a common document that is not saved.
     makeIndividualAssignment(templatePath(1), ivanov(), cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
     const AutoObject word = ole::ConnectWord();
-    word.put("Visible", true);
-    // Saved before it is shown: the saved file itself.
     word.get("Documents").call("add", {templatePath(2)});
-    word.get("ActiveDocument").call("SaveAs", {std::string("c:\\common.doc")});
     word.put("Visible", true);
+    // Nothing is started before the operation ends.
+    EXPECT_TRUE(runtime::operationEndPending());
+    EXPECT_FALSE(fs::exists(record));
+    runtime::endOperation();
 
-    std::vector<fs::path> shown;
-    for (const std::string& line : waitForLines(record, 2))
-        shown.emplace_back(std::u8string(line.begin(), line.end()));
-    ASSERT_EQ(shown.size(), 2u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(readLines(record).size(), 2u);
-    // The two viewers run side by side: either may record first.
-    const fs::path saved = runtime::hostPath("c:\\common.doc");
-    if (shown[0] == saved)
+    const auto calls = viewerCalls(record, 2);
+    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls[0].size(), 1u);
+    ASSERT_EQ(calls[1].size(), 1u);
+    std::vector<fs::path> shown{utf8File(calls[0][0]), utf8File(calls[1][0])};
+    if (shown[0] != output("Иванов.doc"))
         std::swap(shown[0], shown[1]);
-    EXPECT_EQ(shown[1], saved);
-    const auto copy = test::readDocx(shown[0]);
-    ASSERT_TRUE(copy);
-    EXPECT_EQ(test::paragraphTexts(*copy)[0], "Курсант: Иванов");
-    EXPECT_NE(shown[0].parent_path(), output(""));
-    fs::remove_all(shown[0].parent_path());
+    // The saved file itself; the unsaved one as a copy beside the documents, named after it.
+    EXPECT_EQ(shown[0], output("Иванов.doc"));
+    EXPECT_EQ(shown[1].parent_path(), runtime::hostPath(runtime::outputRoot()));
+    EXPECT_TRUE(utf8Text(shown[1].filename()).starts_with("Документ"));
+    const auto copy = test::paragraphs(shown[1]);
+    EXPECT_NE(std::find(copy.begin(), copy.end(), "Общее задание на курсовую работу"), copy.end());
+
+    // Each document is shown once, and copies never replace a file.
+    word.put("Visible", true);
+    runtime::endOperation();
+    word.get("Documents").call("add", {templatePath(2)});
+    const fs::path taken = freeCopyName(shown[1].parent_path(), "Документ99");
+    EXPECT_EQ(utf8Text(taken.filename()), "Документ99.docx");
+    test::writeFile(taken, "mine");
+    EXPECT_EQ(utf8Text(freeCopyName(shown[1].parent_path(), "Документ99").filename()),
+              "Документ99 (2).docx");
+    word.put("Visible", true);
+    runtime::endOperation();
+    EXPECT_EQ(viewerCalls(record, 3).size(), 3u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(readLines(record).size(), 3u);
+    EXPECT_EQ(test::readFile(taken), "mine");
+}
+
+TEST_F(WordServer, LibreOfficeOpensUnsavedDocumentsAsNew) {
+    // The recording viewer under LibreOffice's name.
+    const fs::path office = ws.root() / (test::kWindows ? "soffice.exe" : "soffice");
+    fs::copy_file(ORVENDA_VIEWER_RECORDER, office);
+    const fs::path record = ws.root() / "shown.txt";
+    const std::string command = office.string() + " " + record.string();
+    const ScopedEnv viewer("ORVENDA_VIEWER", command.c_str());
+
+    printTable({"1,a,b,c", "2,d,e,f"});
+    makeCommonAssignment(templatePath(2), cp("c:\\Орвенда5-2006\\251\\Общее Задание.doc"));
+    runtime::endOperation();
+
+    const auto calls = viewerCalls(record, 2);
+    ASSERT_EQ(calls.size(), 2u);
+    // "-n" sorts first: the print-out, as a new document from a private copy.
+    ASSERT_EQ(calls[0].size(), 2u);
+    EXPECT_EQ(calls[0][0], "-n");
+    EXPECT_NE(utf8File(calls[0][1]).parent_path(), runtime::hostPath(runtime::outputRoot()));
+    const auto printOut = test::tables(utf8File(calls[0][1]));
+    ASSERT_EQ(printOut.size(), 1u);
+    EXPECT_EQ(printOut[0].size(), 2u);
+    ASSERT_EQ(calls[1].size(), 1u);
+    EXPECT_EQ(utf8File(calls[1][0]), output("Общее Задание.doc"));
+}
+
+TEST_F(WordServer, WithNothingToShowTheUserIsToldOnceAfterTheSave) {
+    const ScopedEnv viewer("ORVENDA_VIEWER", "/nonexistent/viewer");
+    runtime::BoxRecorder boxes;
+    makeIndividualAssignment(templatePath(1), ivanov(), cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
+    printTable({"1,a,b,c"});
+    EXPECT_TRUE(boxes.boxes().empty());
+    runtime::endOperation();
+
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const runtime::ShownBox box = boxes.boxes()[0];
+    EXPECT_EQ(box.icon, runtime::BoxIcon::Information);
+    EXPECT_EQ(box.text, cp1251::fromUtf8(
+                            "The document is saved as\n" +
+                            utf8Text(runtime::hostPath(cp("c:\\Орвенда5-2006\\251\\Иванов.doc"))) +
+                            "\nbut nothing on this computer can show it. To see "
+                            "and edit the documents, ") +
+                            viewerToInstall() + ".");
+    EXPECT_TRUE(test::readDocx(output("Иванов.doc")));
+    // The print-out is kept beside the documents, since nothing shows it.
+    std::size_t copies = 0;
+    for (const auto& entry : fs::directory_iterator(runtime::hostPath(runtime::outputRoot())))
+        copies += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(copies, 1u);
+
+    // Once per run.
+    printTable({"2,d,e,f"});
+    runtime::endOperation();
+    EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
 TEST(Viewer, CommandFollowsTheEnvironment) {

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <functional>
+#include <thread>
 
 #include "generator/common_assignment.h"
 #include "generator/individual_assignment.h"
@@ -254,6 +258,29 @@ TEST_F(DocumentsThroughCom, EqualWhatTheLinuxBuildMakesToTheByte) {
     for (const auto& part : made)
         surname |= part.second.find(std::string(reference::kSurname)) != std::string::npos;
     EXPECT_TRUE(surname);
+}
+
+// The server cannot see the program go back to its user: it shows what a pick made once
+// the calls stop, the saved files themselves.
+TEST_F(DocumentsThroughCom, APickShowsItsSavedFilesOnceTheCallsStop) {
+    const fs::path record = workspace.root() / "shown.txt";
+    test::setEnv("ORVENDA_VIEWER", ORVENDA_VIEWER_RECORDER " " + record.string());
+    numbering::SetCadetNumber(reference::kCadetNumber);
+    individual_assignment::MakeIndividualAssignment();
+    common_assignment::MakeCommonAssignment();
+    std::vector<fs::path> shown;
+    for (int i = 0; i < 200 && shown.size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shown.clear();
+        std::ifstream lines(record);
+        for (std::string line; std::getline(lines, line);)
+            shown.emplace_back(std::u8string(line.begin(), line.end()));
+    }
+    std::sort(shown.begin(), shown.end());
+    std::vector<fs::path> saved{group() / test::utf8Path(std::string(reference::kSurname) + ".doc"),
+                                group() / test::utf8Path("Общее Задание.doc")};
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ(shown, saved);
 }
 
 }  // namespace
