@@ -213,6 +213,78 @@ void layOut(pugi::xml_node table, pugi::xml_node grid, std::size_t columns, long
         }
     }
 }
+// The paragraphs from `first` to `last`, siblings, and the empty markers between them
+// (bookmark ends and the like), which move out before the table.
+struct Stretch {
+    std::vector<pugi::xml_node> paragraphs;
+    std::vector<pugi::xml_node> markers;
+};
+
+Stretch stretchBetween(pugi::xml_node first, pugi::xml_node last) {
+    Stretch stretch;
+    const auto refuse = [] {
+        return StoryError(
+            "The range cannot be converted to a table: it does not lie in one stretch of "
+            "paragraphs.");
+    };
+    for (pugi::xml_node node = first;; node = node.next_sibling()) {
+        if (!node)
+            throw refuse();
+        if (is(node, "w:p")) {
+            stretch.paragraphs.push_back(node);
+        } else if (isElement(node) && !node.first_child() && !ooxml::isProperty(node)) {
+            stretch.markers.push_back(node);
+        } else if (isElement(node)) {
+            throw refuse();
+        }
+        if (node == last)
+            return stretch;
+    }
+}
+
+// One row per paragraph, one cell per piece between separators.
+struct Rows {
+    std::size_t columns = 1;
+    std::size_t cuts = 0;
+};
+
+Rows fillRows(pugi::xml_node table, const std::vector<pugi::xml_node>& paragraphs,
+              std::string_view separator) {
+    Rows rows;
+    for (pugi::xml_node paragraph : paragraphs) {
+        pugi::xml_node row = table.append_child("w:tr");
+        std::size_t cells = 1;
+        for (Separator found; !separator.empty() && findSeparator(paragraph, separator, found);
+             ++cells, ++rows.cuts) {
+            pugi::xml_node rest = cutSeparator(found, separator.size());
+            pugi::xml_node before = splitUpTo(found.run, rest, paragraph);
+            pugi::xml_node cell = appendCell(row);
+            pugi::xml_node piece = paragraphLike(paragraph, cell, pugi::xml_node());
+            moveContent(paragraph, before, piece);
+            dropEmptyRuns(piece);
+        }
+        appendCell(row).append_move(paragraph);
+        paragraph.child("w:pPr").remove_child("w:sectPr");
+        dropEmptyRuns(paragraph);
+        rows.columns = std::max(rows.columns, cells);
+    }
+    return rows;
+}
+
+// Short rows are padded with empty cells; returns how many were added.
+std::size_t padRows(pugi::xml_node table, std::size_t columns) {
+    std::size_t padding = 0;
+    for (pugi::xml_node row : table.children("w:tr")) {
+        const auto cells = static_cast<std::size_t>(
+            std::distance(row.children("w:tc").begin(), row.children("w:tc").end()));
+        pugi::xml_node model = row.last_child().child("w:p");
+        for (std::size_t c = cells; c < columns; ++c, ++padding) {
+            paragraphLike(model, appendCell(row), pugi::xml_node());
+        }
+    }
+    return padding;
+}
+
 }  // namespace
 
 Story::Converted Story::convertToTable(std::size_t start, std::size_t end,
@@ -223,27 +295,8 @@ Story::Converted Story::convertToTable(std::size_t start, std::size_t end,
     // there or from the start of the text.
     const Spot last = locate(end > start ? end - 1 : start);
     const Spot first = end > start ? locate(start) : last;
-
-    std::vector<pugi::xml_node> paragraphs;
-    std::vector<pugi::xml_node> markers;
-    for (pugi::xml_node node = first.paragraph;; node = node.next_sibling()) {
-        if (!node) {
-            throw StoryError(
-                "The range cannot be converted to a table: it does not lie in one stretch of "
-                "paragraphs.");
-        }
-        if (is(node, "w:p")) {
-            paragraphs.push_back(node);
-        } else if (isElement(node) && !node.first_child() && !ooxml::isProperty(node)) {
-            markers.push_back(node);
-        } else if (isElement(node)) {
-            throw StoryError(
-                "The range cannot be converted to a table: it does not lie in one stretch of "
-                "paragraphs.");
-        }
-        if (node == last.paragraph)
-            break;
-    }
+    const Stretch stretch = stretchBetween(first.paragraph, last.paragraph);
+    const std::vector<pugi::xml_node>& paragraphs = stretch.paragraphs;
 
     // The markers between the paragraphs take no positions.
     const std::size_t begin = first.start;
@@ -261,46 +314,19 @@ Story::Converted Story::convertToTable(std::size_t start, std::size_t end,
     }
 
     pugi::xml_node table = parent.insert_child_before("w:tbl", first.paragraph);
-    for (pugi::xml_node marker : markers) parent.insert_move_before(marker, table);
+    for (pugi::xml_node marker : stretch.markers) parent.insert_move_before(marker, table);
     table.append_child("w:tblPr");
     pugi::xml_node grid = table.append_child("w:tblGrid");
-    std::size_t columns = 1;
-    std::size_t cuts = 0;
-    for (pugi::xml_node paragraph : paragraphs) {
-        pugi::xml_node row = table.append_child("w:tr");
-        std::size_t cells = 1;
-        for (Separator found; !separator.empty() && findSeparator(paragraph, separator, found);
-             ++cells, ++cuts) {
-            pugi::xml_node rest = cutSeparator(found, separator.size());
-            pugi::xml_node before = splitUpTo(found.run, rest, paragraph);
-            pugi::xml_node cell = appendCell(row);
-            pugi::xml_node piece = paragraphLike(paragraph, cell, pugi::xml_node());
-            moveContent(paragraph, before, piece);
-            dropEmptyRuns(piece);
-        }
-        appendCell(row).append_move(paragraph);
-        paragraph.child("w:pPr").remove_child("w:sectPr");
-        dropEmptyRuns(paragraph);
-        columns = std::max(columns, cells);
-    }
-    // Short rows are padded with empty cells.
-    std::size_t padding = 0;
-    for (pugi::xml_node row : table.children("w:tr")) {
-        const auto cells = static_cast<std::size_t>(
-            std::distance(row.children("w:tc").begin(), row.children("w:tc").end()));
-        pugi::xml_node model = row.last_child().child("w:p");
-        for (std::size_t c = cells; c < columns; ++c, ++padding) {
-            paragraphLike(model, appendCell(row), pugi::xml_node());
-        }
-    }
-    layOut(table, grid, columns, textWidth(body_));
+    const Rows rows = fillRows(table, paragraphs, separator);
+    const std::size_t padding = padRows(table, rows.columns);
+    layOut(table, grid, rows.columns, textWidth(body_));
     if (parent == body_)
         landmark_ = {table, begin};
 
     // The table holds the text less its separators, a paragraph mark for each piece cut
     // off and each padding cell, and an end-of-row mark for each row.
-    const std::size_t tableEnd =
-        oldEnd - cuts * ooxml::utf16Length(separator) + cuts + padding + paragraphs.size();
+    const std::size_t tableEnd = oldEnd - rows.cuts * ooxml::utf16Length(separator) + rows.cuts +
+                                 padding + paragraphs.size();
     return {begin, oldEnd, tableEnd, tableEnd + (after ? extent(after) : 0)};
 }
 
