@@ -103,6 +103,36 @@ void BM_PickAgain(benchmark::State& state) {
 }
 BENCHMARK(BM_PickAgain)->Unit(benchmark::kMicrosecond);
 
+#ifdef ORVENDA_RTF_TEMPLATE
+// A first pick, as BM_Pick, from template 1 saved as RTF: LibreOffice converts it once,
+// when the cadet is first picked before the loop; each pick timed reads the copy kept.
+// Held against BM_Pick: at most 1.2 times its time.
+void BM_PickConverted(benchmark::State& state) {
+    bench::Environment environment;
+    namespace fs = std::filesystem;
+    const fs::path program = environment.machine().parent_path() / "program";
+    fs::create_directories(program / "_Задание");
+    const fs::path beside = fs::read_symlink("/proc/self/exe").parent_path() / "_Задание";
+    fs::copy_file(beside / "Орвенда 2006_2.DOc", program / "_Задание" / "Орвенда 2006_2.DOc");
+    fs::copy_file(ORVENDA_RTF_TEMPLATE, program / "_Задание" / "Орвенда 2006_1.DOc");
+    const runtime::ProgramFolderOverride folder(program);
+    ::setenv("XDG_CACHE_HOME", (environment.machine().parent_path() / "cache").c_str(), 1);
+    PickedCadet cadet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(cadet.individual);
+        fs::remove(cadet.common);
+        state.ResumeTiming();
+        individual_assignment::MakeIndividualAssignment();
+        common_assignment::MakeCommonAssignment();
+    }
+    ::unsetenv("XDG_CACHE_HOME");
+    if (!fs::exists(cadet.individual) || !fs::exists(cadet.common))
+        state.SkipWithError("the documents were not saved");
+}
+BENCHMARK(BM_PickConverted)->Unit(benchmark::kMicrosecond);
+#endif
+
 std::string readAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
