@@ -62,6 +62,39 @@ TEST_F(BatchProgram, CheckPassesOnAFreshInstallAndChangesNothing) {
     EXPECT_EQ(snapshot(ws.root()), before);
 }
 
+// The check names each template's format; one the word processor reads through a copy
+// LibreOffice makes is said to be converted, or, where LibreOffice is not there (under
+// Wine), refused with its format and the fix.
+TEST_F(BatchProgram, CheckNamesEachTemplatesFormat) {
+    const test::ScopedEnv cache("XDG_CACHE_HOME", (ws.root() / "cache").string().c_str());
+    test::writeFile(templateFile(2),
+                    "{\\rtf1\\ansi\\ansicpg1251 \\'ce\\'e1\\'f9\\'e5\\'e5 "
+                    "\\'e7\\'e0\\'e4\\'e0\\'ed\\'e8\\'e5\\par}");
+    const Result result = run({"check"});
+    const auto line = [&](const std::string& start) {
+        const std::size_t at = result.output.find(start);
+        return at == std::string::npos
+                   ? std::string()
+                   : result.output.substr(at, result.output.find('\n', at) - at);
+    };
+    const std::string first = line("ok   template 1 (");
+    EXPECT_TRUE(first.ends_with(") opens as a document: a Word document (.docx)")) << result.output;
+    if (!test::kWindows) {
+        const std::string second = line("ok   template 2 (");
+        EXPECT_TRUE(
+            second.ends_with(") opens as a document: an RTF document (.rtf), converted to "
+                             ".docx by LibreOffice"))
+            << result.output;
+    } else {
+        const std::string second = line("FAIL template 2 (");
+        EXPECT_TRUE(second.ends_with(
+            ": it is an RTF document (.rtf), not a .docx package, and LibreOffice, which "
+            "converts such documents, is not installed: install LibreOffice, or open it in a "
+            "word processor and save it as a Word document (.docx)."))
+            << result.output;
+    }
+}
+
 TEST_F(BatchProgram, CheckReportsEachDamageAndChangesNothing) {
     struct Case {
         const char* damage;
