@@ -3,6 +3,8 @@
 # programs themselves (dpkg-shlibdeps); what they load or start at run time is named here.
 # The Windows build makes an installer instead (cmake/OrvendaInstaller.cmake).
 set(ORVENDA_PACKAGE_NAME orvenda)
+# The LibreOffice the plugin (platform/automation/uno) is built for and drives.
+set(ORVENDA_OFFICE_DIR /usr/lib/libreoffice CACHE PATH "The LibreOffice installation the plugin drives")
 set(ORVENDA_DEBIAN_VERSION ${PROJECT_VERSION}-1)
 set(ORVENDA_PACKAGE_MAINTAINER "Orvenda maintainers <orvenda@example.org>"
     CACHE STRING "The package's maintainer, \"Name <address>\"")
@@ -27,6 +29,28 @@ if(WIN32)
     return()
 endif()
 
+# Two packages: the suite, and the LibreOffice plugin (orvenda-libreoffice), which alone
+# depends on the office; whatever is installed without a component of its own is the
+# suite's.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME main)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL main)
+if(EXISTS ${ORVENDA_OFFICE_DIR}/sdk/bin/cppumaker)  # the plugin is built
+    list(APPEND CPACK_COMPONENTS_ALL libreoffice)
+endif()
+set(CPACK_DEBIAN_MAIN_PACKAGE_NAME ${ORVENDA_PACKAGE_NAME})
+set(CPACK_DEBIAN_LIBREOFFICE_PACKAGE_NAME ${ORVENDA_PACKAGE_NAME}-libreoffice)
+set(CPACK_DEBIAN_LIBREOFFICE_PACKAGE_DEPENDS
+    "${ORVENDA_PACKAGE_NAME} (= ${ORVENDA_DEBIAN_VERSION}), libreoffice-writer, ure")
+# The first line of each, the summary, is the suite's.
+set(CPACK_DEBIAN_LIBREOFFICE_DESCRIPTION
+    "With this package the assignment generator and the table editor make their\n"
+    "documents in the user's LibreOffice Writer, driven through UNO as they drive\n"
+    "Word on Windows: the documents open there, stay open and can be edited,\n"
+    "printed and saved. Without it the programs use their built-in word processor.")
+string(JOIN "" CPACK_DEBIAN_LIBREOFFICE_DESCRIPTION ${CPACK_DEBIAN_LIBREOFFICE_DESCRIPTION})
+set(CPACK_DEBIAN_MAIN_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -42,8 +66,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The fonts of the Russian texts: Liberation Sans, the face the windows draw in (their
 # fonts.conf names its files), and DejaVu (Qt's platform plugins come with its libraries).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core")
-# The word processor opens and prints the documents, LibreOffice writes PDFs beside
-# them, xdg-open shows them.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-writer | libreoffice-writer-nogui, xdg-utils")
+# xdg-open shows the documents; LibreOffice opens and prints them and writes PDFs beside
+# them, or is the word processor itself with orvenda-libreoffice. The suite does not
+# pull the office in.
+set(CPACK_DEBIAN_MAIN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_MAIN_PACKAGE_SUGGESTS
+    "${ORVENDA_PACKAGE_NAME}-libreoffice, libreoffice-writer | libreoffice-writer-nogui")
 
 include(CPack)
