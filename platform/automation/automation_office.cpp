@@ -55,6 +55,9 @@ struct OpenDocument {
 // One office attached to, with what this program added to it.
 struct OfficeComRuntime::Session {
     std::shared_ptr<office::Office> office;
+    // Whether this program has a display to show documents on; without one, showing a
+    // window would only cost the office its layout.
+    bool screen = false;
     std::string callLog = word::callLogFile();
     std::vector<std::shared_ptr<OpenDocument>> documents;
     std::shared_ptr<OpenDocument> active;
@@ -387,7 +390,8 @@ protected:
         for (const std::shared_ptr<OpenDocument>& document : session_->documents) {
             if (document->shown || !session_->run([&] { return document->office->open(); }))
                 continue;
-            session_->run([&] { document->office->show(); });
+            if (session_->screen)
+                session_->run([&] { document->office->show(); });
             document->shown = true;
         }
     }
@@ -464,12 +468,17 @@ std::int32_t OfficeComRuntime::getActiveObject(const std::string& classId, Dispa
         }
         if (!office)
             return MK_E_UNAVAILABLE;
-        running_ = std::make_shared<Session>();
-        running_->office = std::move(office);
-        application_ = std::make_shared<ApplicationObject>(running_);
+        open(std::move(office));
     }
     object = application_;
     return 0;
+}
+
+void OfficeComRuntime::open(std::shared_ptr<office::Office> office) {
+    running_ = std::make_shared<Session>();
+    running_->office = std::move(office);
+    running_->screen = !connection_.headless;
+    application_ = std::make_shared<ApplicationObject>(running_);
 }
 
 DispatchPtr OfficeComRuntime::createInstance(const std::string& classId) {
@@ -482,9 +491,7 @@ DispatchPtr OfficeComRuntime::createInstance(const std::string& classId) {
         throw OleError(cp1251::fromUtf8(officeNotStartedText(error.what())),
                        CO_E_SERVER_EXEC_FAILURE);
     }
-    running_ = std::make_shared<Session>();
-    running_->office = std::move(office);
-    application_ = std::make_shared<ApplicationObject>(running_);
+    open(std::move(office));
     return application_;
 }
 

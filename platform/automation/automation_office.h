@@ -38,6 +38,9 @@ public:
     struct Session;
 
 private:
+    // A session on `office`, and its application object.
+    void open(std::shared_ptr<office::Office> office);
+
     office::OfficeBackend& backend_;
     office::Connection connection_;
     std::shared_ptr<Session> running_;

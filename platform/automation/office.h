@@ -65,6 +65,8 @@ public:
     virtual std::shared_ptr<OfficeDocument> add(const std::filesystem::path& templateFile) = 0;
     // Still answering.
     virtual bool alive() = 0;
+    // Ends the office, as quitting it does (documents not saved are lost).
+    virtual void terminate() = 0;
 };
 
 struct Connection {

@@ -413,6 +413,14 @@ public:
         }
     }
 
+    void terminate() override {
+        try {
+            desktop_->terminate();
+        } catch (const css::uno::Exception&) {
+            // The bridge goes down with the office, often before the answer.
+        }
+    }
+
 private:
     Reference<css::frame::XDesktop2> desktop_;
 };
