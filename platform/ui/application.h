@@ -21,6 +21,7 @@
 
 #include "form.h"
 #include "picture.h"
+#include "screen.h"
 
 namespace orv::ui {
 
@@ -94,12 +95,6 @@ private:
     Form* mainForm_ = nullptr;
     Form* activeForm_ = nullptr;
     bool terminated_ = false;
-};
-
-// The size of the primary screen in pixels.
-struct Screen {
-    static int Width();
-    static int Height();
 };
 
 // The text of an error box: the message, with "." appended when its last character

@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "control.h"
+#include "screen.h"
 
 namespace orv::ui {
 
@@ -35,6 +36,7 @@ void Form::SetBorderStyle(TBorderStyle style) {
     borderStyle_ = style;
     ApplyWindowStyle();
     ResizeClient(width, height);
+    Refit();
 }
 
 void Form::SetBorderIcons(TBorderIcons icons) {
@@ -52,10 +54,12 @@ void Form::SetBorderWidth(int width) {
     const int clientHeight = ClientHeight();
     borderWidth_ = width;
     ResizeClient(clientWidth, clientHeight);
+    Refit();
 }
 
 void Form::SetClientSize(int width, int height) {
     ResizeClient(width, height);
+    Refit();
 }
 
 int Form::Width() const {
@@ -72,12 +76,31 @@ int Form::Height() const {
     return ClientHeight() + 2 * borderWidth_ + height;
 }
 
+int Form::Left() const {
+    return NativeLeft() - fitted_.x;
+}
+
+int Form::Top() const {
+    return NativeTop() - fitted_.y;
+}
+
 void Form::SetBounds(int left, int top, int width, int height) {
-    MoveTo(left, top);
     int frameWidth = 0;
     int frameHeight = 0;
     FrameExtra(frameWidth, frameHeight);
     ResizeClient(width - frameWidth - 2 * borderWidth_, height - frameHeight - 2 * borderWidth_);
+    Place(left, top);
+}
+
+Rect Form::ScreenBounds() const {
+    return {NativeLeft(), NativeTop(), Width(), Height()};
+}
+
+void Form::Place(int left, int top) {
+    const Rect wanted{left, top, Width(), Height()};
+    const Point at = FitIntoWorkArea(wanted, Screen::WorkArea(wanted));
+    fitted_ = {at.x - left, at.y - top};
+    MoveTo(at.x, at.y);
 }
 
 void Form::SetColor(TColor color) {
@@ -173,7 +196,7 @@ void Form::PlaceOnFirstShow() {
         return;
     placed_ = true;
     if (position_ == poScreenCenter) {
-        MoveTo((Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2);
+        Place((Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2);
     }
 }
 

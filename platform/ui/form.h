@@ -68,7 +68,9 @@ public:
     void SetClientHeight(int height) { SetClientSize(ClientWidth(), height); }
     void SetClientSize(int width, int height);
 
-    // Outer bounds on the screen, frame included.
+    // Outer bounds on the screen, frame included, where the window was put. The window
+    // system's window lies there too when that is inside the screen's work area; else it
+    // is moved into it (screen.h), and ScreenBounds says where it is.
     int Left() const;
     int Top() const;
     int Width() const;
@@ -78,6 +80,7 @@ public:
     void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
     void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
     void SetBounds(int left, int top, int width, int height);
+    Rect ScreenBounds() const;
 
     TColor Color() const { return ownColor_.value_or(clBtnFace); }
     void SetColor(TColor color);
@@ -130,6 +133,8 @@ private:
     void ApplyFont();
     void ResizeClient(int width, int height);  // client size plus the inner border
     void MoveTo(int left, int top);
+    int NativeLeft() const;  // where the window system has the window
+    int NativeTop() const;
     // The width and height the frame adds (both borders, plus the caption).
     void FrameExtra(int& width, int& height) const;
     void ShowWindow();    // makes a hidden window visible and focuses its active control
@@ -145,6 +150,10 @@ private:
     void DeleteLater();
 
     void PlaceOnFirstShow();
+    // Puts the window at `left`, `top`, moved into the work area when it would not lie
+    // inside; Refit does it again after a change of size.
+    void Place(int left, int top);
+    void Refit() { Place(Left(), Top()); }
 
     TBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
@@ -152,6 +161,7 @@ private:
     TPosition position_ = poDesigned;
     int borderWidth_ = 0;
     bool placed_ = false;
+    Point fitted_;  // how far the window was moved into the work area
     Picture icon_;
     PopupMenu* popupMenu_ = nullptr;
     Control* activeControl_ = nullptr;

@@ -385,6 +385,29 @@ TEST_F(RosterWindowsTest, DamagedWorkingFileIsReportedAtActivationAndNoGridIsFil
 
 // --- the group composition window ---
 
+TEST_F(RosterWindowsTest, CompositionWindowStartsInsideASmallScreenAndStaysCentredOnALargeOne) {
+    writeWorkFile(builtInFile());
+    startProgram();
+    struct Case {
+        ui::Rect screen, workArea, placed;
+    } cases[] = {
+        // A laptop with a panel at the top: centred it would start at -63.
+        {{0, 0, 1366, 768}, {0, 27, 1366, 741}, {415, 27, 536, 895}},
+        // A full HD screen with a task bar at the bottom: where the window puts itself.
+        {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, {692, 92, 536, 895}},
+    };
+    for (const Case& c : cases) {
+        const ui::ScreenOverride screen(c.screen, c.workArea);
+        cursantForm->Show();
+        EXPECT_EQ(cursantForm->Left(), (c.screen.width - 536) / 2);
+        EXPECT_EQ(cursantForm->Top(), (c.screen.height - 895) / 2);
+        EXPECT_EQ(cursantForm->ScreenBounds(), c.placed) << c.screen.width;
+        // The group's name and the headings are on the screen.
+        EXPECT_GE(cursantForm->ScreenBounds().top + cursantForm->Label1->Top(), c.workArea.top);
+        cursantForm->Hide();
+    }
+}
+
 TEST_F(RosterWindowsTest, CompositionWindowShowsGroupOneCentredWhateverTheSpinBoxSays) {
     writeWorkFile(builtInFile());
     startProgram();

@@ -88,12 +88,18 @@ void Application::QuitMainLoop() {
         native_->mainLoop->quit();
 }
 
-int Screen::Width() {
-    return QGuiApplication::primaryScreen()->geometry().width();
+Rect NativeScreen::Bounds() {
+    const QRect bounds = QGuiApplication::primaryScreen()->geometry();
+    return {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
 }
 
-int Screen::Height() {
-    return QGuiApplication::primaryScreen()->geometry().height();
+Rect NativeScreen::WorkArea(const Rect& window) {
+    const Point middle = window.center();
+    QScreen* screen = QGuiApplication::screenAt(QPoint(middle.x, middle.y));
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    return {area.x(), area.y(), area.width(), area.height()};
 }
 
 }  // namespace orv::ui

@@ -130,11 +130,11 @@ int Form::ClientHeight() const {
     return windowOf(this)->client()->height();
 }
 
-int Form::Left() const {
+int Form::NativeLeft() const {
     return windowOf(this)->pos().x();
 }
 
-int Form::Top() const {
+int Form::NativeTop() const {
     return windowOf(this)->pos().y();
 }
 

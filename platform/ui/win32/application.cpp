@@ -162,12 +162,21 @@ void Application::QuitMainLoop() {
     win32::WakeLoop();
 }
 
-int Screen::Width() {
-    return GetSystemMetrics(SM_CXSCREEN);
+Rect NativeScreen::Bounds() {
+    return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-int Screen::Height() {
-    return GetSystemMetrics(SM_CYSCREEN);
+Rect NativeScreen::WorkArea(const Rect& window) {
+    const RECT bounds{window.left, window.top, window.right(), window.bottom()};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&bounds, MONITOR_DEFAULTTOPRIMARY), &monitor) == 0) {
+        RECT area{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+        return {area.left, area.top, area.right - area.left, area.bottom - area.top};
+    }
+    const RECT& area = monitor.rcWork;
+    return {area.left, area.top, area.right - area.left, area.bottom - area.top};
 }
 
 }  // namespace orv::ui

@@ -333,7 +333,7 @@ int Form::ClientHeight() const {
     return rect.bottom;
 }
 
-int Form::Left() const {
+int Form::NativeLeft() const {
     const auto* part = partOf(this);
     if (part->window == nullptr)
         return part->left;
@@ -342,7 +342,7 @@ int Form::Left() const {
     return rect.left;
 }
 
-int Form::Top() const {
+int Form::NativeTop() const {
     const auto* part = partOf(this);
     if (part->window == nullptr)
         return part->top;

@@ -139,6 +139,9 @@ TEST_F(FormTest, ScreenCentringUsesIntegerDivisionOfOuterSizes) {
     tall->SetPosition(poScreenCenter);
     tall->Show();
     EXPECT_EQ(tall->Top(), -147);
+    // On the screen it starts at the top of the work area, at its own size.
+    EXPECT_EQ(tall->ScreenBounds().top, Screen::WorkArea(tall->ScreenBounds()).top);
+    EXPECT_EQ(tall->ScreenBounds().height, Screen::Height() + 295);
 
     // A framed window counts its inner border and, before the window system has shown
     // it, the classic dialog frame (3 pixels around, 19 of caption).
@@ -152,6 +155,41 @@ TEST_F(FormTest, ScreenCentringUsesIntegerDivisionOfOuterSizes) {
     framed->Show();
     EXPECT_EQ(framed->Left(), (Screen::Width() - 719) / 2);
     EXPECT_EQ(framed->Top(), (Screen::Height() - 548) / 2);
+}
+
+TEST(FitIntoWorkArea, MovesOnlyWhatDoesNotLieInside) {
+    // A laptop's screen with a panel of 27 pixels at the top.
+    const Rect area{0, 27, 1366, 741};
+    struct Case {
+        Rect window;
+        Point at;
+    } cases[] = {
+        {{415, 100, 536, 600}, {415, 100}},   // inside: stays
+        {{0, 27, 1366, 741}, {0, 27}},        // exactly the work area
+        {{415, -63, 536, 895}, {415, 27}},    // taller: its top at the work area's top
+        {{-20, 50, 536, 300}, {0, 50}},       // past the left edge
+        {{1000, 600, 536, 300}, {830, 468}},  // past the right and bottom edges
+        {{-50, -50, 1500, 900}, {0, 27}},     // larger both ways: top-left inside
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FitIntoWorkArea(c.window, area), c.at)
+            << c.window.left << "," << c.window.top << " " << c.window.width << "x"
+            << c.window.height;
+    }
+}
+
+TEST_F(FormTest, AWindowMovedOrResizedOutOfTheWorkAreaIsMovedBackIn) {
+    const ScreenOverride laptop({0, 0, 1366, 768}, {0, 27, 1366, 741});
+    auto* form = app.CreateForm<Form>("Placed");
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(100, 100, 400, 300);
+    EXPECT_EQ(form->ScreenBounds(), (Rect{100, 100, 400, 300}));
+    form->SetTop(600);
+    EXPECT_EQ(form->Top(), 600);
+    EXPECT_EQ(form->ScreenBounds(), (Rect{100, 468, 400, 300}));
+    // Smaller again, it goes where it was put.
+    form->SetClientSize(400, 100);
+    EXPECT_EQ(form->ScreenBounds(), (Rect{100, 600, 400, 100}));
 }
 
 TEST_F(FormTest, CentredOnlyWhenFirstShown) {
