@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "blank_parts.h"
+#include "common/ascii.h"
 #include "converted_templates.h"
 #include "host_file.h"
 #include "story.h"
@@ -182,9 +183,7 @@ private:
         for (const ZipItem& item : items()) {
             if (item.name.empty())
                 throw PackageError("it is not a .docx package (damaged entry)");
-            std::string key = item.name;
-            for (char& c : key) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-            names.push_back(std::move(key));
+            names.push_back(asciiLowered(item.name));
         }
         std::vector<std::size_t> order(names.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;

@@ -1,8 +1,5 @@
 #include "template_format.h"
 
-#include <algorithm>
-#include <array>
-
 #include "xml_part.h"
 
 namespace orv::word {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
+#include "common/ascii.h"
 #include "common/utf8.h"
 
 namespace orv::word {
@@ -49,12 +48,6 @@ bool isUsualPrefix(std::string_view prefix) {
 
 // --- Encodings -------------------------------------------------------------------------
 
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-    return out;
-}
-
 // The encoding an XML declaration at the start of `text` (ASCII-compatible) names; empty
 // when it names none.
 std::string declaredEncoding(std::string_view text) {
@@ -70,7 +63,7 @@ std::string declaredEncoding(std::string_view text) {
     const std::size_t end = declaration.find(declaration[quote], quote + 1);
     if (end == std::string_view::npos)
         return {};
-    return lowerAscii(declaration.substr(quote + 1, end - quote - 1));
+    return asciiLowered(declaration.substr(quote + 1, end - quote - 1));
 }
 
 std::string fromUtf16(std::string_view bytes, bool bigEndian) {
