@@ -222,8 +222,13 @@ TEST_F(Stories, PartsAreReadByNamespaceInEveryEncodingAllowed) {
     };
     const std::string utf16Declaration =
         replaced(main, "encoding=\"UTF-8\"", "encoding=\"UTF-16\"");
+    // "w" taken for a namespace of another producer's, beside WordprocessingML as "x".
+    const std::string taken =
+        replaced(replaced(prefixed(main, "x"), "<x:body>", "<x:body><w:note w:kind=\"other\"/>"),
+                 "xmlns:x=", "xmlns:w=\"urn:example:other\" xmlns:x=");
     const Case cases[] = {
         {"prefix x", prefixed(main, "x"), prefixed(header, "word")},
+        {"prefix w taken by another namespace", taken, header},
         {"default namespace", unprefixed, header},
         {"UTF-16LE with a byte-order mark", utf16(utf16Declaration, false, true),
          utf16(replaced(header, "encoding=\"UTF-8\"", "encoding=\"UTF-16\""), false, true)},
@@ -237,6 +242,11 @@ TEST_F(Stories, PartsAreReadByNamespaceInEveryEncodingAllowed) {
         test::replaceZipEntry(file, "word/header1.xml", c.header);
         const std::map<std::string, std::string> after = filledParts(test::readFile(file));
         expectLandings(after);
+        if (c.main == taken) {
+            const std::string& written = after.at("word/document.xml");
+            EXPECT_NE(written.find("<ns1:note ns1:kind=\"other\"/>"), std::string::npos);
+            EXPECT_NE(written.find("xmlns:ns1=\"urn:example:other\""), std::string::npos);
+        }
         for (const char* part : {"word/document.xml", "word/header1.xml"}) {
             EXPECT_EQ(after.at(part).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"", 0), 0u)
                 << part;
