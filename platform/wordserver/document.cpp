@@ -6,6 +6,7 @@
 #include "atomic_file.h"
 #include "common/automation.h"
 #include "common/cp1251.h"
+#include "ooxml.h"
 #include "platform/runtime/paths.h"
 #include "viewer.h"
 
@@ -63,8 +64,35 @@ Story& Document::story() {
                 markEdited();
         }
         pendingSizes_.clear();
+        // Typed in order, where each was typed then.
+        for (const Typed& typed : typed_) {
+            story_->insertText(typed.typedAt, typed.text.utf8);
+            markEdited();
+        }
+        typed_.clear();
     }
     return *story_;
+}
+
+bool Document::typeForSplice(std::size_t at, std::string utf8) {
+    if (story_ || !text_.empty() || !spliceable(utf8))
+        return false;
+    // Where `at` was in the template: each text typed before it takes positions of its
+    // own. Typed inside or beside another, it shares that one's place: no splice.
+    std::size_t position = at;
+    for (const Typed& typed : typed_) {
+        if (typed.start + typed.count <= at)
+            position -= typed.count;
+        if (typed.start <= at && at <= typed.start + typed.count)
+            return false;
+    }
+    const std::size_t count = ooxml::utf16Length(utf8);
+    for (Typed& typed : typed_) {
+        if (typed.start > at)
+            typed.start += count;
+    }
+    typed_.push_back({{position, std::move(utf8)}, at, at, count});
+    return true;
 }
 
 void Document::markEdited() {
@@ -157,10 +185,21 @@ void Document::setAside() {
 }
 
 std::string_view Document::mainText() {
+    // New but for texts typed: spliced into the template's text, where that can be.
+    if (!story_ && text_.empty() && !typed_.empty()) {
+        std::vector<TypedText> texts;
+        for (const Typed& typed : typed_) texts.push_back(typed.text);
+        if (std::optional<std::string> spliced = spliceTexts(*package_, pendingSizes_, texts)) {
+            text_ = std::move(*spliced);
+            pendingSizes_.clear();
+            typed_.clear();
+            return text_;
+        }
+    }
     // New but for its typing sizes: the package has the text that makes.
-    if (!story_ && text_.empty() && !pendingSizes_.empty())
+    if (!story_ && text_.empty() && typed_.empty() && !pendingSizes_.empty())
         return package_->mainPartTextWith(pendingSizes_);
-    if (!pendingSizes_.empty())
+    if (!pendingSizes_.empty() || !typed_.empty())
         story();
     setAside();
     return text_.empty() ? std::string_view(package_->mainPartText()) : std::string_view(text_);
@@ -195,8 +234,13 @@ void Document::shift(std::size_t story, std::size_t at, std::size_t count, const
 
 void Document::insertAfter(Span& range, std::string_view text) {
     const std::size_t at = range.end;
-    const std::size_t count = edit(range.story).insertText(at, cp1251::toUtf8(text));
-    finishEdit(range.story);
+    std::string utf8 = cp1251::toUtf8(text);
+    std::size_t count = ooxml::utf16Length(utf8);
+    // Typed into the body of a new document, the text waits for a splice.
+    if (range.story != 0 || !typeForSplice(at, std::move(utf8))) {
+        count = edit(range.story).insertText(at, cp1251::toUtf8(text));
+        finishEdit(range.story);
+    }
     shift(range.story, at, count, &range);
     range.start = std::min(range.start, at);
     range.end = at + count;
@@ -265,9 +309,9 @@ void Document::setSelectionFontSize(int points) {
     // A collapsed selection keeps the size for what is typed there. Unparsed, the
     // document takes it at its next parse, before any other edit.
     if (selection_->start == selection_->end) {
-        if (!story_) {
+        if (!story_ && typed_.empty()) {
             pendingSizes_.emplace_back(selection_->start, points * 2);
-        } else if (story_->setInsertionFontSize(selection_->start, points * 2)) {
+        } else if (story().setInsertionFontSize(selection_->start, points * 2)) {
             markEdited();
         }
         changed_ = true;

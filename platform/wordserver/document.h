@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "package.h"
+#include "splice.h"
 #include "story.h"
 
 namespace orv::word {
@@ -115,6 +116,19 @@ private:
     std::unique_ptr<BodyLayout> layout_;
     // Font sizes set through the selection since the last parse (position, half points).
     TypingSizes pendingSizes_;
+    // Texts typed into the body of a new document not parsed yet: spliced into the
+    // template's text when it is saved (splice.h), typed through the story when it is
+    // parsed. Each with the position it was typed at then, where it begins now and the
+    // positions it takes.
+    struct Typed {
+        TypedText text;  // at its place in the template's body
+        std::size_t typedAt;
+        std::size_t start;
+        std::size_t count;
+    };
+    std::vector<Typed> typed_;
+    // Notes `utf8` typed at `at` of the body for a splice; false when it cannot be.
+    bool typeForSplice(std::size_t at, std::string utf8);
     // The template's bookmark starts (Package::bookmarkPlaces), kept where the edits
     // move them, but in the stories a table conversion changed.
     std::vector<BookmarkPlace> bookmarkPlaces_;

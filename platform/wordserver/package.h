@@ -68,6 +68,8 @@ struct BookmarkPlace {
     std::size_t position = 0;
 };
 
+struct TextSplice;
+
 // A part's new text, written in place of the template's.
 struct PartText {
     std::string name;
@@ -118,6 +120,10 @@ public:
     // part and the parts `edited` names with their new texts.
     std::string write(std::string_view main, const std::vector<PartText>& edited = {}) const;
 
+    // How text typed at `position` of the body changes mainPartTextWith(sizes) (see
+    // splice.h), worked out on first use; null where text cannot be spliced in there.
+    const TextSplice* spliceAt(const TypingSizes& sizes, std::size_t position) const;
+
 private:
     class Loader;
     Package() = default;
@@ -143,6 +149,8 @@ private:
         std::uint32_t crc = 0;
     };
     mutable std::map<TypingSizes, Derived> withSizes_;
+    mutable std::map<std::pair<TypingSizes, std::size_t>, std::shared_ptr<const TextSplice>>
+        splices_;  // null where none can be made
 };
 
 // Parsing and writing of package XML parts the server wrote itself (a template's parts
