@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/automation.h"
+#include "generator/assignment_document.h"
 #include "generator/assignment_files.h"
 #include "generator/numbering.h"
 #include "platform/runtime/paths.h"
@@ -16,11 +17,7 @@ ole::AutoObject Range;
 // A new document from template 2, its selection's font at 12 points: all the filling
 // this document gets. Returns the document the word processor made.
 ole::AutoObject OpenTemplate() {
-    ole::AutoObject document =
-        Word.get("Documents").call("add", {assignment_files::TemplatePath(2)});
-    Range = Word.get("Selection");
-    Range.get("FONT").put("size", 12);
-    return document;
+    return assignment_document::OpenTemplate(Word, 2, Range);
 }
 
 // The group's folder made, with its parents. Returns the document's file name.
@@ -46,19 +43,8 @@ bool MakeUnseen(std::uint8_t g) {
     if (runtime::fileExists(assignment_files::CommonFile(g)))
         return false;
     Word = ole::ConnectWord();
-    const ole::AutoObject document = OpenTemplate();
-    try {
-        document.call("saveas", {PrepareFile(g)});
-        document.call("Close", {0});  // wdDoNotSaveChanges: it was just saved
-        return true;
-    } catch (const ole::OleError&) {
-        try {
-            document.call("Close", {0});
-        } catch (const ole::OleError&) {
-            // The first failure is the one worth reporting.
-        }
-        throw;
-    }
+    assignment_document::SaveAndClose(OpenTemplate(), [&] { return PrepareFile(g); });
+    return true;
 }
 
 void ReleaseWord() {

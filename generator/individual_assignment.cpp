@@ -1,6 +1,7 @@
 #include "individual_assignment.h"
 
 #include "common/automation.h"
+#include "generator/assignment_document.h"
 #include "generator/assignment_files.h"
 #include "generator/nagruzka.h"
 #include "generator/numbering.h"
@@ -17,11 +18,7 @@ ole::AutoObject Range;
 // A new document from template 1, its selection's font at 12 points. Returns the
 // document the word processor made.
 ole::AutoObject OpenTemplate() {
-    ole::AutoObject document =
-        Word.get("Documents").call("add", {assignment_files::TemplatePath(1)});
-    Range = Word.get("Selection");
-    Range.get("FONT").put("size", 12);
-    return document;
+    return assignment_document::OpenTemplate(Word, 1, Range);
 }
 
 void FillBookmarks(std::uint8_t group, std::uint8_t place) {
@@ -63,24 +60,11 @@ void MakeIndividualAssignment() {
 
 std::string MakeUnseen(std::uint8_t g, std::uint8_t p, const std::string& fileName) {
     Word = ole::ConnectWord();
-    // Saved and closed through the reference the word processor gave for it: a
-    // document the user activates in a running word processor meanwhile is not touched.
-    const ole::AutoObject document = OpenTemplate();
-    try {
+    return assignment_document::SaveAndClose(OpenTemplate(), [&] {
         FillBookmarks(g, p);
         const std::string usual = PrepareFile(g, p);
-        const std::string savedAs = fileName.empty() ? usual : fileName;
-        document.call("saveas", {savedAs});
-        document.call("Close", {0});  // wdDoNotSaveChanges: it was just saved
-        return savedAs;
-    } catch (const ole::OleError&) {
-        try {
-            document.call("Close", {0});
-        } catch (const ole::OleError&) {
-            // The first failure is the one worth reporting.
-        }
-        throw;
-    }
+        return fileName.empty() ? usual : fileName;
+    });
 }
 
 void ReleaseWord() {
