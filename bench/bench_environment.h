@@ -5,48 +5,22 @@
 // document open until the program ends.
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <random>
-#include <string>
 
 #include "platform/automation/platform_automation.h"
+#include "tests/workspace/workspace.h"
 
 namespace orv::bench {
 
-class Environment {
+class Environment : public workspace::Workspace {
 public:
-    Environment() {
-        root_ = std::filesystem::temp_directory_path() /
-                ("orvenda-bench-" + std::to_string(::getpid()) + "-" +
-                 std::to_string(std::random_device()()));
-        std::filesystem::create_directories(root_ / "machine");
-        std::filesystem::create_directories(root_ / "cwd");
-        ::setenv("ORVENDA_MACHINE_DIR", (root_ / "machine").c_str(), 1);
-        ::setenv("ORVENDA_VIEWER", "", 1);
-        ::unsetenv("ORVENDA_WORD_LOG");
-        ::unsetenv("ORVENDA_WORD");
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(root_ / "cwd");
+    Environment() : Workspace("bench", std::filesystem::temp_directory_path()) {
+        quietWordProcessor();
         ole::installPlatformAutomation(ole::WordProcessor::BuiltIn);
     }
-    ~Environment() {
-        std::error_code ec;
-        std::filesystem::current_path(previous_, ec);
-        std::filesystem::remove_all(root_, ec);
-    }
-    Environment(const Environment&) = delete;
-    Environment& operator=(const Environment&) = delete;
-
-    std::filesystem::path machine() const { return root_ / "machine"; }
-
-private:
-    std::filesystem::path root_;
-    std::filesystem::path previous_;
 };
 
 // Bytes of heap in use now.

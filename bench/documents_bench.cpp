@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,7 +18,6 @@
 #include <string>
 
 #include "bench_environment.h"
-#include "common/cp1251.h"
 #include "generator/assignment_files.h"
 #include "generator/common_assignment.h"
 #include "generator/individual_assignment.h"
@@ -27,20 +25,20 @@
 #include "platform/runtime/paths.h"
 #include "roster_editor/cursanto_.h"
 #include "table_editor/tapes.h"
+#include "tests/workspace/table_file.h"
 
 namespace orv {
 namespace {
 
 // A full table of plausible texts in the generator's table file.
 void writeTable() {
-    std::string bytes(30 * sizeof(tapes::variant_), '\0');
+    std::vector<tapes::variant_> variants;
     for (int k = 1; k <= 30; ++k) {
-        tapes::variant_ v;
-        v.objekt.assign(cp1251::fromUtf8("Барабанный паровой котёл, вариант " + std::to_string(k)));
-        v.regulator.assign(cp1251::fromUtf8("ПИ-регулятор"));
-        v.velichiny.assign(cp1251::fromUtf8("давление пара, уровень воды в барабане"));
-        std::memcpy(bytes.data() + (k - 1) * sizeof v, &v, sizeof v);
+        variants.push_back(
+            table_file::variantOf("Барабанный паровой котёл, вариант " + std::to_string(k),
+                                  "ПИ-регулятор", "давление пара, уровень воды в барабане"));
     }
+    const std::string bytes = table_file::tableFileOf(variants);
     std::filesystem::create_directories("_Задание");
     std::FILE* file = std::fopen("_Задание/zadan3.txt", "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), file);

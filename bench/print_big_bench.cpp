@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_environment.h"
-#include "common/cp1251.h"
 #include "table_editor/PRINT_BIG.h"
 #include "table_editor/tapes.h"
+#include "tests/workspace/table_file.h"
 
 namespace orv {
 namespace {
@@ -14,11 +14,10 @@ namespace {
 void BM_PrintOut(benchmark::State& state) {
     bench::Environment environment;
     for (int k = 1; k <= 30; ++k) {
-        tapes::variant_ v;
-        v.objekt.assign(cp1251::fromUtf8("Барабанный паровой котёл, вариант " + std::to_string(k)));
-        v.regulator.assign(cp1251::fromUtf8("ПИ-регулятор"));
-        v.velichiny.assign(cp1251::fromUtf8("давление пара и уровень воды в барабане"));
-        tapes::SetVariant(static_cast<std::uint8_t>(k), v);
+        tapes::SetVariant(
+            static_cast<std::uint8_t>(k),
+            table_file::variantOf("Барабанный паровой котёл, вариант " + std::to_string(k),
+                                  "ПИ-регулятор", "давление пара и уровень воды в барабане"));
     }
     PRINT_BIG::PrintTable();  // warm: the word processor started
     {

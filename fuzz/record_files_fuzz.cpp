@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "common/io_error.h"
@@ -12,32 +11,30 @@
 #include "platform/runtime/paths.h"
 #include "roster_editor/cursanto_.h"
 #include "table_editor/tapes.h"
+#include "tests/workspace/workspace.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own for the files; both paths are relative to the current directory
-// (no machine folder is involved), so each run works in it and goes back (libFuzzer's
-// own paths may be relative too).
+// A workspace of its own for the files; both paths are relative to the current
+// directory, so each run works in it and goes back (libFuzzer's own paths may be
+// relative too).
 const fs::path& workFolder() {
-    // Never destroyed: the clean-up at exit still reads it.
-    static const fs::path& folder = *new fs::path([] {
-        const fs::path made =
-            fs::temp_directory_path() / ("orvenda-fuzz-" + std::to_string(std::random_device()()));
-        fs::create_directories(made / "cwd" / u8"_Задание");
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(workFolder(), ignored);
-        });
+    // Made once and removed at exit, when the workspace also sets back what it changed.
+    static orv::workspace::Workspace* workspace = [] {
+        auto* made = new orv::workspace::Workspace("fuzz", fs::temp_directory_path());
+        fs::create_directories(made->cwd() / u8"_Задание");
+        std::atexit([] { delete workspace; });
         return made;
-    }());
+    }();
+    static const fs::path folder = workspace->cwd();
     return folder;
 }
 
 class InWorkFolder {
 public:
-    InWorkFolder() : previous_(fs::current_path()) { fs::current_path(workFolder() / "cwd"); }
+    InWorkFolder() : previous_(fs::current_path()) { fs::current_path(workFolder()); }
     ~InWorkFolder() { fs::current_path(previous_); }
     InWorkFolder(const InWorkFolder&) = delete;
     InWorkFolder& operator=(const InWorkFolder&) = delete;

@@ -5,13 +5,14 @@
 // tests make the same through COM and compare. Texts are Windows-1251, as the programs
 // hold them.
 
-#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/cp1251.h"
 #include "roster_editor/cursanto_.h"
 #include "table_editor/tapes.h"
+#include "tests/workspace/table_file.h"
 
 namespace orv::reference {
 
@@ -29,21 +30,15 @@ inline std::string ansi(std::string_view utf8) {
 
 // Variant k: Cyrillic texts, a comma in the regulator's (an extra piece in the print-out).
 inline tapes::variant_ Variant(int k) {
-    tapes::variant_ v;
-    v.objekt.assign(ansi("объект " + std::to_string(k)));
-    v.regulator.assign(ansi("регулятор, " + std::to_string(k)));
-    v.velichiny.assign(ansi("величины " + std::to_string(k)));
-    return v;
+    const std::string n = std::to_string(k);
+    return table_file::variantOf("объект " + n, "регулятор, " + n, "величины " + n);
 }
 
 // The table file of the thirty variants.
 inline std::string TableFile() {
-    std::string bytes(30 * sizeof(tapes::variant_), '\0');
-    for (int k = 1; k <= 30; ++k) {
-        const tapes::variant_ v = Variant(k);
-        std::memcpy(bytes.data() + (k - 1) * sizeof v, &v, sizeof v);
-    }
-    return bytes;
+    std::vector<tapes::variant_> variants;
+    for (int k = 1; k <= 30; ++k) variants.push_back(Variant(k));
+    return table_file::tableFileOf(variants);
 }
 
 // The built-in roster with the cadet's group and surname.

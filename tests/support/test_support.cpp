@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
 #include <string_view>
 
@@ -15,45 +14,8 @@
 
 namespace orv::test {
 
-TempWorkspace::TempWorkspace() {
-    std::random_device random;
-    root_ = scratchFolder() /
-            ("orvenda-test-" + std::to_string(processId()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(machine());
-    std::filesystem::create_directories(cwd());
-    using std::filesystem::perms;
-    for (const auto& dir : {root_, machine(), cwd()}) {
-        std::filesystem::permissions(dir, perms::all);
-    }
-    if (const char* old = std::getenv("ORVENDA_MACHINE_DIR")) {
-        hadMachine_ = true;
-        previousMachine_ = old;
-    }
-    setEnv("ORVENDA_MACHINE_DIR", machine().string());
-    if (const char* old = std::getenv(kStateHomeVariable)) {
-        hadStateHome_ = true;
-        previousStateHome_ = old;
-    }
-    setEnv(kStateHomeVariable, stateHome().string());
-    previousCwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(cwd());
-}
-
 TempWorkspace::~TempWorkspace() {
     releaseReadOnlyFiles();
-    std::error_code ec;
-    std::filesystem::current_path(previousCwd_, ec);
-    if (hadMachine_) {
-        setEnv("ORVENDA_MACHINE_DIR", previousMachine_);
-    } else {
-        unsetEnv("ORVENDA_MACHINE_DIR");
-    }
-    if (hadStateHome_) {
-        setEnv(kStateHomeVariable, previousStateHome_);
-    } else {
-        unsetEnv(kStateHomeVariable);
-    }
-    std::filesystem::remove_all(root_, ec);
 }
 
 ProgramFolder::ProgramFolder(const std::filesystem::path& path) : path_(path), override_(path) {

@@ -13,32 +13,16 @@
 
 #include "common/record_file.h"
 #include "platform/runtime/paths.h"
+#include "tests/workspace/workspace.h"
 
 namespace orv::test {
 
-// A fresh folder holding `machine/` (set as ORVENDA_MACHINE_DIR) and `cwd/` (made the
-// current directory). Everything is restored and removed on destruction. The folder is
-// open to every user, so unprivileged children can work in it.
-class TempWorkspace {
+// A workspace (tests/workspace/workspace.h) that also gives back, when it goes, the
+// read-only files the test held (releaseReadOnlyFiles).
+class TempWorkspace : public workspace::Workspace {
 public:
-    TempWorkspace();
-    ~TempWorkspace();
-    TempWorkspace(const TempWorkspace&) = delete;
-    TempWorkspace& operator=(const TempWorkspace&) = delete;
-
-    const std::filesystem::path& root() const { return root_; }
-    std::filesystem::path machine() const { return root_ / "machine"; }
-    std::filesystem::path cwd() const { return root_ / "cwd"; }
-    // The user's state folder for the programs (FileApi::stateFolder) lies in here.
-    std::filesystem::path stateHome() const { return root_ / "state"; }
-
-private:
-    std::filesystem::path root_;
-    std::filesystem::path previousCwd_;
-    std::string previousMachine_;
-    bool hadMachine_ = false;
-    std::string previousStateHome_;
-    bool hadStateHome_ = false;
+    TempWorkspace() = default;
+    ~TempWorkspace() override;
 };
 
 // A program folder of the test's own, made the one the platform reports until
@@ -136,25 +120,17 @@ private:
 // `errors`. The exit code, or -1 when it did not exit.
 int runProgram(const std::filesystem::path& program, const std::filesystem::path& errors);
 
+// The workspace's process id, scratch folder, environment and state folder variable.
+using workspace::kStateHomeVariable;
+using workspace::processId;
+using workspace::scratchFolder;
+using workspace::setEnv;
+using workspace::unsetEnv;
+
 // --- What each system does its own way (test_support_posix.cpp, test_support_win32.cpp) ---
-
-int processId();
-
-// Where workspaces are made: the system's temporary folder, or ORVENDA_TEST_TEMP (set for
-// the Windows build's tests, so a workspace is never on the drive c: a test maps).
-std::filesystem::path scratchFolder();
-
-// The environment variable that moves the user's state folder: XDG_STATE_HOME on POSIX,
-// LOCALAPPDATA on Windows.
-extern const char* const kStateHomeVariable;
 
 // True in the Windows build, where a few results differ by design (drive mapping).
 extern const bool kWindows;
-
-// Sets or removes an environment variable for this process and the programs it starts
-// (UTF-8 values). On Windows an empty value is kept where the system keeps one.
-void setEnv(const char* name, const std::string& value);
-void unsetEnv(const char* name);
 
 // Sets an environment variable (or unsets it, for nullptr) until destroyed.
 class ScopedEnv {

@@ -1,4 +1,4 @@
-// Test helpers on POSIX: environment, process id, dropping root's rights.
+// Test helpers on POSIX: running programs, dropping root's rights.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,25 +10,7 @@
 
 namespace orv::test {
 
-const char* const kStateHomeVariable = "XDG_STATE_HOME";
 const bool kWindows = false;
-
-int processId() {
-    return static_cast<int>(::getpid());
-}
-
-std::filesystem::path scratchFolder() {
-    const char* folder = std::getenv("ORVENDA_TEST_TEMP");
-    return folder != nullptr && *folder != '\0' ? std::filesystem::path(folder)
-                                                : std::filesystem::temp_directory_path();
-}
-
-void setEnv(const char* name, const std::string& value) {
-    ::setenv(name, value.c_str(), 1);
-}
-void unsetEnv(const char* name) {
-    ::unsetenv(name);
-}
 
 int runProgram(const std::filesystem::path& program, const std::filesystem::path& errors) {
     const std::string command = "\"" + program.string() + "\" 2> \"" + errors.string() + "\"";

@@ -1,5 +1,4 @@
-// Test helpers on Windows: environment (both the C run time's copy and the system's, so
-// every reader sees a change), process id, read-only files.
+// Test helpers on Windows: running programs, read-only files.
 
 #include <windows.h>
 
@@ -10,32 +9,7 @@
 
 namespace orv::test {
 
-const char* const kStateHomeVariable = "LOCALAPPDATA";
 const bool kWindows = true;
-
-int processId() {
-    return static_cast<int>(::GetCurrentProcessId());
-}
-
-std::filesystem::path scratchFolder() {
-    const wchar_t* folder = ::_wgetenv(L"ORVENDA_TEST_TEMP");
-    return folder != nullptr && *folder != L'\0' ? std::filesystem::path(folder)
-                                                 : std::filesystem::temp_directory_path();
-}
-
-void setEnv(const char* name, const std::string& value) {
-    const std::wstring wideName = utf8Path(name).wstring();
-    // The run time cannot hold an empty value: it removes the variable, from the system's
-    // environment too, so the system's copy is set after it.
-    ::_wputenv_s(wideName.c_str(), utf8Path(value).wstring().c_str());
-    ::SetEnvironmentVariableW(wideName.c_str(), utf8Path(value).wstring().c_str());
-}
-
-void unsetEnv(const char* name) {
-    const std::wstring wideName = utf8Path(name).wstring();
-    ::SetEnvironmentVariableW(wideName.c_str(), nullptr);
-    ::_wputenv_s(wideName.c_str(), L"");
-}
 
 int runProgram(const std::filesystem::path& program, const std::filesystem::path& errors) {
     // cmd.exe drops the outer pair of quotes around the whole command.

@@ -13,17 +13,12 @@
 #include "platform/runtime/paths.h"
 #include "table_editor/tapes.h"
 #include "tests/support/test_support.h"
+#include "tests/workspace/table_file.h"
 
 namespace orv::test {
 
-inline tapes::variant_ variantOf(std::string_view objekt, std::string_view regulator,
-                                 std::string_view velichiny) {
-    tapes::variant_ v;
-    v.objekt.assign(cp1251::fromUtf8(objekt));
-    v.regulator.assign(cp1251::fromUtf8(regulator));
-    v.velichiny.assign(cp1251::fromUtf8(velichiny));
-    return v;
-}
+using table_file::tableFileOf;
+using table_file::variantOf;
 
 // The thirty variants of the numbered table.
 inline std::vector<tapes::variant_> numberedVariants() {
@@ -33,15 +28,6 @@ inline std::vector<tapes::variant_> numberedVariants() {
         variants.push_back(variantOf("объект " + n, "регулятор " + n, "величины " + n));
     }
     return variants;
-}
-
-// The bytes of a table file holding `variants` first; the records after them are zeros.
-inline std::string tableFileOf(const std::vector<tapes::variant_>& variants) {
-    std::string bytes(30 * sizeof(tapes::variant_), '\0');
-    for (std::size_t k = 0; k < variants.size() && k < 30; ++k)
-        std::memcpy(bytes.data() + k * sizeof(tapes::variant_), &variants[k],
-                    sizeof(tapes::variant_));
-    return bytes;
 }
 
 // Writes the program's table file (relative to the current directory) and loads it.
