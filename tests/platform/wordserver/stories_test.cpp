@@ -167,6 +167,27 @@ TEST_F(Stories, EachValueLandsInItsBookmarksStoryAndOtherPartsStayAsTheyWere) {
     EXPECT_EQ(main.select_nodes("//mc:Choice//w:bookmarkStart").size(), 1u);
 }
 
+// Endnotes and a header's text box are stories too; a name that the body and a note both
+// hold (in any case) is the body's.
+TEST_F(Stories, EndnotesHeaderTextBoxesAndNamesTheBodyHoldsToo) {
+    fs::create_directories(ws.root() / "notes");
+    Document document(Package::read(test::readFile(kFixtures / "notes.docx")), "D1", "t");
+    for (const char* name : {"Familija", "grup", "nomer"}) {
+        const BookmarkPlace at = document.bookmarkStart(name);
+        const auto range = document.addRange(at.position, at.position, at.story);
+        document.insertAfter(*range, std::string("<") + name + ">");
+    }
+    const std::map<std::string, std::string> parts =
+        partsOf(document.packageBytes(), ws.root() / "notes");
+    EXPECT_EQ(paragraphsWith(parts.at("word/document.xml"), "<"),
+              std::vector<std::string>{"Курсант: <Familija>конец"});
+    EXPECT_EQ(paragraphsWith(parts.at("word/endnotes.xml"), "Примечание"),
+              std::vector<std::string>{"\tПримечание <nomer>номер, и ещё"});
+    // The box and its fallback copy.
+    EXPECT_EQ(paragraphsWith(parts.at("word/header1.xml"), "<grup>"),
+              (std::vector<std::string>{"Поле шапки <grup>конец", "Поле шапки <grup>конец"}));
+}
+
 // The same template spelled as the format also allows: another prefix, a default
 // namespace, UTF-16 in either byte order. Values land as in the template itself and
 // every part written is UTF-8 with the usual prefixes.
