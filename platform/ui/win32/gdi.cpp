@@ -43,8 +43,10 @@ COLORREF ColorRef(TColor color) {
 }
 
 HFONT FontHandle(const TFont& font) {
+    // Keyed by the height drawn: heights the bitmap face's sizes make one share a handle.
     static std::map<FontKey, HFONT> fonts;
-    const FontKey key{FaceKey(font.name), font.height, font.bold, font.italic, font.underline};
+    const FontKey key{FaceKey(font.name), logicalHeight(font), font.bold, font.italic,
+                      font.underline};
     if (auto known = fonts.find(key); known != fonts.end())
         return known->second;
     const std::wstring face = Wide(font.name);

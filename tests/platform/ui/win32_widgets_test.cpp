@@ -153,6 +153,21 @@ TEST_F(Win32WidgetsTest, AHintIsATooltipOnlyWithShowHint) {
     EXPECT_EQ(tools(), 1);
 }
 
+TEST_F(Win32WidgetsTest, OneFontHandlePerFaceSizeAndStyle) {
+    auto fontOf = [&](const TFont& font) {
+        auto* label = new Label(form, "Label");
+        label->SetFont(font);
+        return reinterpret_cast<HFONT>(SendMessageW(HandleOf(label), WM_GETFONT, 0, 0));
+    };
+    const HFONT eightPoints = fontOf(TFont{"MS Sans Serif", -11});
+    EXPECT_NE(eightPoints, nullptr);
+    // Below the bitmap face's smallest size it is drawn in that size: the same handle.
+    EXPECT_EQ(fontOf(TFont{"ms sans serif", 5}), eightPoints);
+    EXPECT_EQ(fontOf(TFont{"MS Sans Serif", -11, clRed}), eightPoints);  // colour is no font's
+    EXPECT_NE(fontOf(TFont{"MS Sans Serif", -11, clWindowText, true}), eightPoints);
+    EXPECT_NE(fontOf(TFont{"Arial", -11}), eightPoints);
+}
+
 // Top-level windows of this thread.
 int topLevelWindows() {
     int count = 0;
