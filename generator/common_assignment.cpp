@@ -14,12 +14,6 @@ namespace {
 ole::AutoObject Word;
 ole::AutoObject Range;
 
-// A new document from template 2, its selection's font at 12 points: all the filling
-// this document gets. Returns the document the word processor made.
-ole::AutoObject OpenTemplate() {
-    return assignment_document::OpenTemplate(Word, 2, Range);
-}
-
 // The group's folder made, with its parents. Returns the document's file name.
 std::string PrepareFile(std::uint8_t group) {
     runtime::forceDirectories(assignment_files::GroupFolder(group));
@@ -30,7 +24,8 @@ std::string PrepareFile(std::uint8_t group) {
 
 void MakeCommonAssignment() {
     Word = ole::ConnectWord();
-    OpenTemplate();
+    // Template 2 at 12 points is all the filling this document gets.
+    assignment_document::OpenTemplate(Word, 2, Range);
     Word.put("Visible", true);
     const std::string fileName = PrepareFile(numbering::SelectedGroup);
     // The file on disk is the only record that the group's document was made.
@@ -43,7 +38,8 @@ bool MakeUnseen(std::uint8_t g) {
     if (runtime::fileExists(assignment_files::CommonFile(g)))
         return false;
     Word = ole::ConnectWord();
-    assignment_document::SaveAndClose(OpenTemplate(), [&] { return PrepareFile(g); });
+    assignment_document::SaveAndClose(assignment_document::OpenTemplate(Word, 2, Range),
+                                      [&] { return PrepareFile(g); });
     return true;
 }
 

@@ -15,12 +15,6 @@ namespace {
 ole::AutoObject Word;
 ole::AutoObject Range;
 
-// A new document from template 1, its selection's font at 12 points. Returns the
-// document the word processor made.
-ole::AutoObject OpenTemplate() {
-    return assignment_document::OpenTemplate(Word, 1, Range);
-}
-
 void FillBookmarks(std::uint8_t group, std::uint8_t place) {
     InsertAtBookmark("Familija", cursanto_::Surname(group, place));
     InsertAtBookmark("grup", cursanto_::GroupName(group));
@@ -48,7 +42,7 @@ void InsertAtBookmark(const std::string& name, const std::string& text) {
 
 void MakeIndividualAssignment() {
     Word = ole::ConnectWord();
-    OpenTemplate();
+    assignment_document::OpenTemplate(Word, 1, Range);
     // Group and place come again from the cadet number; the common assignment that
     // follows takes its group from here.
     numbering::DeriveGroupAndPlace();
@@ -60,11 +54,12 @@ void MakeIndividualAssignment() {
 
 std::string MakeUnseen(std::uint8_t g, std::uint8_t p, const std::string& fileName) {
     Word = ole::ConnectWord();
-    return assignment_document::SaveAndClose(OpenTemplate(), [&] {
-        FillBookmarks(g, p);
-        const std::string usual = PrepareFile(g, p);
-        return fileName.empty() ? usual : fileName;
-    });
+    return assignment_document::SaveAndClose(assignment_document::OpenTemplate(Word, 1, Range),
+                                             [&] {
+                                                 FillBookmarks(g, p);
+                                                 const std::string usual = PrepareFile(g, p);
+                                                 return fileName.empty() ? usual : fileName;
+                                             });
 }
 
 void ReleaseWord() {

@@ -17,6 +17,7 @@
 #include "platform/runtime/paths.h"
 #include "platform/wordserver/call_log.h"
 #include "platform/wordserver/member_args.h"
+#include "platform/wordserver/member_object.h"
 #include "platform/wordserver/word_members.h"
 
 namespace orv::ole {
@@ -94,35 +95,13 @@ namespace {
 
 using Session = std::shared_ptr<OfficeComRuntime::Session>;
 
-// Common to every object: the log line, then the member's handler from the word
-// processor's member table.
-class OfficeObject : public Dispatch {
+// Common to every object: the office session it works in.
+class OfficeObject : public word::MemberObject {
 public:
     explicit OfficeObject(Session session) : session_(std::move(session)) {}
 
-    Value get(std::string_view member, std::span<const Arg> args) final {
-        word::logCall(session_->callLog, word::objectName(object()), CallKind::Get, member, args);
-        return readMember(member, args);
-    }
-    void put(std::string_view member, const Arg& value) final {
-        word::logCall(session_->callLog, word::objectName(object()), CallKind::Put, member,
-                      std::span<const Arg>(&value, 1));
-        const word::MemberRow* row = word::findMember(object(), member);
-        if (row == nullptr || row->access != word::MemberAccess::Write)
-            throw unsupportedMember(member);
-        write(row->handler, value);
-    }
-    Value call(std::string_view member, std::span<const Arg> args) final {
-        word::logCall(session_->callLog, word::objectName(object()), CallKind::Call, member, args);
-        return readMember(member, args);
-    }
-
 protected:
-    virtual WordObject object() const = 0;
-    // The handlers of the object's methods and property reads, and of its property
-    // writes; only the object's own rows reach them.
-    virtual Value read(WordMember, std::span<const Arg>) { return {}; }
-    virtual void write(WordMember, const Arg&) {}
+    const std::string& callLog() const final { return session_->callLog; }
 
     // The document, unless the user has closed it in the office.
     office::OfficeDocument& live(const OpenDocument& document) {
@@ -135,14 +114,6 @@ protected:
     }
 
     Session session_;
-
-private:
-    Value readMember(std::string_view member, std::span<const Arg> args) {
-        const word::MemberRow* row = word::findMember(object(), member);
-        if (row == nullptr || row->access == word::MemberAccess::Write)
-            throw unsupportedMember(member);
-        return read(row->handler, args);
-    }
 };
 
 class RangeObject : public OfficeObject {

@@ -19,6 +19,7 @@
 #include "common/cp1251.h"
 #include "document.h"
 #include "member_args.h"
+#include "member_object.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/operation_end.h"
 #include "platform/runtime/paths.h"
@@ -194,54 +195,22 @@ private:
     bool showPending_ = false;
 };
 
-// Common to every object: the log line, then the member's handler.
-class ServerObject : public ole::Dispatch {
+// Common to every object: the switches it works by.
+class ServerObject : public MemberObject {
 public:
     explicit ServerObject(std::shared_ptr<const Switches> switches)
         : switches_(std::move(switches)) {}
 
-    Value get(std::string_view member, std::span<const Arg> args) final {
-        logCall(switches_->callLog, objectName(object()), CallKind::Get, member, args);
-        return readMember(member, args);
-    }
-    void put(std::string_view member, const Arg& value) final {
-        logCall(switches_->callLog, objectName(object()), CallKind::Put, member,
-                std::span<const Arg>(&value, 1));
-        const MemberRow* row = findMember(object(), member);
-        if (row == nullptr || row->access != MemberAccess::Write)
-            throw ole::unsupportedMember(member);
-        write(row->handler, value);
-    }
-    Value call(std::string_view member, std::span<const Arg> args) final {
-        logCall(switches_->callLog, objectName(object()), CallKind::Call, member, args);
-        return readMember(member, args);
-    }
-
 protected:
+    const std::string& callLog() const final { return switches_->callLog; }
+
     // Objects this one hands out work by the same switches.
     template <class Object, class... Args>
     std::shared_ptr<Object> make(Args&&... args) const {
         return std::make_shared<Object>(switches_, std::forward<Args>(args)...);
     }
 
-    virtual WordObject object() const = 0;
-    // Refuses every call once the object is gone.
-    virtual void checkUsable() const {}
-    // The handlers of the object's methods and property reads (late binding asks for
-    // both at once), and of its property writes; only the object's own rows reach them.
-    virtual Value read(WordMember, std::span<const Arg>) { return {}; }
-    virtual void write(WordMember, const Arg&) {}
-
     std::shared_ptr<const Switches> switches_;
-
-private:
-    Value readMember(std::string_view member, std::span<const Arg> args) {
-        checkUsable();
-        const MemberRow* row = findMember(object(), member);
-        if (row == nullptr || row->access == MemberAccess::Write)
-            throw ole::unsupportedMember(member);
-        return read(row->handler, args);
-    }
 };
 
 class RangeObject : public ServerObject {
