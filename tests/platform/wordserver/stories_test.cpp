@@ -430,10 +430,14 @@ TEST_F(OtherFormats, ConvertedOnceKeptByContentAndFilledAsTheDocx) {
         EXPECT_EQ(test::readFile(file), bytes) << "the template was changed";
         EXPECT_TRUE(fs::is_regular_file(convertedCopyPath(bytes)));
     }
+    // A kept copy damaged since is made again.
+    const std::string rtf = test::readFile(made / "template1.rtf");
+    test::writeFile(convertedCopyPath(rtf), "not a package");
+    EXPECT_NO_THROW(Package::open(templateWith(rtf, "again")));
+    EXPECT_EQ(formatOf(test::readFile(convertedCopyPath(rtf))), TemplateFormat::Docx);
     // Without LibreOffice: the kept copy serves a template of the same content anywhere;
     // one whose content changed is not taken for it.
     const test::ScopedEnv noPrograms("PATH", (ws.root() / "nothing").string().c_str());
-    const std::string rtf = test::readFile(made / "template1.rtf");
     EXPECT_NO_THROW(Package::open(templateWith(rtf, "elsewhere")));
     EXPECT_EQ(refusal(templateWith(rtf + "\n", "changed")).substr(0, 50),
               "it is an RTF document (.rtf), not a .docx package,");
