@@ -57,12 +57,14 @@ inline std::vector<pid_t> officeProcesses(const office::Connection& office = tes
     return found;
 }
 
-// Ends the office at once, as a crash would; true when it has gone.
+// Ends the office at once, as a crash would; true when it has gone. Killed again each
+// round: a process the office began meanwhile goes too.
 inline bool killOffice(const office::Connection& office = testOffice()) {
-    for (const pid_t pid : officeProcesses(office)) ::kill(pid, SIGKILL);
-    for (int i = 0; i < 100; ++i) {
-        if (officeProcesses(office).empty())
+    for (int i = 0; i < 200; ++i) {
+        const std::vector<pid_t> running = officeProcesses(office);
+        if (running.empty())
             return true;
+        for (const pid_t pid : running) ::kill(pid, SIGKILL);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -90,7 +92,7 @@ protected:
 };
 
 TEST(OfficeProcess, End) {
-    EXPECT_TRUE(killOffice());
+    EXPECT_TRUE(killOffice()) << ::testing::PrintToString(officeProcesses());
 }
 
 }  // namespace orv::test

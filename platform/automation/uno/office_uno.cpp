@@ -4,13 +4,17 @@
 // with the office's message.
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -106,6 +110,28 @@ auto guarded(Call call) -> decltype(call()) {
     }
 }
 
+// Set once the program ends: what the program still holds then is let go without a word
+// to the office. A reference released after the UNO runtime has begun to wind down
+// would crash the ending program; the office notices the closed pipe and lets go itself.
+std::atomic<bool> ending{false};
+
+// What an object holds of the office: left alone, not released, once the program ends.
+template <class References>
+class Held {
+public:
+    explicit Held(References references) : references_(new References(std::move(references))) {}
+    ~Held() {
+        if (!ending)
+            delete references_;
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    References& operator*() const { return *references_; }
+
+private:
+    References* references_;
+};
+
 css::beans::PropertyValue property(const char* name, const css::uno::Any& value) {
     css::beans::PropertyValue p;
     p.Name = OUString::createFromAscii(name);
@@ -162,9 +188,9 @@ class UnoRange : public TextRange {
 public:
     UnoRange(Reference<css::text::XTextDocument> document, Reference<css::text::XText> text,
              const Reference<css::text::XTextRange>& at)
-        : document_(std::move(document)),
-          text_(std::move(text)),
-          cursor_(guarded([&] { return text_->createTextCursorByRange(at); })) {}
+        : held_({std::move(document), std::move(text), nullptr}) {
+        cursor_ = guarded([&] { return text_->createTextCursorByRange(at); });
+    }
 
     void collapse(bool toEnd) override {
         guarded([&] { toEnd ? cursor_->collapseToEnd() : cursor_->collapseToStart(); });
@@ -259,16 +285,22 @@ private:
         }
     }
 
-    Reference<css::text::XTextDocument> document_;
-    Reference<css::text::XText> text_;
-    Reference<css::text::XTextCursor> cursor_;
+    struct References {
+        Reference<css::text::XTextDocument> document;
+        Reference<css::text::XText> text;
+        Reference<css::text::XTextCursor> cursor;
+    };
+    Held<References> held_;
+    Reference<css::text::XTextDocument>& document_ = (*held_).document;
+    Reference<css::text::XText>& text_ = (*held_).text;
+    Reference<css::text::XTextCursor>& cursor_ = (*held_).cursor;
 };
 
 class UnoDocument : public OfficeDocument {
 public:
     UnoDocument(Reference<css::frame::XDesktop2> desktop,
                 Reference<css::text::XTextDocument> document)
-        : desktop_(std::move(desktop)), document_(std::move(document)) {}
+        : held_({std::move(desktop), std::move(document)}) {}
 
     std::unique_ptr<TextRange> selectionRange() override {
         return guarded([&] {
@@ -376,13 +408,18 @@ private:
         return supplier->getViewCursor().get();
     }
 
-    Reference<css::frame::XDesktop2> desktop_;
-    Reference<css::text::XTextDocument> document_;
+    struct References {
+        Reference<css::frame::XDesktop2> desktop;
+        Reference<css::text::XTextDocument> document;
+    };
+    Held<References> held_;
+    Reference<css::frame::XDesktop2>& desktop_ = (*held_).desktop;
+    Reference<css::text::XTextDocument>& document_ = (*held_).document;
 };
 
 class UnoOffice : public Office {
 public:
-    explicit UnoOffice(Reference<css::frame::XDesktop2> desktop) : desktop_(std::move(desktop)) {}
+    explicit UnoOffice(Reference<css::frame::XDesktop2> desktop) : held_(std::move(desktop)) {}
 
     std::shared_ptr<OfficeDocument> add(const std::filesystem::path& templateFile) override {
         return guarded([&] {
@@ -422,17 +459,20 @@ public:
     }
 
 private:
-    Reference<css::frame::XDesktop2> desktop_;
+    Held<Reference<css::frame::XDesktop2>> held_;
+    Reference<css::frame::XDesktop2>& desktop_ = *held_;
 };
 
 // This process's own UNO environment, from the office's type and service lists.
 Reference<css::uno::XComponentContext> localContext() {
-    static const Reference<css::uno::XComponentContext> context = guarded([] {
+    // Never destroyed (see `ending`).
+    static const Reference<css::uno::XComponentContext>& context = *new Reference(guarded([] {
+        std::atexit([] { ending = true; });
         rtl::Bootstrap::set("URE_BOOTSTRAP",
                             "vnd.sun.star.pathname:" ORVENDA_OFFICE_PROGRAM_DIR "/fundamentalrc");
         return cppu::defaultBootstrap_InitialComponentContext("file://" ORVENDA_OFFICE_PROGRAM_DIR
                                                               "/unorc");
-    });
+    }));
     return context;
 }
 
@@ -448,6 +488,36 @@ std::shared_ptr<Office> resolve(const Connection& connection) {
     } catch (const css::connection::NoConnectException&) {
         return nullptr;
     }
+}
+
+// The environment the office starts with: the program's, except that file names are
+// UTF-8 as everywhere in the suite, also where the locale asked for is not installed (the
+// office would otherwise take them as ASCII and find no file with a Cyrillic name).
+std::vector<std::string> officeEnvironment() {
+    std::vector<std::string> variables;
+    for (char** each = environ; *each != nullptr; ++each) variables.emplace_back(*each);
+    const locale_t asked = ::newlocale(LC_CTYPE_MASK, "", nullptr);
+    const bool utf8 =
+        asked != nullptr && std::strcmp(::nl_langinfo_l(CODESET, asked), "UTF-8") == 0;
+    if (asked != nullptr)
+        ::freelocale(asked);
+    if (utf8)
+        return variables;
+    // The language stays the one asked for (LC_ALL's, else LANG's); only LC_CTYPE changes.
+    const char* all = std::getenv("LC_ALL");
+    const char* lang = std::getenv("LANG");
+    const std::string language = all != nullptr && *all != '\0' ? all : lang != nullptr ? lang : "";
+    std::erase_if(variables, [](const std::string& variable) {
+        for (const char* name : {"LC_ALL=", "LANG=", "LC_CTYPE="}) {
+            if (variable.rfind(name, 0) == 0)
+                return true;
+        }
+        return false;
+    });
+    if (!language.empty())
+        variables.push_back("LANG=" + language);
+    variables.emplace_back("LC_CTYPE=C.UTF-8");
+    return variables;
 }
 
 // The office started as a process group of its own, so that it outlives the program
@@ -469,6 +539,11 @@ pid_t spawnOffice(const Connection& connection) {
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    // Made before the fork: the child may only exec.
+    std::vector<std::string> environment = officeEnvironment();
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0)
         throw OfficeError(std::string("the office cannot be started: ") + std::strerror(errno));
@@ -477,7 +552,7 @@ pid_t spawnOffice(const Connection& connection) {
         const int none = ::open("/dev/null", O_RDWR);
         for (int fd = 0; fd <= 2; ++fd) ::dup2(none, fd);
         ::close_range(3, ~0U, 0);
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     return pid;

@@ -272,6 +272,21 @@ TEST_F(OfficeWord, AnOfficeEndedBetweenTwoPicksIsStartedAgainForTheNext) {
     EXPECT_EQ(test::paragraphs(drive("out/second.doc")).at(0), "второй");
 }
 
+TEST_F(OfficeWord, AProgramEndingWhileItHoldsTheOfficesObjectsEndsCleanly) {
+    // A program of its own (the test program run again for this case alone), holding its
+    // objects at module level as the programs do until they end.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static AutoObject document;
+            static AutoObject range;
+            document = ole::ConnectWord().get("Documents").call("add");
+            range = ole::ConnectWord().get("Selection").get("range");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(OfficeWord, AnOfficeThatNeverAnswersIsEndedWithAClearError) {
     // A stand-in office that starts and never listens.
     const fs::path pidFile = workspace.root() / "silent.pid";
