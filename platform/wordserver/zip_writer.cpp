@@ -84,35 +84,25 @@ void ZipWriter::add(std::string_view name, std::uint16_t method, DosTime modifie
         throw std::length_error("a package part's name is too long for a zip archive");
     const auto nameLength = static_cast<std::uint16_t>(name.size());
 
-    archive_ += Header()
-                    .put32(0x04034B50)
-                    .put16(needed)
-                    .put16(flags)
-                    .put16(method)
-                    .put16(modified.time)
-                    .put16(modified.date)
-                    .put32(crc)
-                    .put32(fits32(packed.size()))
-                    .put32(size)
-                    .put16(nameLength)
-                    .put16(0)  // extra
-                    .bytes();
+    // The fields the local header and the directory entry share, from the version needed
+    // to the extra field's length.
+    const auto entryFields = [&](Header header) -> Header {
+        return header.put16(needed)
+            .put16(flags)
+            .put16(method)
+            .put16(modified.time)
+            .put16(modified.date)
+            .put32(crc)
+            .put32(fits32(packed.size()))
+            .put32(size)
+            .put16(nameLength)
+            .put16(0);  // extra
+    };
+    archive_ += entryFields(Header().put32(0x04034B50)).bytes();
     archive_ += name;
     archive_ += packed;
 
-    directory_ += Header()
-                      .put32(0x02014B50)
-                      .put16(20)
-                      .put16(needed)
-                      .put16(flags)
-                      .put16(method)
-                      .put16(modified.time)
-                      .put16(modified.date)
-                      .put32(crc)
-                      .put32(fits32(packed.size()))
-                      .put32(size)
-                      .put16(nameLength)
-                      .put16(0)  // extra
+    directory_ += entryFields(Header().put32(0x02014B50).put16(20))
                       .put16(0)  // comment
                       .put16(0)  // disk
                       .put16(0)  // internal attributes

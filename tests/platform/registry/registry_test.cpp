@@ -303,6 +303,17 @@ TEST_F(RegistryTest, AWriteRefusedOnAnOpenKeyFails) {
     EXPECT_EQ(readFile(hive()), damaged);
 }
 
+// For a child's exit code: 0 when writing "zadan" fails as a refused write does,
+// `written` when it does not fail, `otherFailure` when it fails with another text.
+int refusedWrite(Registry& registry, int written, int otherFailure) {
+    try {
+        registry.WriteInteger("zadan", 7);
+    } catch (const RegistryError& error) {
+        return std::string(error.what()) == "Failed to set data for 'zadan'" ? 0 : otherFailure;
+    }
+    return written;
+}
+
 TEST_F(RegistryTest, AWriteIsRefusedWhenTheFileLosesItsRights) {
     // The unprivileged child makes the file, so it may take its rights away.
     const fs::path file = hive();
@@ -312,12 +323,7 @@ TEST_F(RegistryTest, AWriteIsRefusedWhenTheFileLosesItsRights) {
             return 1;
         registry.WriteInteger("zadan", 2);
         ::chmod(file.c_str(), 0444);
-        try {
-            registry.WriteInteger("zadan", 7);
-        } catch (const RegistryError& error) {
-            return std::string(error.what()) == "Failed to set data for 'zadan'" ? 0 : 3;
-        }
-        return 2;
+        return refusedWrite(registry, 2, 3);
     });
     EXPECT_EQ(result, 0);
     EXPECT_NE(stored().find("\"zadan\"=dword:00000002"), std::string::npos);
@@ -337,12 +343,7 @@ TEST_F(RegistryTest, AWriteIsRefusedWhenTheFolderCannotTakeTheNewFile) {
             return 1;
         if (registry.ReadInteger("zadan") != 2)
             return 2;
-        try {
-            registry.WriteInteger("zadan", 7);
-        } catch (const RegistryError& error) {
-            return std::string(error.what()) == "Failed to set data for 'zadan'" ? 0 : 4;
-        }
-        return 3;
+        return refusedWrite(registry, 3, 4);
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(stored(), before);
