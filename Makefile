@@ -5,7 +5,8 @@ BUILD_DIR := build
 PACKAGES := g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev libpugixml-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xdg-utils \
             libreoffice-writer-nogui libreoffice-dev poppler-utils libfontconfig-dev libxcb1-dev libxcb-damage0-dev xvfb xauth \
-            dpkg-dev file lintian scdoc desktop-file-utils appstream clang-format
+            dpkg-dev file lintian scdoc desktop-file-utils appstream clang-format \
+            gettext locales man-db
 # `make fuzz` builds with clang and libFuzzer in a build folder of its own.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_DIR := build-fuzz
@@ -26,7 +27,7 @@ INSTALLER_NAME = orvenda-*-win64.exe
 .PHONY: all deps fuzz-deps install-packages configure build test run run-table-editor \
         run-roster-editor install bench bench-startup fuzz clean package package-test
 .PHONY: test-linux windows-deps build-windows test-windows format format-check e2e-windows
-.PHONY: installer package-test-windows
+.PHONY: installer package-test-windows po
 
 all: build
 
@@ -93,6 +94,12 @@ e2e-windows: build-windows
 # The C++ sources as .clang-format lays them out: `format` rewrites, `format-check` fails
 # on any drift (CI runs it).
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
+
+# The translations (po/*.po) brought up to date with the texts in the sources, for a
+# translator to fill in; the build fails while one is untranslated or fuzzy.
+po: configure
+	cmake --build --preset default --target po
+
 format:
 	clang-format -i $(SOURCES)
 

@@ -20,11 +20,13 @@
 #include "common/automation.h"
 #include "common/file_replacement.h"
 #include "common/io_error.h"
+#include "common/translation.h"
 #include "generator/assignment_files.h"
 #include "generator/common_assignment.h"
 #include "generator/individual_assignment.h"
 #include "generator/nagruzka.h"
 #include "generator/numbering.h"
+#include "platform/runtime/libreoffice.h"
 #include "platform/runtime/paths.h"
 #include "roster_editor/cursanto_.h"
 #include "roster_editor/instal_.h"
@@ -50,14 +52,21 @@ fs::path givenFile(const std::string& utf8) {
     return start / file;
 }
 
+// One line: `pattern` (translated) filled with `args`, then `end`.
+void say(std::FILE* stream, const char* pattern, std::initializer_list<std::string_view> args,
+         const char* end = "\n") {
+    std::fprintf(stream, "%s%s", format(pattern, args).c_str(), end);
+}
+
 // Why a cadet's document has his place added to its name.
 std::string sharedFileNote(const Cadet& cadet) {
     if (cadet.sharesWithPlace == 0)
-        return "the usual name is the common document's";
-    std::string note = "the usual name is place " + std::to_string(cadet.sharesWithPlace) + "'s";
-    if (cadet.sharesWithGroup != cadet.group)
-        note += " of group " + utf8(numbering::GroupName(cadet.sharesWithGroup));
-    return note;
+        return tr("the usual name is the common document's");
+    if (cadet.sharesWithGroup == cadet.group)
+        return format(tr("the usual name is place %s's"), {std::to_string(cadet.sharesWithPlace)});
+    return format(
+        tr("the usual name is place %s's of group %s"),
+        {std::to_string(cadet.sharesWithPlace), utf8(numbering::GroupName(cadet.sharesWithGroup))});
 }
 
 // Prints the checks (with `problemsOnly`, those that failed or warn); whether all hold.
@@ -67,7 +76,8 @@ bool printChecks(const std::vector<CheckResult>& results, std::FILE* stream, boo
         allHold = allHold && result.ok;
         if (problemsOnly && result.ok && !result.warning)
             continue;
-        const char* tag = !result.ok ? "FAIL" : result.warning ? "warn" : "ok  ";
+        // TRANSLATORS: "FAIL", "warn" and "ok  " begin the checks' lines: keep them as wide.
+        const char* tag = !result.ok ? tr("FAIL") : result.warning ? tr("warn") : tr("ok  ");
         std::fprintf(stream, "%s %s\n", tag, printable(result.text).c_str());
     }
     return allHold;
@@ -87,22 +97,22 @@ std::optional<std::string> loadRoster(const Options& options, std::FILE* err) {
         if (cursanto_::ReadExportedRoster()) {
             cursanto_::StartBuiltIn();
             std::error_code ec;
-            return shown(fs::absolute(runtime::hostPath(cursanto_::kExportedUnit), ec)) +
-                   ", exported by the roster editor";
+            return format(tr("%s, exported by the roster editor"),
+                          {shown(fs::absolute(runtime::hostPath(cursanto_::kExportedUnit), ec))});
         }
     } catch (const RosterFileError& error) {
-        std::fprintf(err, "orvenda-batch: %s\nNothing was written.\n",
-                     printable(error.what()).c_str());
+        std::fprintf(err, "orvenda-batch: %s\n%s\n", printable(error.what()).c_str(),
+                     tr("Nothing was written."));
         return std::nullopt;
     } catch (const text_fam_unit::UnitError& error) {
         std::fprintf(err, "orvenda-batch: %s\n", printable(error.what()).c_str());
-        std::fprintf(err,
-                     "The roster exported by the roster editor does not read. Nothing was "
-                     "written. Export the roster again, or name another with --roster.\n");
+        std::fprintf(err, "%s\n",
+                     tr("The roster exported by the roster editor does not read. Nothing was "
+                        "written. Export the roster again, or name another with --roster."));
         return std::nullopt;
     }
     cursanto_::StartBuiltIn();
-    return std::string("built into the program");
+    return std::string(tr("built into the program"));
 }
 
 // roster import: the roster stored as the roster editor stores and exports it, from
@@ -114,8 +124,8 @@ int importRoster(const Options& options, std::FILE* out, std::FILE* err) {
     try {
         tables = ReadRosterFile(file, shown(file));
     } catch (const RosterFileError& error) {
-        std::fprintf(err, "orvenda-batch: %s\nNothing was written.\n",
-                     printable(error.what()).c_str());
+        std::fprintf(err, "orvenda-batch: %s\n%s\n", printable(error.what()).c_str(),
+                     tr("Nothing was written."));
         return kExitNotStarted;
     }
     try {
@@ -135,8 +145,10 @@ int importRoster(const Options& options, std::FILE* out, std::FILE* err) {
         cursanto_::SaveRoster();
         write_fam::ExportRosterUnit();
     } catch (const IoError& error) {
-        std::fprintf(err, "orvenda-batch: the roster could not be stored: %s\n",
-                     printable(utf8(error.what())).c_str());
+        std::fprintf(
+            err, "orvenda-batch: %s\n",
+            format(tr("the roster could not be stored: %s"), {printable(utf8(error.what()))})
+                .c_str());
         return kExitNotStarted;
     }
     int cadets = 0;
@@ -147,13 +159,12 @@ int importRoster(const Options& options, std::FILE* out, std::FILE* err) {
         cadets += static_cast<int>(CadetsOf(g).size());
     }
     std::error_code ec;
-    std::fprintf(out, "Roster imported from %s: %d groups offered, %d cadets.\n",
-                 printable(shown(file)).c_str(), groups, cadets);
-    std::fprintf(out, "Working roster file: %s\n",
-                 printable(shown(runtime::hostPath(cursanto_::RosterFilePath))).c_str());
-    std::fprintf(
-        out, "Exported unit (read by the generator at its next start): %s\n",
-        printable(shown(fs::absolute(runtime::hostPath(cursanto_::kExportedUnit), ec))).c_str());
+    say(out, tr("Roster imported from %s: %s groups offered, %s cadets."),
+        {printable(shown(file)), std::to_string(groups), std::to_string(cadets)});
+    say(out, tr("Working roster file: %s"),
+        {printable(shown(runtime::hostPath(cursanto_::RosterFilePath)))});
+    say(out, tr("Exported unit (read by the generator at its next start): %s"),
+        {printable(shown(fs::absolute(runtime::hostPath(cursanto_::kExportedUnit), ec)))});
     return kExitOk;
 }
 
@@ -167,7 +178,7 @@ int exportRoster(const Options& options, std::FILE* out, std::FILE* err) {
                      printable(utf8(error.what())).c_str());
         return kExitNotStarted;
     }
-    std::fprintf(out, "Roster written to %s\n", printable(shown(file)).c_str());
+    say(out, tr("Roster written to %s"), {printable(shown(file))});
     return kExitOk;
 }
 
@@ -196,29 +207,30 @@ struct MakeRun {
         const std::vector<std::uint8_t> groups = SelectGroups(options.groups, unknown);
         if (!unknown.empty()) {
             for (const std::string& name : unknown) {
-                std::fprintf(err, "orvenda-batch: the generator offers no group '%s'\n",
-                             printable(name).c_str());
+                say(err, tr("orvenda-batch: the generator offers no group '%s'"),
+                    {printable(name)});
             }
-            std::fprintf(err, "orvenda-batch: groups offered:");
+            std::fprintf(err, "%s", tr("orvenda-batch: groups offered:"));
             for (const std::uint8_t g : OfferedGroups())
                 std::fprintf(err, " %s", printable(utf8(numbering::GroupName(g))).c_str());
-            std::fprintf(err, "\nNothing was written.\n");
+            std::fprintf(err, "\n%s\n", tr("Nothing was written."));
             return kExitNotStarted;
         }
         fs::path libreOffice;
         if (options.pdf) {
             libreOffice = FindLibreOffice();
             if (libreOffice.empty()) {
-                std::fprintf(err,
-                             "orvenda-batch: --pdf needs LibreOffice (soffice), which is not on "
-                             "PATH; install libreoffice-writer-nogui.\nNothing was written.\n");
+                say(err,
+                    tr("orvenda-batch: --pdf needs LibreOffice, which is not installed here: %s."),
+                    {runtime::libreOfficeInstallHint()});
+                say(err, tr("Nothing was written."), {});
                 return kExitNotStarted;
             }
         }
         std::vector<Cadet> cadets = cadetsOf(groups);
         PlanFiles(cadets);
         if (!printChecks(RunChecks(cadets, options.pdf), err, true)) {
-            std::fprintf(err, "orvenda-batch: the checks above failed. Nothing was written.\n");
+            say(err, tr("orvenda-batch: the checks above failed. Nothing was written."), {});
             return kExitNotStarted;
         }
         const fs::path manifest =
@@ -228,10 +240,10 @@ struct MakeRun {
         try {
             recorded = ReadManifest(manifest);
         } catch (const ManifestError& error) {
-            std::fprintf(err,
-                         "orvenda-batch: the manifest %s cannot be updated: %s\nName another "
-                         "with --manifest. Nothing was written.\n",
-                         printable(shown(manifest)).c_str(), printable(error.what()).c_str());
+            say(err,
+                tr("orvenda-batch: the manifest %s cannot be updated: %s\nName another with "
+                   "--manifest. Nothing was written."),
+                {printable(shown(manifest)), printable(error.what())});
             return kExitNotStarted;
         }
         if (options.dryRun)
@@ -241,23 +253,24 @@ struct MakeRun {
 
     int dryRun(const std::vector<std::uint8_t>& groups, const std::vector<Cadet>& cadets,
                const fs::path& manifest) {
-        const auto list = [&](const std::string& dosPath, const char* note) {
+        const std::string kept = tr(" (there already: kept)");
+        const auto list = [&](const std::string& dosPath, const std::string& note) {
             const fs::path file = runtime::hostPath(dosPath);
             std::fprintf(out, "%s%s\n", printable(shown(file)).c_str(), printable(note).c_str());
-            if (options.pdf && !std::string_view(note).starts_with(" (there"))
+            if (options.pdf && note != kept)
                 std::fprintf(out, "%s\n", printable(shown(PdfBeside(file))).c_str());
         };
         for (const Cadet& cadet : cadets) {
             const std::string note =
-                cadet.renamed ? " (" + sharedFileNote(cadet) + ": place added)" : "";
-            list(cadet.file, note.c_str());
+                cadet.renamed ? format(tr(" (%s: place added)"), {sharedFileNote(cadet)}) : "";
+            list(cadet.file, note);
         }
         for (const std::uint8_t g : groups) {
             const std::string common = assignment_files::CommonFile(g);
-            list(common, runtime::fileExists(common) ? " (there already: kept)" : "");
+            list(common, runtime::fileExists(common) ? kept : "");
         }
         std::fprintf(out, "%s\n", printable(shown(manifest)).c_str());
-        std::fprintf(out, "Dry run: %zu cadets; nothing was written.\n", cadets.size());
+        say(out, tr("Dry run: %s cadets; nothing was written."), {std::to_string(cadets.size())});
         return kExitOk;
     }
 
@@ -278,14 +291,14 @@ struct MakeRun {
         for (std::size_t k = 0; k < cadets.size(); ++k) {
             const Cadet& cadet = cadets[k];
             const std::string group = utf8(numbering::GroupName(cadet.group));
-            const std::string who =
-                group + ", place " + std::to_string(cadet.place) + ", " + utf8(cadet.surname);
+            const std::string who = format(
+                tr("%s, place %s, %s"), {group, std::to_string(cadet.place), utf8(cadet.surname)});
             progress.Step(k + 1, group, utf8(cadet.surname));
             std::string file;
             try {
                 file = individual_assignment::MakeUnseen(cadet.group, cadet.place, cadet.file);
             } catch (const ole::OleError& error) {
-                fail("FAILED " + who + ": " + utf8(error.what()));
+                fail(format(tr("FAILED %s: %s"), {who, utf8(error.what())}));
                 rows.push_back(RowFor(cadet.group, cadet.place, cadet.file, error.what()));
                 continue;
             }
@@ -305,24 +318,26 @@ struct MakeRun {
                         runtime::hostPath(assignment_files::CommonFile(cadet.group)));
             } catch (const ole::OleError& error) {
                 state = CommonState::Failed;
-                fail("FAILED the common document of group " + group + ": " + utf8(error.what()));
+                fail(format(tr("FAILED the common document of group %s: %s"),
+                            {group, utf8(error.what())}));
             }
         }
         progress.Finish();
 
         std::size_t pdfs = 0;
         if (!libreOffice.empty()) {
-            std::fprintf(err, "Converting %zu documents to PDF with LibreOffice...\n",
-                         madeFiles.size());
+            say(err, tr("Converting %s documents to PDF with LibreOffice..."),
+                {std::to_string(madeFiles.size())});
             const std::vector<PdfFailure> failed = ConvertToPdf(libreOffice, madeFiles);
             pdfs = madeFiles.size() - failed.size();
             for (const PdfFailure& failure : failed)
-                fail("FAILED the PDF of " + shown(failure.document) + ": " + failure.reason);
+                fail(format(tr("FAILED the PDF of %s: %s"),
+                            {shown(failure.document), failure.reason}));
         }
         try {
             WriteManifest(manifest, Updated(recorded, rows));
         } catch (const IoError& error) {
-            fail("FAILED the manifest " + shown(manifest) + ": " + utf8(error.what()));
+            fail(format(tr("FAILED the manifest %s: %s"), {shown(manifest), utf8(error.what())}));
         }
 
         const auto count = [&](CommonState wanted) {
@@ -330,22 +345,24 @@ struct MakeRun {
             for (const auto& [group, state] : common) n += state == wanted;
             return n;
         };
-        std::fprintf(out, "Documents made: %zu of %zu\n", made, cadets.size());
+        say(out, tr("Documents made: %s of %s"),
+            {std::to_string(made), std::to_string(cadets.size())});
         if (renamed > 0) {
-            std::fprintf(out,
-                         "Made under their name with the place added, since another cadet's "
-                         "document has their usual name: %zu\n",
-                         renamed);
+            say(out,
+                tr("Made under their name with the place added, since another cadet's document "
+                   "has their usual name: %s"),
+                {std::to_string(renamed)});
         }
-        std::fprintf(out, "Common documents: %d made, %d kept\n", count(CommonState::Made),
-                     count(CommonState::Kept));
+        say(out, tr("Common documents: %s made, %s kept"),
+            {std::to_string(count(CommonState::Made)), std::to_string(count(CommonState::Kept))});
         if (!libreOffice.empty())
-            std::fprintf(out, "PDFs made: %zu of %zu\n", pdfs, madeFiles.size());
-        std::fprintf(out, "Documents in: %s\n", printable(shown(runtime::outputFolder())).c_str());
-        std::fprintf(out, "Manifest: %s\n", printable(shown(manifest)).c_str());
-        std::fprintf(out, "Failures: %d\n", failures);
+            say(out, tr("PDFs made: %s of %s"),
+                {std::to_string(pdfs), std::to_string(madeFiles.size())});
+        say(out, tr("Documents in: %s"), {printable(shown(runtime::outputFolder()))});
+        say(out, tr("Manifest: %s"), {printable(shown(manifest))});
+        say(out, tr("Failures: %s"), {std::to_string(failures)});
         const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
-        std::fprintf(out, "Time: %s\n", Duration(taken.count()).c_str());
+        say(out, tr("Time: %s"), {Duration(taken.count())});
         return failures == 0 ? kExitOk : kExitSomeFailed;
     }
 };
@@ -357,11 +374,12 @@ int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, bo
     try {
         options = ParseCommandLine(args);
     } catch (const UsageError& error) {
-        std::fprintf(err, "orvenda-batch: %s\nTry 'orvenda-batch --help'.\n", error.what());
+        std::fprintf(err, "orvenda-batch: %s\n%s\n", error.what(),
+                     tr("Try 'orvenda-batch --help'."));
         return kExitUsage;
     }
     if (options.help) {
-        std::fputs(kUsage, out);
+        say(out, tr(kUsage), {utf8(assignment_files::OutputRoot()) + "\\"}, "");
         return kExitOk;
     }
     if (options.version) {

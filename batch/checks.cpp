@@ -14,6 +14,7 @@
 #include "common/file_api.h"
 #include "common/io_error.h"
 #include "common/record_file.h"
+#include "common/translation.h"
 #include "generator/assignment_files.h"
 #include "generator/numbering.h"
 #include "platform/runtime/paths.h"
@@ -73,8 +74,8 @@ std::string formatOf(const fs::path& file) {
     if (word::readThroughConversion(format)) {
         std::error_code ec;
         said += fs::is_regular_file(word::convertedCopyPath(bytes), ec)
-                    ? ", converted to .docx by LibreOffice"
-                    : ", not converted";
+                    ? tr(", converted to .docx by LibreOffice")
+                    : tr(", not converted");
     }
     return said;
 }
@@ -84,23 +85,24 @@ std::string formatOf(const fs::path& file) {
 void checkTemplate(int n, std::vector<CheckResult>& results) {
     const std::string dosPath = assignment_files::TemplatePath(n);
     const std::string name =
-        "template " + std::to_string(n) + " (" + shown(runtime::hostPath(dosPath)) + ")";
+        format(tr("template %s (%s)"), {std::to_string(n), shown(runtime::hostPath(dosPath))});
     std::optional<OpenedTemplate> opened;
     if (!runtime::fileExists(dosPath)) {
-        results.push_back({false, name + " is missing"});
+        results.push_back({false, format(tr("%s is missing"), {name})});
     } else {
         try {
             opened.emplace(dosPath);
-            results.push_back(
-                {true, name + " opens as a document" + formatOf(runtime::hostPath(dosPath))});
+            results.push_back({true, format(tr("%s opens as a document%s"),
+                                            {name, formatOf(runtime::hostPath(dosPath))})});
         } catch (const ole::OleError& error) {
-            results.push_back({false, name + " does not open: " + utf8(error.what())});
+            results.push_back(
+                {false, format(tr("%s does not open: %s"), {name, utf8(error.what())})});
         }
     }
     if (n != 1)
         return;
     if (!opened) {
-        results.push_back({false, "template 1's bookmarks cannot be checked"});
+        results.push_back({false, tr("template 1's bookmarks cannot be checked")});
         return;
     }
     std::string missing;
@@ -109,34 +111,35 @@ void checkTemplate(int n, std::vector<CheckResult>& results) {
             missing += (missing.empty() ? "" : ", ") + std::string(bookmark);
     }
     if (missing.empty()) {
-        results.push_back({true, "template 1 holds the seven bookmarks"});
+        results.push_back({true, tr("template 1 holds the seven bookmarks")});
     } else {
-        results.push_back({false, "template 1 lacks the bookmarks " + missing});
+        results.push_back({false, format(tr("template 1 lacks the bookmarks %s"), {missing})});
     }
 }
 
 CheckResult checkTable() {
     const fs::path path = runtime::hostPath(tapes::TableFileName);
     std::error_code ec;
-    const std::string name = "table file (" + shown(fs::absolute(path, ec)) + ")";
+    const std::string name = format(tr("table file (%s)"), {shown(fs::absolute(path, ec))});
     if (!fs::is_regular_file(path, ec))
-        return {false, name + " is missing"};
+        return {false, format(tr("%s is missing"), {name})};
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec)
-        return {false, name + " cannot be read: " + ec.message()};
-    const std::string records = "holds " + std::to_string(size) + " bytes, " +
-                                std::to_string(kTableSize) + " expected (30 records of 303)";
+        return {false, format(tr("%s cannot be read: %s"), {name, ec.message()})};
+    const std::string records = format(tr("holds %s bytes, %s expected (30 records of 303)"),
+                                       {std::to_string(size), std::to_string(kTableSize)});
     if (size < kTableSize)
-        return {false, name + " is short: " + records};
+        return {false, format(tr("%s is short: %s"), {name, records})};
     // Read as the generator reads it, which also opens it for writing.
     try {
         tapes::LoadTable();
     } catch (const IoError& error) {
-        return {false, name + " cannot be read as the generator reads it: " + utf8(error.what())};
+        return {false, format(tr("%s cannot be read as the generator reads it: %s"),
+                              {name, utf8(error.what())})};
     }
     if (size > kTableSize)
-        return {true, name + " is long: " + records + "; the first 30 are used", true};
-    return {true, name + " holds 30 records"};
+        return {true, format(tr("%s is long: %s; the first 30 are used"), {name, records}), true};
+    return {true, format(tr("%s holds 30 records"), {name})};
 }
 
 // Variants with all three texts empty: the documents of their cadets would be blank.
@@ -149,10 +152,10 @@ std::optional<CheckResult> checkEmptyVariants() {
     }
     if (empty.empty())
         return std::nullopt;
-    const bool one = empty.size() == 1;
     return CheckResult{true,
-                       std::string(one ? "variant " : "variants ") + NumberRanges(empty) +
-                           (one ? " is" : " are") + " empty in the table file",
+                       format(empty.size() == 1 ? tr("variant %s is empty in the table file")
+                                                : tr("variants %s are empty in the table file"),
+                              {NumberRanges(empty)}),
                        true};
 }
 
@@ -170,9 +173,9 @@ bool canWriteIn(const fs::path& folder) {
 }
 
 std::string megabytes(std::uintmax_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
-    return text;
+    char number[32];
+    std::snprintf(number, sizeof number, "%.1f", static_cast<double>(bytes) / 1e6);
+    return format(tr("%s MB"), {number});
 }
 
 // Whether the disk holding `folder` has room for `needed` bytes; a system that will not
@@ -182,32 +185,35 @@ std::optional<CheckResult> roomFor(const std::string& name, const fs::path& fold
     const long long free = FileApi::current().freeSpace(folder);
     if (free < 0 || static_cast<std::uintmax_t>(free) >= needed)
         return std::nullopt;
-    return CheckResult{false, name + " has " + megabytes(static_cast<std::uintmax_t>(free)) +
-                                  " free; the make writes about " + megabytes(needed)};
+    return CheckResult{
+        false, format(tr("%s has %s free; the make writes about %s"),
+                      {name, megabytes(static_cast<std::uintmax_t>(free)), megabytes(needed)})};
 }
 
 CheckResult checkOutputRoot(std::uintmax_t needed) {
     const fs::path root = runtime::hostPath(assignment_files::OutputRoot());
-    const std::string name = "output folder (" + shown(root) + ")";
+    const std::string name = format(tr("output folder (%s)"), {shown(root)});
     std::error_code ec;
     if (fs::exists(root, ec)) {
         if (!fs::is_directory(root, ec))
-            return {false, name + " is not a folder"};
+            return {false, format(tr("%s is not a folder"), {name})};
         if (!canWriteIn(root))
-            return {false, name + " cannot be written"};
+            return {false, format(tr("%s cannot be written"), {name})};
         if (auto full = roomFor(name, root, needed))
             return *full;
-        return {true, name + " can be written and has room for about " + megabytes(needed)};
+        return {true, format(tr("%s can be written and has room for about %s"),
+                             {name, megabytes(needed)})};
     }
     // It is made when the first document is saved, in the nearest folder that exists.
     fs::path parent = root.parent_path();
     while (!parent.empty() && !fs::exists(parent, ec) && parent != parent.parent_path())
         parent = parent.parent_path();
     if (!fs::is_directory(parent, ec) || !canWriteIn(parent))
-        return {false, name + " is missing and cannot be made in " + shown(parent)};
+        return {false, format(tr("%s is missing and cannot be made in %s"), {name, shown(parent)})};
     if (auto full = roomFor(name, parent, needed))
         return *full;
-    return {true, name + " is missing and can be made, with room for about " + megabytes(needed)};
+    return {true, format(tr("%s is missing and can be made, with room for about %s"),
+                         {name, megabytes(needed)})};
 }
 
 std::uintmax_t sizeOf(const std::string& dosPath) {
@@ -272,8 +278,8 @@ std::vector<CheckResult> RosterChecks(const std::string& source) {
         offered += (offered.empty() ? "" : ", ") + utf8(numbering::GroupName(g));
         for (Cadet& cadet : CadetsOf(g)) cadets.push_back(std::move(cadet));
     }
-    results.push_back({true, "roster (" + source + "): groups offered " + offered + "; " +
-                                 std::to_string(cadets.size()) + " cadets"});
+    results.push_back({true, format(tr("roster (%s): groups offered %s; %s cadets"),
+                                    {source, offered, std::to_string(cadets.size())})});
     PlanFiles(cadets);
     // One warning per file two or more would share: whose usual file it is, and who else.
     std::map<std::pair<int, int>, std::vector<int>> sharing;  // (group, place) -> places
@@ -287,13 +293,17 @@ std::vector<CheckResult> RosterChecks(const std::string& source) {
         const std::string file =
             p == 0 ? assignment_files::CommonFile(group)
                    : assignment_files::IndividualFile(group, static_cast<std::uint8_t>(p));
-        std::string whose = p == 0 ? "the group's common document" : "place " + std::to_string(p);
-        const std::string others = NumberRanges(places);
+        const std::string whose = p == 0 ? std::string(tr("the group's common document"))
+                                         : format(tr("place %s"), {std::to_string(p)});
+        const char* pattern =
+            places.size() == 1
+                ? tr("group %s: %s and place %s would share the file %s; make adds the place to "
+                     "the later names")
+                : tr("group %s: %s and places %s would share the file %s; make adds the place to "
+                     "the later names");
         results.push_back({true,
-                           "group " + utf8(numbering::GroupName(group)) + ": " + whose +
-                               " and place" + (places.size() == 1 ? " " : "s ") + others +
-                               " would share the file " + shown(runtime::hostPath(file)) +
-                               "; make adds the place to the later names",
+                           format(pattern, {utf8(numbering::GroupName(group)), whose,
+                                            NumberRanges(places), shown(runtime::hostPath(file))}),
                            true});
     }
     return results;

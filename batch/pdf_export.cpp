@@ -4,6 +4,7 @@
 #include "common/file_api.h"
 #include "common/io_error.h"
 #include "common/record_file.h"
+#include "common/translation.h"
 #include "platform/runtime/libreoffice.h"
 
 namespace orv::batch {
@@ -46,8 +47,8 @@ std::vector<PdfFailure> ConvertToPdf(const fs::path& libreOffice,
         try {
             replaceFileContents(PdfBeside(documents[k]), readWhole(pdfs[k].file));
         } catch (const IoError& error) {
-            failures.push_back(
-                {documents[k], "the PDF could not be written: " + utf8(error.what())});
+            failures.push_back({documents[k], format(tr("the PDF could not be written: %s"),
+                                                     {utf8(error.what())})});
         }
     }
     return failures;

@@ -11,7 +11,7 @@
 
 namespace orv::batch {
 
-// LibreOffice's program ("soffice", else "libreoffice") on PATH; empty when absent.
+// LibreOffice's program (runtime::findLibreOffice); empty when absent.
 std::filesystem::path FindLibreOffice();
 
 // The PDF beside `document`.

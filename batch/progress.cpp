@@ -1,5 +1,6 @@
 #include "progress.h"
 
+#include "common/translation.h"
 #include "texts.h"
 
 namespace orv::batch {
@@ -20,14 +21,16 @@ std::size_t widthOf(const std::string& text) {
 }  // namespace
 
 std::string Duration(double seconds) {
-    char text[32];
+    char number[32];
     if (seconds < 60) {
-        std::snprintf(text, sizeof text, "%.2f s", seconds);
-    } else {
-        const long whole = static_cast<long>(seconds);
-        std::snprintf(text, sizeof text, "%ld min %02ld s", whole / 60, whole % 60);
+        std::snprintf(number, sizeof number, "%.2f", seconds);
+        return format(tr("%s s"), {number});
     }
-    return text;
+    const long whole = static_cast<long>(seconds);
+    char rest[8];
+    std::snprintf(number, sizeof number, "%ld", whole / 60);
+    std::snprintf(rest, sizeof rest, "%02ld", whole % 60);
+    return format(tr("%s min %s s"), {number, rest});
 }
 
 Progress::Progress(std::FILE* stream, bool terminal, std::size_t total)

@@ -23,6 +23,9 @@
 # test's folder (QT_TESTCASE_SOURCEDIR and _BUILDDIR, for QTEST_MAIN and QFINDTESTDATA,
 # which these programs do not use).
 include(GoogleTest)
+# Locales the tests generate for themselves (LOCPATH): ru_RU.UTF-8, as the users run the
+# programs, whatever this machine has.
+set(ORVENDA_TEST_LOCALES ${CMAKE_BINARY_DIR}/locale)
 if(CMAKE_CROSSCOMPILING AND WIN32)
     include(${CMAKE_CURRENT_LIST_DIR}/OrvendaWine.cmake)
 else()
@@ -91,8 +94,10 @@ function(orvenda_add_test name)
     # The environment goes in as a launcher: gtest_discover_tests splits a list-valued
     # ENVIRONMENT property into separate properties, so only its first entry would stay.
     # (TEST_LAUNCHER is the name newer CMake versions use for it.)
+    # The messages are English unless a case asks for a language (test::UserLanguage).
     set(launcher ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ORVENDA_MESSAGE_BOXES=stderr
-                 ORVENDA_VIEWER= ORVENDA_MACHINE_DIR=${ORVENDA_TEST_PATH_PREFIX}${machine} ORVENDA_WORD_LOG=)
+                 ORVENDA_VIEWER= ORVENDA_MACHINE_DIR=${ORVENDA_TEST_PATH_PREFIX}${machine} ORVENDA_WORD_LOG=
+                 LANGUAGE= LC_ALL= LC_MESSAGES=C.UTF-8)
     set(properties TIMEOUT ${T_TIMEOUT})
     if(T_RESOURCE_LOCK)
         list(APPEND properties RESOURCE_LOCK ${T_RESOURCE_LOCK})

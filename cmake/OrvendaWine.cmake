@@ -2,9 +2,12 @@
 #
 # Every test runs through `wine` (the targets' CROSSCOMPILING_EMULATOR) in a private
 # prefix inside the build folder, with a privately generated ru_RU.UTF-8 locale so the
-# ANSI code page is 1251 as on a Russian Windows. The prefix is made afresh by the
-# fixture test wine_prefix_setup, which also starts one persistent wineserver and COM's
-# service for the whole run (cmake/wine-prefix.sh); wine_prefix_cleanup ends them.
+# ANSI code page is 1251 as on a Russian Windows. The interface language follows the
+# messages' locale (LC_MESSAGES): English in "C" (Wine reads "C.UTF-8" as the system's
+# locale), unless a case starts a program in Russian (test::UserLanguage). The prefix is
+# made afresh by the fixture test wine_prefix_setup, which also starts one persistent
+# wineserver and COM's service for the whole run (cmake/wine-prefix.sh);
+# wine_prefix_cleanup ends them.
 find_program(ORVENDA_WINE wine REQUIRED)
 set(ORVENDA_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
 set(ORVENDA_WINE_LOCALES ${CMAKE_BINARY_DIR}/locale)
@@ -12,7 +15,7 @@ set(ORVENDA_WINE_ENV
     --unset=DISPLAY --unset=WAYLAND_DISPLAY
     WINEPREFIX=${ORVENDA_WINE_PREFIX} WINEARCH=win64 WINEDEBUG=-all
     WINEDLLOVERRIDES=mscoree,mshtml=
-    LOCPATH=${ORVENDA_WINE_LOCALES} LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+    LOCPATH=${ORVENDA_WINE_LOCALES} LANG=ru_RU.UTF-8 LC_ALL= LC_MESSAGES=C
     ORVENDA_TEST_TEMP=Z:${CMAKE_BINARY_DIR}/test-temp)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-temp)
 

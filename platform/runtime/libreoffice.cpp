@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/file_api.h"
+#include "common/translation.h"
 #include "process.h"
 
 namespace orv::runtime {
@@ -49,13 +50,6 @@ std::string lastLine(const fs::path& log) {
 
 }  // namespace
 
-fs::path findLibreOffice() {
-    fs::path program = findProgram("soffice");
-    if (program.empty())
-        program = findProgram("libreoffice");
-    return program;
-}
-
 PrivateFolder::PrivateFolder(std::string_view prefix) {
     std::random_device random;
     for (int attempt = 0;; ++attempt) {
@@ -65,8 +59,8 @@ PrivateFolder::PrivateFolder(std::string_view prefix) {
             break;
         if (attempt == 100) {
             const std::u8string parent = path_.parent_path().u8string();
-            throw std::runtime_error("cannot make a private folder in " +
-                                     std::string(parent.begin(), parent.end()));
+            throw std::runtime_error(format(tr("cannot make a private folder in %s"),
+                                            {std::string(parent.begin(), parent.end())}));
         }
     }
 }
@@ -107,7 +101,8 @@ std::vector<Converted> convertWithLibreOffice(const fs::path& libreOffice,
         exitCode = runAndWait(libreOffice, args, work, log);
     } catch (const std::system_error& error) {
         for (Converted& result : results)
-            result.failure = "LibreOffice could not be started: " + std::string(error.what());
+            result.failure =
+                orv::format(tr("LibreOffice could not be started: %s"), {error.what()});
         return results;
     }
     for (std::size_t k = 0; k < documents.size(); ++k) {
@@ -120,8 +115,9 @@ std::vector<Converted> convertWithLibreOffice(const fs::path& libreOffice,
         const std::string said = lastLine(log);
         std::string kind(extension.substr(extension.starts_with(".") ? 1 : 0));
         for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        results[k].failure = "LibreOffice made no " + kind + " of it (exit code " +
-                             std::to_string(exitCode) + ")" + (said.empty() ? "" : ": " + said);
+        results[k].failure = orv::format(tr("LibreOffice made no %s of it (exit code %s)"),
+                                         {kind, std::to_string(exitCode)}) +
+                             (said.empty() ? "" : ": " + said);
     }
     return results;
 }

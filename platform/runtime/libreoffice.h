@@ -11,8 +11,16 @@
 
 namespace orv::runtime {
 
-// LibreOffice's program ("soffice", else "libreoffice") on PATH; empty when absent.
+// LibreOffice's program, where this system's installation puts it; empty when absent.
+// Linux (libreoffice_posix.cpp): "soffice", else "libreoffice", on PATH, as the
+// distribution's packages install it. Windows (libreoffice_win32.cpp): soffice.exe where
+// the registry's App Paths name it, as its installer registers it, else in Program
+// Files\LibreOffice\program, else on PATH.
 std::filesystem::path findLibreOffice();
+
+// What to tell the user to do when findLibreOffice finds nothing, in this system's terms
+// (UTF-8): "install ...".
+std::string libreOfficeInstallHint();
 
 // A new folder of our own in the system's temporary folder, removed with all it holds.
 class PrivateFolder {

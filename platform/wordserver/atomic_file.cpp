@@ -5,6 +5,7 @@
 
 #include "common/file_api.h"
 #include "common/file_replacement.h"
+#include "common/translation.h"
 
 namespace orv::word {
 namespace {
@@ -26,14 +27,15 @@ std::string folderRefusal(const std::filesystem::path& file, int error) {
         while (!folder.empty() && !fs::exists(folder, ec) && folder != folder.parent_path())
             folder = folder.parent_path();
         if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
-            return "a file stands where the folder " + quotedPath(folder) + " should be";
+            return format(tr1251("a file stands where the folder %s should be"),
+                          {quotedPath(folder)});
         if (fs::is_directory(folder, ec) && !FileApi::current().writable(folder))
-            return "the folder " + quotedPath(folder) + " may not be written";
-        return "the folder does not exist";
+            return format(tr1251("the folder %s may not be written"), {quotedPath(folder)});
+        return tr1251("the folder does not exist");
     }
     if ((error == EACCES || error == EPERM) && fs::is_directory(folder, ec) &&
         !FileApi::current().writable(folder)) {
-        return "the folder " + quotedPath(folder) + " may not be written";
+        return format(tr1251("the folder %s may not be written"), {quotedPath(folder)});
     }
     return std::strerror(error);
 }
@@ -50,9 +52,9 @@ void writeFileAtomically(const std::filesystem::path& file, const std::string& b
     } catch (const ReplaceError& error) {
         switch (error.refusal()) {
             case ReplaceError::Refusal::TargetIsFolder:
-                throw WriteError("a folder of that name is in the way");
+                throw WriteError(tr1251("a folder of that name is in the way"));
             case ReplaceError::Refusal::TargetReadOnly:
-                throw WriteError("the file is read-only");
+                throw WriteError(tr1251("the file is read-only"));
             case ReplaceError::Refusal::None:
                 break;
         }

@@ -6,6 +6,7 @@
 #include "atomic_file.h"
 #include "common/automation.h"
 #include "common/cp1251.h"
+#include "common/translation.h"
 #include "ooxml.h"
 #include "platform/runtime/paths.h"
 #include "viewer.h"
@@ -20,8 +21,8 @@ ole::OleError failure(const std::string& text) {
     return ole::OleError(text, DISP_E_EXCEPTION);
 }
 
-std::string quoted(const std::filesystem::path& path) {
-    return "\"" + cp1251::fromUtf8(path.string()) + "\"";
+std::string named(const std::filesystem::path& path) {
+    return cp1251::fromUtf8(path.string());
 }
 
 }  // namespace
@@ -286,10 +287,13 @@ void Document::convertToTable(Span& range, std::string_view separator) {
 
 BookmarkPlace Document::bookmarkStart(std::string_view name) {
     const auto missing = [&] {
-        return failure("The bookmark \"" + std::string(name) + "\" does not exist in " +
-                       (origin_.empty() ? "the document " + name_
-                                        : "the document made from \"" + origin_ + "\"") +
-                       ".");
+        return failure(
+            origin_.empty()
+                ? format(tr1251("The bookmark \"%s\" does not exist in the document %s."),
+                         {name, name_})
+                : format(tr1251("The bookmark \"%s\" does not exist in the document made from "
+                                "\"%s\"."),
+                         {name, origin_}));
     };
     // Edits move bookmarks but never make or remove one: the story of each stays.
     const std::size_t number = package_->bookmarkNumber(Story::bookmarkKey(name));
@@ -323,9 +327,11 @@ void Document::saveAs(std::string_view fileName) {
     try {
         writeFileAtomically(file, packageBytes());
     } catch (const WriteError& error) {
-        throw failure("Cannot save the document as " + quoted(file) + ": " + error.what() + ".");
+        throw failure(
+            format(tr1251("Cannot save the document as \"%s\": %s."), {named(file), error.what()}));
     } catch (const PackageError& error) {
-        throw failure("Cannot save the document as " + quoted(file) + ": " + error.what() + ".");
+        throw failure(
+            format(tr1251("Cannot save the document as \"%s\": %s."), {named(file), error.what()}));
     }
     savedFile_ = file;
     changed_ = false;

@@ -14,6 +14,7 @@
 
 #include "common/ascii.h"
 #include "common/automation.h"
+#include "common/translation.h"
 
 namespace orv::word::members {
 
@@ -27,13 +28,13 @@ inline constexpr std::int32_t DISP_E_BADPARAMCOUNT = static_cast<std::int32_t>(0
 
 // The system's texts for these results, trimmed as the run time shows them.
 inline OleError typeMismatch() {
-    return OleError("Type mismatch", DISP_E_TYPEMISMATCH);
+    return OleError(tr1251("Type mismatch"), DISP_E_TYPEMISMATCH);
 }
 inline OleError parameterNotFound() {
-    return OleError("Parameter not found", DISP_E_PARAMNOTFOUND);
+    return OleError(tr1251("Parameter not found"), DISP_E_PARAMNOTFOUND);
 }
 inline OleError badParameterCount() {
-    return OleError("Invalid number of parameters", DISP_E_BADPARAMCOUNT);
+    return OleError(tr1251("Invalid number of parameters"), DISP_E_BADPARAMCOUNT);
 }
 inline OleError failure(const std::string& text) {
     return OleError(text, DISP_E_EXCEPTION);

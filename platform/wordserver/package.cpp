@@ -13,6 +13,7 @@
 
 #include "blank_parts.h"
 #include "common/ascii.h"
+#include "common/translation.h"
 #include "converted_templates.h"
 #include "host_file.h"
 #include "story.h"
@@ -416,9 +417,9 @@ private:
 std::shared_ptr<const Package> Package::open(const fs::path& file) {
     const FileStamp stamp = stampOf(file);
     if (stamp.kind == FileStamp::Kind::Missing)
-        throw PackageError("the file does not exist");
+        throw PackageError(tr1251("the file does not exist"));
     if (stamp.kind == FileStamp::Kind::Folder)
-        throw PackageError("it is a folder, not a file");
+        throw PackageError(tr1251("it is a folder, not a file"));
     if (stamp.kind != FileStamp::Kind::Regular) {
         throw PackageError("it cannot be read (" +
                            std::make_error_code(std::errc::not_supported).message() + ")");

@@ -17,6 +17,7 @@
 #include "call_log.h"
 #include "common/ascii.h"
 #include "common/cp1251.h"
+#include "common/translation.h"
 #include "document.h"
 #include "member_args.h"
 #include "member_object.h"
@@ -56,13 +57,18 @@ public:
             try {
                 package = Package::open(file);
             } catch (const PackageError& error) {
-                throw failure("Cannot open the template \"" + origin + "\": " + error.what() + ".");
+                throw failure(
+                    format(tr1251("Cannot open the template \"%s\": %s."), {origin, error.what()}));
             } catch (const std::bad_alloc&) {
-                throw failure("Cannot open the template \"" + origin +
-                              "\": there is not enough memory to open it.");
+                throw failure(format(
+                    tr1251(
+                        "Cannot open the template \"%s\": there is not enough memory to open it."),
+                    {origin}));
             } catch (const std::length_error&) {
-                throw failure("Cannot open the template \"" + origin +
-                              "\": there is not enough memory to open it.");
+                throw failure(format(
+                    tr1251(
+                        "Cannot open the template \"%s\": there is not enough memory to open it."),
+                    {origin}));
             }
         }
         static int created = 0;
@@ -88,7 +94,7 @@ public:
 
     const std::shared_ptr<Document>& active() const {
         if (!active_) {
-            throw failure("This command is not available because no document is open.");
+            throw failure(tr1251("This command is not available because no document is open."));
         }
         return active_;
     }
@@ -273,7 +279,7 @@ protected:
         // Size, its one member.
         const std::int32_t size = Params::toInteger(value);
         if (size < 1 || size > 1638)
-            throw failure("The measurement must be between 1 and 1638.");
+            throw failure(tr1251("The measurement must be between 1 and 1638."));
         document_->setSelectionFontSize(size);
     }
 
@@ -312,7 +318,7 @@ protected:
     WordObject object() const override { return WordObject::Document; }
     void checkUsable() const override {
         if (document_->closed)
-            throw failure("The object has been deleted.");
+            throw failure(tr1251("The object has been deleted."));
     }
     Value read(WordMember member, std::span<const Arg> args) override {
         switch (member) {
@@ -321,7 +327,7 @@ protected:
                 // wdDoNotSaveChanges (0) makes sense; left out, it means the same here.
                 const Params p(args, 3);
                 if (p.given(0) && p.integer(0) != 0)
-                    throw failure("Close saves nothing here: pass wdDoNotSaveChanges (0).");
+                    throw failure(tr1251("Close saves nothing here: pass wdDoNotSaveChanges (0)."));
                 word_->close(document_);
                 return {};
             }
@@ -329,10 +335,10 @@ protected:
                 // GoTo(What, Which, Count, Name); Which and Count mean nothing for bookmarks.
                 const Params p(args, 4);
                 if (!p.given(0) || p.integer(0) != -1) {
-                    throw failure("GoTo reaches bookmarks only (What = -1).");
+                    throw failure(tr1251("GoTo reaches bookmarks only (What = -1)."));
                 }
                 if (!p.given(3))
-                    throw failure("GoTo needs the name of a bookmark.");
+                    throw failure(tr1251("GoTo needs the name of a bookmark."));
                 const BookmarkPlace at = document_->bookmarkStart(p.text(3));
                 return make<RangeObject>(document_,
                                          document_->addRange(at.position, at.position, at.story));

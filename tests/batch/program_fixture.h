@@ -65,6 +65,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(test::installWordProcessor());
         fs::create_directories(program().parent_path() / kTaskFolder);
         fs::copy_file(test::utf8Path(ORVENDA_BATCH_PROGRAM), program());
+        // The catalogs where an installation has them for this program (Windows has
+        // them inside it).
+        if (!test::kWindows)
+            fs::copy(test::UserLanguage::catalogs(), ws.root() / "locale",
+                     fs::copy_options::recursive);
         for (int n : {1, 2}) fs::copy_file(builtTemplate(n), templateFile(n));
         fs::create_directories(ws.cwd() / kTaskFolder);
         fs::copy_file(test::utf8Path(ORVENDA_SAMPLE_TABLE), table());

@@ -338,5 +338,84 @@ TEST_F(BatchProgram, CommandLineAnswers) {
     EXPECT_FALSE(fs::exists(ws.machine() / "drive_c"));
 }
 
+// What the batch says follows the user's language (English in the C locale); names,
+// paths and numbers stay as they are.
+TEST_F(BatchProgram, SpeaksTheUsersLanguage) {
+    const std::string group = groupName(3);
+    const std::size_t cadets = CadetsOf(3).size();
+    struct Case {
+        const char* locale;
+        std::vector<std::string> args;
+        int code;
+        std::vector<std::string> says;
+    };
+    const Case cases[] = {
+        {"C",
+         {"make", "--colour"},
+         64,
+         {"orvenda-batch: unknown option '--colour'\nTry 'orvenda-batch --help'.\n"}},
+        {"C",
+         {"make", "--group", "ВИ-99"},
+         1,
+         {"orvenda-batch: the generator offers no group 'ВИ-99'\n", "\nNothing was written.\n"}},
+        {"ru_RU.UTF-8",
+         {"make", "--colour"},
+         64,
+         {"orvenda-batch: неизвестный параметр «--colour»\nПопробуйте «orvenda-batch --help».\n"}},
+        {"ru_RU.UTF-8",
+         {"--help"},
+         0,
+         {"Использование: orvenda-batch check [--roster ФАЙЛ]\n",
+          "manifest.csv в c:\\Орвенда5-2006\\, который обновляют"}},
+        {"ru_RU.UTF-8",
+         {"make", "--group", "ВИ-99"},
+         1,
+         {"orvenda-batch: генератор не предлагает группы «ВИ-99»\n",
+          "orvenda-batch: предлагаемые группы: " + groupName(1) + " ", "\nНичего не записано.\n"}},
+        {"ru_RU.UTF-8",
+         {"check"},
+         1,
+         {"ок   шаблон 1 (",
+          "): открывается как документ\nок   шаблон 1 содержит все семь закладок\n",
+          "СБОЙ файл таблицы (", "): отсутствует\nок   папка документов (",
+          "): отсутствует, но может быть создана, места хватит примерно на ",
+          "ок   список (встроен в программу): предлагаемые группы " + groupName(1) + ", "}},
+        {"ru_RU.UTF-8",
+         {"make", "--group", group, "--dry-run"},
+         0,
+         {"Пробный прогон: курсантов — " + std::to_string(cadets) + "; ничего не записано.\n"}},
+    };
+    // Checks find no table file, so a check fails; a make has one.
+    fs::rename(table(), ws.root() / "table");
+    const auto putTable = [&](bool present) {
+        fs::remove(table());
+        if (present)
+            fs::copy_file(ws.root() / "table", table());
+    };
+    for (const Case& c : cases) {
+        putTable(c.args[0] == "make");
+        const test::UserLanguage language(c.locale);
+        const Result result = run(c.args);
+        EXPECT_EQ(result.code, c.code) << c.locale << "\n" << result.output;
+        for (const std::string& line : c.says)
+            EXPECT_NE(result.output.find(line), std::string::npos)
+                << c.locale << ": " << line << "\n"
+                << result.output;
+    }
+    EXPECT_FALSE(fs::exists(ws.machine() / "drive_c"));
+
+    // A make in Russian: the summary, and the documents as in any language.
+    putTable(true);
+    const test::UserLanguage language("ru_RU.UTF-8");
+    const Result result = run({"make", "--group", group});
+    EXPECT_EQ(result.code, 0) << result.output;
+    const std::string count = std::to_string(cadets);
+    for (const std::string& line : {"Создано документов: " + count + " из " + count + "\n",
+                                    std::string("Общие документы: создано 1, оставлено 0\n"),
+                                    std::string("Сбоев: 0\n"), std::string("Список выдачи: ")})
+        EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n" << result.output;
+    EXPECT_TRUE(fs::is_regular_file(host(assignment_files::CommonFile(3))));
+}
+
 }  // namespace
 }  // namespace orv::batch

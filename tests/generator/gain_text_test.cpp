@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdio>
 #include <limits>
+
+#include "tests/support/test_support.h"
 
 namespace orv::reestr_ {
 namespace {
@@ -44,6 +47,19 @@ TEST(FormatGainText, ScientificIn23Characters) {
         EXPECT_EQ(text, c.text) << static_cast<double>(c.value);
         EXPECT_EQ(text.size(), 23u);
     }
+}
+
+// A toolkit sets the user's locale, whose numbers have a decimal comma: the text stays.
+TEST(FormatGainText, TheSameInARussianLocale) {
+    const test::RussianLocale russian;
+    ASSERT_TRUE(russian.ok());
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 3.0);
+    ASSERT_STREQ(printed, "3,0");  // the locale is in force
+    EXPECT_EQ(FormatGainText(1.0L), " 1.00000000000000E+0000");
+    EXPECT_EQ(FormatGainText(3.0L), " 3.00000000000000E+0000");
+    EXPECT_EQ(FormatGainText(0.5L), " 5.00000000000000E-0001");
+    EXPECT_EQ(FormatGainText(-2.0L / 3), "-6.66666666666667E-0001");
 }
 
 }  // namespace

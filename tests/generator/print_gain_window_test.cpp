@@ -75,6 +75,18 @@ TEST_F(PrintGainWindowTest, ButtonsStoreTheGainAtOnceAndShowIt) {
     EXPECT_EQ(stored(), kOneStored);
 }
 
+// Qt sets the user's locale, whose numbers have a decimal comma; the gain reads the same.
+TEST_F(PrintGainWindowTest, TheGainReadsTheSameInARussianLocale) {
+    const orv::test::RussianLocale russian;
+    ASSERT_TRUE(russian.ok());
+    reestr_::StartPrintGain();
+    auto* window = app.CreateForm<TPechNacForm>();
+    window->Show();
+    EXPECT_EQ(window->Label1->Caption(), kOne);
+    driver::Click(window->Button2);
+    EXPECT_EQ(window->Label1->Caption(), kThree);
+}
+
 TEST_F(PrintGainWindowTest, ReopenedWindowShowsTheStoredGain) {
     reestr_::StartPrintGain();
     auto* window = app.CreateForm<TPechNacForm>();

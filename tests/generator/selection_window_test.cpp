@@ -333,6 +333,24 @@ TEST_F(SelectionWindowTest, AFailedPickIsReportedWithTheWindowShownAgain) {
     EXPECT_TRUE(window->Visible());
 }
 
+// The built-in word processor's error reaches the user in his language; the box is the
+// platform's as ever: the program's name as caption, the stop icon.
+TEST_F(SelectionWindowTest, AMissingTemplateIsReportedInTheUsersLanguage) {
+    const orv::test::UserLanguage language("ru_RU.UTF-8");
+    orv::test::loadTable(orv::test::numberedVariants());
+    const fs::path file = runtime::hostPath(assignment_files::TemplatePath(1));
+    fs::remove(file);
+    auto* window = create();
+    window->Show();
+    clickGroup(window, 1);
+
+    const Boxes boxes = boxesOf([&] { clickCadet(window, 1, 1); });
+    EXPECT_EQ(boxes,
+              Boxes{errorBox(cp("Не удаётся открыть шаблон «") + cp1251::fromUtf8(file.string()) +
+                             cp("»: файл не существует."))});
+    EXPECT_TRUE(window->Visible());
+}
+
 TEST_F(SelectionWindowTest, EmblemIsShownWithoutABox) {
     ui::Image* image = nullptr;
     const Boxes boxes = boxesOf([&] { image = create()->Image1; });

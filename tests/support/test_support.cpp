@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -154,6 +155,51 @@ std::size_t FailingReads::read(void* buffer, std::size_t size, std::FILE* file) 
 int FailingReads::close(std::FILE* file) {
     std::erase(failing_, file);
     return FileApi::close(file);
+}
+
+UserLanguage::UserLanguage(const std::string& locale) {
+    const bool russian = locale.starts_with("ru");
+    const auto set = [&](const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+        if (value != nullptr) {
+            setEnv(name, value);
+        } else {
+            unsetEnv(name);
+        }
+    };
+    // Only the messages' category: on Windows the character set (the ANSI code page)
+    // stays the Russian one the tests run in.
+    set("LANGUAGE", nullptr);
+    set("LC_ALL", nullptr);
+    set("LC_MESSAGES", locale.c_str());
+    // Wine has the locale folder from the tests' environment, as a path of its own system.
+    if (russian && !kWindows) {
+        set("LOCPATH", ORVENDA_TEST_LOCALES);
+        catalogs_.emplace(catalogs());
+    }
+    followMessageLocale();
+}
+
+UserLanguage::~UserLanguage() {
+    for (auto entry = saved_.rbegin(); entry != saved_.rend(); ++entry) {
+        if (entry->second) {
+            setEnv(entry->first.c_str(), *entry->second);
+        } else {
+            unsetEnv(entry->first.c_str());
+        }
+    }
+    followMessageLocale();
+}
+
+RussianLocale::RussianLocale() : ok_(useRussianLocale()) {}
+
+RussianLocale::~RussianLocale() {
+    std::setlocale(LC_ALL, "C");
+}
+
+std::filesystem::path UserLanguage::catalogs() {
+    return utf8Path(ORVENDA_TEST_CATALOGS);
 }
 
 }  // namespace orv::test

@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/record_file.h"
+#include "common/translation.h"
 #include "platform/runtime/paths.h"
 #include "tests/workspace/workspace.h"
 
@@ -127,10 +129,54 @@ using workspace::scratchFolder;
 using workspace::setEnv;
 using workspace::unsetEnv;
 
+// The user's locale for messages, as a user sets it, until destroyed: for the programs a
+// test starts and for the texts it looks up itself. "ru_RU.UTF-8" is generated for the
+// tests (ORVENDA_TEST_LOCALES) and read with the build's catalogs (ORVENDA_TEST_CATALOGS);
+// "C" and "C.UTF-8" are the system's. On Windows (Wine) a started program's interface
+// language follows it; this process keeps the language it started with.
+class UserLanguage {
+public:
+    explicit UserLanguage(const std::string& locale);
+    ~UserLanguage();
+    UserLanguage(const UserLanguage&) = delete;
+    UserLanguage& operator=(const UserLanguage&) = delete;
+
+    // The folder of the build's catalogs, as <language>/LC_MESSAGES/orvenda.mo (Linux).
+    static std::filesystem::path catalogs();
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    std::optional<CatalogFolderOverride> catalogs_;
+};
+
+// This process in the Russian locale for every category, as a toolkit sets the user's
+// locale (numbers then have a decimal comma in the C library's formatting), until
+// destroyed; then the C locale again. ok() says whether the system took it.
+class RussianLocale {
+public:
+    RussianLocale();
+    ~RussianLocale();
+    RussianLocale(const RussianLocale&) = delete;
+    RussianLocale& operator=(const RussianLocale&) = delete;
+
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
 // --- What each system does its own way (test_support_posix.cpp, test_support_win32.cpp) ---
 
 // True in the Windows build, where a few results differ by design (drive mapping).
 extern const bool kWindows;
+
+// This process's lookups follow the messages' locale the environment now sets (POSIX;
+// a Windows process keeps its interface language).
+void followMessageLocale();
+
+// Sets the whole of this process's locale to the Russian one (ru_RU.UTF-8 from
+// ORVENDA_TEST_LOCALES on POSIX, "Russian_Russia.1251" on Windows); false when refused.
+bool useRussianLocale();
 
 // Sets an environment variable (or unsets it, for nullptr) until destroyed.
 class ScopedEnv {

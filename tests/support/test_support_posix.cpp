@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -11,6 +12,15 @@
 namespace orv::test {
 
 const bool kWindows = false;
+
+void followMessageLocale() {
+    std::setlocale(LC_MESSAGES, "");
+}
+
+bool useRussianLocale() {
+    ::setenv("LOCPATH", ORVENDA_TEST_LOCALES, 1);
+    return std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr;
+}
 
 int runProgram(const std::filesystem::path& program, const std::filesystem::path& errors) {
     const std::string command = "\"" + program.string() + "\" 2> \"" + errors.string() + "\"";

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <vector>
 
@@ -10,6 +11,12 @@
 namespace orv::test {
 
 const bool kWindows = true;
+
+void followMessageLocale() {}
+
+bool useRussianLocale() {
+    return std::setlocale(LC_ALL, "Russian_Russia.1251") != nullptr;
+}
 
 int runProgram(const std::filesystem::path& program, const std::filesystem::path& errors) {
     // cmd.exe drops the outer pair of quotes around the whole command.
