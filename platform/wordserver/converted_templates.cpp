@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "atomic_file.h"
+#include "common/cp1251.h"
+#include "common/translation.h"
 #include "host_file.h"
 #include "package.h"
 #include "platform/runtime/libreoffice.h"
@@ -33,7 +35,7 @@ std::string contentKey(std::string_view bytes) {
 }
 
 std::string howToConvert() {
-    return "open it in a word processor and save it as a Word document (.docx)";
+    return tr1251("open it in a word processor and save it as a Word document (.docx)");
 }
 
 }  // namespace
@@ -54,11 +56,14 @@ std::string convertedTemplate(std::string_view bytes, TemplateFormat format) {
             // Not made yet, or gone since: made now.
         }
     }
-    const std::string what = "it is " + formatName(format) + ", not a .docx package";
+    const std::string what = orv::format(tr1251("it is %s, not a .docx package"),
+                                         {cp1251::fromUtf8(formatName(format))});
     const fs::path libreOffice = runtime::findLibreOffice();
     if (libreOffice.empty()) {
-        throw PackageError(what + ", and LibreOffice, which converts such documents, is not " +
-                           "installed: install LibreOffice, or " + howToConvert());
+        throw PackageError(
+            orv::format(tr1251("%s, and LibreOffice, which converts such documents, is "
+                               "not installed: install LibreOffice, or %s"),
+                        {what, howToConvert()}));
     }
     std::string converted;
     try {
@@ -72,8 +77,8 @@ std::string convertedTemplate(std::string_view bytes, TemplateFormat format) {
             throw std::runtime_error(made.front().failure);
         converted = readWholeFile(made.front().file);
     } catch (const std::exception& error) {
-        throw PackageError(what + ", and LibreOffice could not convert it (" + error.what() +
-                           "): " + howToConvert());
+        throw PackageError(orv::format(tr1251("%s, and LibreOffice could not convert it (%s): %s"),
+                                       {what, cp1251::fromUtf8(error.what()), howToConvert()}));
     }
     if (!kept.empty()) {
         // A copy that cannot be kept is made again next time; this pick has it all the same.

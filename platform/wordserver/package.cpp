@@ -13,6 +13,7 @@
 
 #include "blank_parts.h"
 #include "common/ascii.h"
+#include "common/cp1251.h"
 #include "common/translation.h"
 #include "converted_templates.h"
 #include "host_file.h"
@@ -445,12 +446,13 @@ std::shared_ptr<const Package> Package::readTemplate(const std::string& bytes,
     const TemplateFormat format = formatOf(bytes);
     if (format == TemplateFormat::Encrypted) {
         throw PackageError(
-            "it is protected by a password, which the word processor here cannot remove: open "
-            "it in a word processor, remove its password and save it again");
+            tr1251("it is protected by a password, which the word processor here cannot remove: "
+                   "open it in a word processor, remove its password and save it again"));
     }
     if (!readThroughConversion(format))
         return read(bytes, limits);
-    const std::string name = "it is " + formatName(format);
+    const std::string name =
+        orv::format(tr1251("it is %s"), {cp1251::fromUtf8(formatName(format))});
     for (int attempt = 0;; ++attempt) {
         try {
             return read(convertedTemplate(bytes, format), limits);
@@ -461,8 +463,9 @@ std::shared_ptr<const Package> Package::readTemplate(const std::string& bytes,
             std::error_code ec;
             fs::remove(convertedCopyPath(bytes), ec);
             if (attempt == 1) {
-                throw PackageError(name + ", and the copy LibreOffice made of it cannot be read (" +
-                                   error.what() + ")");
+                throw PackageError(orv::format(
+                    tr1251("%s, and the copy LibreOffice made of it cannot be read (%s)"),
+                    {name, error.what()}));
             }
         }
     }

@@ -1,4 +1,5 @@
 #include "template_format.h"
+#include "common/translation.h"
 
 #include "xml_part.h"
 
@@ -73,23 +74,23 @@ TemplateFormat formatOf(std::string_view bytes) {
 std::string formatName(TemplateFormat format) {
     switch (format) {
         case TemplateFormat::Docx:
-            return "a Word document (.docx)";
+            return tr("a Word document (.docx)");
         case TemplateFormat::Encrypted:
-            return "a Word document protected by a password";
+            return tr("a Word document protected by a password");
         case TemplateFormat::Word97:
-            return "a Word 97-2003 document (.doc)";
+            return tr("a Word 97-2003 document (.doc)");
         case TemplateFormat::Rtf:
-            return "an RTF document (.rtf)";
+            return tr("an RTF document (.rtf)");
         case TemplateFormat::Odf:
-            return "an OpenDocument text (.odt)";
+            return tr("an OpenDocument text (.odt)");
         case TemplateFormat::FlatOdf:
-            return "a flat OpenDocument text (.fodt)";
+            return tr("a flat OpenDocument text (.fodt)");
         case TemplateFormat::WordXml:
-            return "a Word XML document (.xml)";
+            return tr("a Word XML document (.xml)");
         case TemplateFormat::Unknown:
             break;
     }
-    return "a file of unknown format";
+    return tr("a file of unknown format");
 }
 
 bool readThroughConversion(TemplateFormat format) {

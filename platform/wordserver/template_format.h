@@ -21,7 +21,8 @@ enum class TemplateFormat {
 
 TemplateFormat formatOf(std::string_view bytes);
 
-// The format as a user knows it: "a Word 97-2003 document (.doc)".
+// The format as a user knows it, in his language (UTF-8): "a Word 97-2003 document
+// (.doc)".
 std::string formatName(TemplateFormat format);
 
 // Whether the server reads the format through a copy LibreOffice converted.
