@@ -402,8 +402,11 @@ office::OfficeBackend* loadOfficePlugin(const std::string& path, std::string& wh
 }
 
 office::Connection officeConnection() {
+    return officeConnection(runtime::machineFolder());
+}
+
+office::Connection officeConnection(const std::filesystem::path& machine) {
     office::Connection connection;
-    const fs::path machine = runtime::machineFolder();
     connection.profile = machine / "office";
     // One office per user and machine folder.
     connection.pipe = "orvenda-" + std::to_string(::getuid()) + "-" + folderKey(machine.string());

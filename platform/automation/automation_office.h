@@ -6,6 +6,7 @@
 // alike (they answer by its member table), and fail with the same texts for the same faults; what
 // only the office can get wrong is reported with the office's own message.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ office::OfficeBackend* loadOfficePlugin(const std::string& path, std::string& wh
 // The suite's office for this machine folder: its pipe, its own profile in the machine
 // folder, with a screen when there is a display.
 office::Connection officeConnection();
+// The same for the machine folder `machine`.
+office::Connection officeConnection(const std::filesystem::path& machine);
 
 class OfficeComRuntime : public ComRuntime {
 public:

@@ -18,16 +18,21 @@
 #include <vector>
 
 #include "common/automation.h"
+#include "common/cp1251.h"
 #include "platform/automation/automation_office.h"
 #include "platform/automation/office.h"
+#include "platform/runtime/paths.h"
 #include "tests/support/test_support.h"
 
 namespace orv::test {
 
-// Read once, before any case makes a machine folder of its own.
+// The office of the machine folder the test launcher gives the program (beside it, as
+// PROGRAM.machine), whatever machine folder a case, or a program a case starts, has made
+// its own since.
 inline const office::Connection& testOffice() {
     static const office::Connection connection = [] {
-        office::Connection c = ole::officeConnection();
+        office::Connection c =
+            ole::officeConnection(utf8Path(cp1251::toUtf8(runtime::programPath()) + ".machine"));
         c.headless = true;
         return c;
     }();
