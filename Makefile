@@ -4,7 +4,7 @@
 BUILD_DIR := build
 PACKAGES := g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev libpugixml-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xdg-utils \
-            libreoffice-writer-nogui libreoffice-dev poppler-utils libfontconfig-dev libxcb1-dev libxcb-damage0-dev xvfb xauth \
+            libreoffice-writer-nogui libreoffice-dev poppler-utils libfontconfig-dev libxcb1-dev libxcb-damage0-dev xvfb xauth xdotool \
             dpkg-dev file lintian scdoc desktop-file-utils appstream clang-format \
             gettext locales man-db
 # `make fuzz` builds with clang and libFuzzer in a build folder of its own.

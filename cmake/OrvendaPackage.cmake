@@ -51,6 +51,69 @@ set(CPACK_DEBIAN_LIBREOFFICE_DESCRIPTION
 string(JOIN "" CPACK_DEBIAN_LIBREOFFICE_DESCRIPTION ${CPACK_DEBIAN_LIBREOFFICE_DESCRIPTION})
 set(CPACK_DEBIAN_MAIN_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 
+# Installed under /usr (the package), the data beside the programs moves to where the
+# distribution keeps it: the architecture-independent files to /usr/share/orvenda, the
+# department's own (the templates, the emblem, the splash texts) to /etc/orvenda as
+# configuration files, which an upgrade leaves as the department edited them. The
+# program folders keep symbolic links in their place, so the programs find everything
+# beside themselves as before. Other installs (build/install, `make run`) keep the
+# layout of the build tree.
+set(ORVENDA_PACKAGE_DATA
+    "generator/_Задание" "generator/IMAGE" "generator/splash.ini" "roster_editor/splash.ini")
+# Each is "file in the program folder|its name in /etc/orvenda": dpkg takes no blank in a
+# configuration file's name, and lintian reads such names as ASCII.
+set(ORVENDA_PACKAGE_CONFFILES
+    "generator/_Задание/Орвенда 2006_1.DOc|generator/templates/Orvenda_2006_1.DOc"
+    "generator/_Задание/Орвенда 2006_2.DOc|generator/templates/Orvenda_2006_2.DOc"
+    "generator/IMAGE/VRKA.jpg|generator/IMAGE/VRKA.jpg"
+    "generator/splash.ini|generator/splash.ini"
+    "roster_editor/splash.ini|roster_editor/splash.ini")
+set(conffiles ${CMAKE_BINARY_DIR}/package/conffiles)
+list(TRANSFORM ORVENDA_PACKAGE_CONFFILES REPLACE "^[^|]*\\|" "/etc/orvenda/"
+    OUTPUT_VARIABLE etc_files)
+list(JOIN etc_files "\n" etc_lines)
+file(WRITE ${conffiles} "${etc_lines}\n")
+set(CPACK_DEBIAN_MAIN_PACKAGE_CONTROL_EXTRA ${conffiles})
+
+# The script that does it, with the two lists written into it.
+set(layout_script ${CMAKE_BINARY_DIR}/package/package_layout.cmake)
+file(WRITE ${layout_script} "set(data [==[${ORVENDA_PACKAGE_DATA}]==])\n")
+file(APPEND ${layout_script} "set(conffiles [==[${ORVENDA_PACKAGE_CONFFILES}]==])\n")
+file(APPEND ${layout_script} [==[
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    set(root "$ENV{DESTDIR}")
+    foreach(entry IN LISTS data)
+        set(installed "${root}/usr/lib/orvenda/${entry}")
+        set(shared "${root}/usr/share/orvenda/${entry}")
+        if(NOT EXISTS "${installed}" OR IS_SYMLINK "${installed}")
+            continue()
+        endif()
+        get_filename_component(folder "${shared}" DIRECTORY)
+        file(MAKE_DIRECTORY "${folder}")
+        file(REMOVE_RECURSE "${shared}")
+        file(RENAME "${installed}" "${shared}")
+        file(CREATE_LINK "../../../share/orvenda/${entry}" "${installed}" SYMBOLIC)
+    endforeach()
+    foreach(entry IN LISTS conffiles)
+        string(REGEX REPLACE "^[^|]*\\|" "" name "${entry}")
+        string(REGEX REPLACE "\\|.*$" "" entry "${entry}")
+        set(shared "${root}/usr/share/orvenda/${entry}")
+        set(etc "${root}/etc/orvenda/${name}")
+        if(NOT EXISTS "${shared}" OR IS_SYMLINK "${shared}")
+            continue()
+        endif()
+        get_filename_component(folder "${etc}" DIRECTORY)
+        file(MAKE_DIRECTORY "${folder}")
+        file(RENAME "${shared}" "${etc}")
+        file(CREATE_LINK "/etc/orvenda/${name}" "${shared}" SYMBOLIC)
+    endforeach()
+endif()
+]==])
+
+function(orvenda_install_package_layout)
+    install(SCRIPT ${layout_script})
+endfunction()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -66,11 +129,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The fonts of the Russian texts: Liberation Sans, the face the windows draw in (their
 # fonts.conf names its files), and DejaVu (Qt's platform plugins come with its libraries).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core")
-# xdg-open shows the documents; LibreOffice opens and prints them and writes PDFs beside
-# them, or is the word processor itself with orvenda-libreoffice. The suite does not
-# pull the office in.
-set(CPACK_DEBIAN_MAIN_PACKAGE_RECOMMENDS "xdg-utils")
-set(CPACK_DEBIAN_MAIN_PACKAGE_SUGGESTS
-    "${ORVENDA_PACKAGE_NAME}-libreoffice, libreoffice-writer | libreoffice-writer-nogui")
+# LibreOffice Writer with its user interface shows the documents the programs make (the
+# variant without one, libreoffice-writer-nogui, shows nothing), opens the unsaved ones
+# as new documents and writes the batch's PDFs; xdg-open shows them with the desktop's
+# program when Writer is not there. With orvenda-libreoffice, Writer is the word
+# processor itself.
+set(CPACK_DEBIAN_MAIN_PACKAGE_RECOMMENDS "libreoffice-writer, xdg-utils")
+set(CPACK_DEBIAN_MAIN_PACKAGE_SUGGESTS "${ORVENDA_PACKAGE_NAME}-libreoffice")
 
 include(CPack)

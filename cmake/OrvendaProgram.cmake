@@ -44,6 +44,10 @@ function(orvenda_install_program_folders)
             USE_SOURCE_PERMISSIONS
             REGEX "/(${names})(\\.exe)?$" EXCLUDE)
     endforeach()
+    # The distribution package lays the data out anew once it is installed.
+    if(COMMAND orvenda_install_package_layout)
+        orvenda_install_package_layout()
+    endif()
 endfunction()
 
 # orvenda_qt_code(TARGET): the target's sources reuse one precompiled set of the Qt

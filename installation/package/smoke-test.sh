@@ -1,11 +1,16 @@
 #!/bin/sh
 # Checks the Debian package as a department's workstation sees it:
-#   - lintian reports no errors on it, its desktop entries and AppStream metadata validate;
-#   - `apt-get install ./orvenda_….deb` installs it;
+#   - lintian reports nothing on it, pedantic tags included (what the package means to do
+#     is overridden with its reason), its desktop entries and AppStream metadata validate;
+#   - `apt-get install ./orvenda_….deb` installs it; the department's files under
+#     /etc/orvenda are configuration files, which installing the package again keeps as
+#     the department edited them;
 #   - an ordinary user, for whom the program folders under /usr are read-only, starts
 #     each program with its menu entry's command: the launcher makes the user's machine
 #     folder, the program starts offscreen and, told to end by SIGTERM (the end of a
 #     session), ends cleanly, writing what it keeps; `orvenda-batch check` passes;
+#   - on a virtual display, each menu entry's program shows a window of the class its
+#     StartupWMClass names, so a dock matches the window to its launcher;
 #   - `apt-get purge` leaves nothing of the package behind, and the user's runs wrote
 #     nothing outside the user's folders.
 #
@@ -21,6 +26,7 @@ machine="$home/.local/share/orvenda/machine"
 installed_by_us=
 user_added=
 pid=
+xvfb=
 
 fail() {
     echo "package test: FAILED: $*" >&2
@@ -30,6 +36,7 @@ step() { echo "package test: $*"; }
 
 cleanup() {
     [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
+    [ -z "$xvfb" ] || kill -TERM "$xvfb" 2>/dev/null || true
     if [ -n "$installed_by_us" ] && dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
             grep -q 'ok installed'; then
         DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 \
@@ -52,7 +59,7 @@ fi
 
 # --- The distribution's checks ---
 step "lintian"
-lintian --fail-on error "$deb" || fail "lintian reports errors"
+lintian --pedantic --fail-on error,warning,pedantic "$deb" || fail "lintian reports tags"
 mkdir "$here/tree"
 dpkg-deb -x "$deb" "$here/tree"
 step "desktop-file-validate, appstreamcli validate"
@@ -80,6 +87,18 @@ installed_by_us=yes
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     -o DPkg::Lock::Timeout=300 "$deb" > "$here/apt.log" 2>&1 ||
     { cat "$here/apt.log" >&2; fail "apt-get install"; }
+
+step "an edited configuration file stays over a new install"
+splash=/etc/orvenda/generator/splash.ini
+[ -f "$splash" ] || fail "no $splash"
+[ "$(readlink -f /usr/lib/orvenda/generator/splash.ini)" = "$splash" ] ||
+    fail "the generator's splash.ini is not $splash"
+printf '; edited by the department\n' >> "$splash"
+edited=$(sha256sum < "$splash")
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall --no-install-recommends \
+    -o DPkg::Lock::Timeout=300 "$deb" > "$here/apt.log" 2>&1 ||
+    { cat "$here/apt.log" >&2; fail "apt-get install --reinstall"; }
+[ "$(sha256sum < "$splash")" = "$edited" ] || fail "installing again replaced the edited $splash"
 
 # --- Runs as an ordinary user ---
 userdel "$user" 2>/dev/null || true  # left by a run that was killed
@@ -183,6 +202,39 @@ step "orvenda-roster-editor makes its working folder"
 run orvenda-roster-editor /usr/lib/orvenda/roster_editor/Kestrune
 [ -d "$machine/drive_c/Program Files/Microsoft Office/kelvo4" ] ||
     fail "the roster editor made no working folder"
+
+step "each menu entry names its program's window class"
+# A private display: the first number no server holds.
+number=2400
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+    number=$((number + 1))
+done
+Xvfb ":$number" -screen 0 1366x768x24 -nolisten tcp -ac > "$here/xvfb.log" 2>&1 &
+xvfb=$!
+tries=0
+until [ -e "/tmp/.X11-unix/X$number" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || { cat "$here/xvfb.log" >&2; fail "Xvfb did not start"; }
+    sleep 0.1
+done
+for entry in "$here"/tree/usr/share/applications/*.desktop; do
+    name=$(basename "$entry" .desktop)
+    class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+    [ -n "$class" ] || fail "$name.desktop names no StartupWMClass"
+    command=$(sed -n 's/^Exec=//p' "$entry")
+    # shellcheck disable=SC2086 # the entry's command line, split into words
+    (exec_as_user QT_QPA_PLATFORM=xcb DISPLAY=":$number" $command < /dev/null \
+        > "$here/$name.x11.out" 2>&1) &
+    pid=$!
+    DISPLAY=":$number" timeout 60 xdotool search --sync --class "^$class\$" > /dev/null ||
+        { cat "$here/$name.x11.out" >&2; fail "$name shows no window of class $class"; }
+    kill -TERM "$pid" 2>/dev/null || true
+    wait "$pid" || true
+    pid=
+done
+kill -TERM "$xvfb" 2>/dev/null || true
+wait "$xvfb" 2>/dev/null || true
+xvfb=
 
 step "orvenda-batch check"
 as_user orvenda-batch check > "$here/batch.out" 2>&1 ||
