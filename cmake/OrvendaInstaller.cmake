@@ -60,6 +60,16 @@ string(CONFIGURE [=[
       DetailPrint "orvenda-word-server ${OPTION}: $0"
     ${EndIf}
   !macroend
+  ; The roster folder and the settings key, which standard users must be able to write
+  ; (orvenda-setup's own comment says how): made and opened by -prepare, taken away by
+  ; -remove when they hold nothing of the users'.
+  !macro OrvendaSetup OPTION
+    ${If} ${FileExists} "$INSTDIR\setup\orvenda-setup.exe"
+      nsExec::ExecToLog '"$INSTDIR\setup\orvenda-setup.exe" ${OPTION}'
+      Pop $0
+      DetailPrint "orvenda-setup ${OPTION}: $0"
+    ${EndIf}
+  !macroend
 ]=] CPACK_NSIS_DEFINES @ONLY)
 
 # The programs write their table file relative to the current folder, and users may
@@ -121,7 +131,9 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [=[
     CopyFiles /SILENT "$INSTDIR\generator\_Задание\zadan3.txt" "$OrvendaWork\_Задание"
   ${EndIf}
   !insertmacro OrvendaWordServer -RegServer
+  !insertmacro OrvendaSetup -prepare
 ]=])
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
   !insertmacro OrvendaWordServer -UnregServer
+  !insertmacro OrvendaSetup -remove
 ]=])

@@ -16,7 +16,10 @@
 #      written what it keeps: the generator its table and settings, the table editor its
 #      table, the roster editor its working folder;
 # and after each uninstall nothing of the installation is left, in files or registry
-# keys, but the working folder with the users' table.
+# keys, but the working folder with the users' table. The roster editor's folder under
+# Program Files and the settings key are made by the installer, open to the users (the
+# key's access list is read back; Wine keeps none on files), and go with the
+# uninstaller when they hold nothing of the users'.
 #
 #   installer-test.sh INSTALLER.exe SHORTCUTS.txt END_SESSION.exe WORK_DIR
 #
@@ -176,8 +179,25 @@ fi
 settings='HKLM\Software\orvenda5'
 roster_folder="$drive_c/Program Files/Microsoft Office/kelvo4"
 old=978307200 # 2001-01-01: older than any write a run makes
-[ ! -e "$drive_c/Program Files/Microsoft Office" ] ||
-    fail "the fresh machine has a Microsoft Office folder"
+if packed 'setup\orvenda-setup.exe'; then
+    step "2: the roster folder and the settings key, open to the users"
+    [ -d "$roster_folder" ] || fail "the installer made no roster folder"
+    [ -z "$(ls -A "$roster_folder")" ] || fail "the roster folder is not empty"
+    # Wine keeps a key's access list only while its server runs: one server for an
+    # install and the look at what it wrote.
+    wineserver -p
+    timeout 300 wine "$installer" /S "/D=$install" < /dev/null || fail "the installer ended with $?"
+    timeout 60 wine "$install\setup\orvenda-setup.exe" -show < /dev/null > "$work/rights" 2>&1 ||
+        fail "orvenda-setup -show ended with $?"
+    wineserver -k
+    timeout 120 wineserver -w || true
+    tr -d '\r' < "$work/rights" > "$work/rights.txt"
+    # Full access for BUILTIN\Users (BU) on the key, inherited by its subkeys. Wine keeps
+    # no access lists on files (it shows one made up), so only a real Windows shows the
+    # folder's.
+    grep -q '^key: .*(A;CI;KA;;;BU)' "$work/rights.txt" ||
+        { cat "$work/rights.txt" >&2; fail "the settings key does not let the users write"; }
+fi
 while IFS='|' read -r name program subfolder; do
     packed "$program" || continue
     step "2: $name, started and ended with the session"
