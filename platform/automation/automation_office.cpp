@@ -126,32 +126,28 @@ public:
 
 protected:
     WordObject object() const override { return WordObject::Range; }
-    Value read(WordMember member, std::span<const Arg> args) override {
+    Value read(WordMember member, const Params& p) override {
         switch (member) {
             case WordMember::Collapse: {
                 // 0 collapses to the end (wdCollapseEnd); anything else, or nothing, to the
                 // start.
-                const Params p(args, 1);
                 const bool toEnd = p.given(0) && p.integer(0) == 0;
                 live(*document_);
                 session_->run([&] { range_->collapse(toEnd); });
                 break;
             }
             case WordMember::InsertAfter: {
-                const Params p(args, 1);
                 const std::string text = cp1251::toUtf8(p.text(0));
                 live(*document_);
                 session_->run([&] { range_->insertAfter(text); });
                 break;
             }
             case WordMember::InsertParagraphAfter: {
-                const Params p(args, 0);
                 live(*document_);
                 session_->run([&] { range_->insertParagraphAfter(); });
                 break;
             }
             case WordMember::ConvertToTable: {
-                const Params p(args, 1);
                 const std::string separator = cp1251::toUtf8(word::members::tableSeparator(p));
                 live(*document_);
                 session_->run([&] { range_->convertToTable(separator); });
@@ -195,8 +191,7 @@ public:
 
 protected:
     WordObject object() const override { return WordObject::Selection; }
-    Value read(WordMember member, std::span<const Arg> args) override {
-        const Params p(args, 0);
+    Value read(WordMember member, const Params& p) override {
         if (member == WordMember::Font)
             return std::make_shared<FontObject>(session_, document_);
         office::OfficeDocument& document = live(*document_);
@@ -230,12 +225,11 @@ public:
 
 protected:
     WordObject object() const override { return WordObject::Document; }
-    Value read(WordMember member, std::span<const Arg> args) override {
+    Value read(WordMember member, const Params& p) override {
         switch (member) {
             case WordMember::Close: {
                 // Close(SaveChanges, OriginalFormat, RouteDocument). With nobody to ask, only
                 // wdDoNotSaveChanges (0) makes sense; left out, it means the same here.
-                const Params p(args, 3);
                 office::OfficeDocument& document = live(*document_);
                 if (p.given(0) && p.integer(0) != 0)
                     throw failure("Close saves nothing here: pass wdDoNotSaveChanges (0).");
@@ -244,9 +238,9 @@ protected:
                 return {};
             }
             case WordMember::GoTo:
-                return goTo(Params(args, 4));
+                return goTo(p);
             case WordMember::SaveAs:
-                saveAs(Params(args, 1).text(0));
+                saveAs(p.text(0));
                 return {};
             default:
                 return {};
@@ -299,9 +293,8 @@ public:
 
 protected:
     WordObject object() const override { return WordObject::Documents; }
-    Value read(WordMember, std::span<const Arg> args) override {
+    Value read(WordMember, const Params& p) override {
         // Add, its one member.
-        const Params p(args, 1);
         return std::make_shared<DocumentObject>(session_, add(p.given(0) ? p.text(0) : ""));
     }
 
@@ -341,8 +334,7 @@ public:
 
 protected:
     WordObject object() const override { return WordObject::Application; }
-    Value read(WordMember member, std::span<const Arg> args) override {
-        const Params p(args, 0);
+    Value read(WordMember member, const Params& p) override {
         switch (member) {
             case WordMember::Documents:
                 return std::make_shared<DocumentsObject>(session_);

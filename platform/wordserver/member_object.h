@@ -10,6 +10,7 @@
 
 #include "call_log.h"
 #include "common/automation.h"
+#include "member_args.h"
 #include "word_members.h"
 
 namespace orv::word {
@@ -41,7 +42,8 @@ protected:
     virtual void checkUsable() const {}
     // The handlers of the object's methods and property reads (late binding asks for
     // both at once), and of its property writes; only the object's own rows reach them.
-    virtual ole::Value read(WordMember, std::span<const ole::Arg>) { return {}; }
+    // A read gets its arguments checked against the most its member takes.
+    virtual ole::Value read(WordMember, const members::Params&) { return {}; }
     virtual void write(WordMember, const ole::Arg&) {}
 
 private:
@@ -50,7 +52,7 @@ private:
         const MemberRow* row = findMember(object(), member);
         if (row == nullptr || row->access == MemberAccess::Write)
             throw ole::unsupportedMember(member);
-        return read(row->handler, args);
+        return read(row->handler, members::Params(args, row->arguments));
     }
 };
 

@@ -13,21 +13,21 @@ using enum MemberAccess;
 using M = WordMember;
 
 constexpr std::array kMembers{
-    MemberRow{Application, "Documents", Read, 6, Documents, M::Documents},
-    MemberRow{Application, "Selection", Read, 5, Selection, M::Selection},
-    MemberRow{Application, "ActiveDocument", Read, 3, Document, M::ActiveDocument},
-    MemberRow{Application, "Visible", Write, 23, Nothing, M::Visible},
-    MemberRow{Documents, "Add", Method, 14, Document, M::Add},
-    MemberRow{Selection, "Font", Read, 5, Font, M::Font},
-    MemberRow{Selection, "Range", Read, 400, Range, M::Range},
-    MemberRow{Font, "Size", Write, 141, Nothing, M::Size},
-    MemberRow{Document, "GoTo", Method, 173, Range, M::GoTo},
-    MemberRow{Document, "SaveAs", Method, 376, Nothing, M::SaveAs},
-    MemberRow{Document, "Close", Method, 1105, Nothing, M::Close},
-    MemberRow{Range, "Collapse", Method, 101, Nothing, M::Collapse},
-    MemberRow{Range, "InsertAfter", Method, 104, Nothing, M::InsertAfter},
-    MemberRow{Range, "InsertParagraphAfter", Method, 161, Nothing, M::InsertParagraphAfter},
-    MemberRow{Range, "ConvertToTable", Method, 242, Nothing, M::ConvertToTable},
+    MemberRow{Application, "Documents", Read, 6, Documents, M::Documents, 0},
+    MemberRow{Application, "Selection", Read, 5, Selection, M::Selection, 0},
+    MemberRow{Application, "ActiveDocument", Read, 3, Document, M::ActiveDocument, 0},
+    MemberRow{Application, "Visible", Write, 23, Nothing, M::Visible, 1},
+    MemberRow{Documents, "Add", Method, 14, Document, M::Add, 1},
+    MemberRow{Selection, "Font", Read, 5, Font, M::Font, 0},
+    MemberRow{Selection, "Range", Read, 400, Range, M::Range, 0},
+    MemberRow{Font, "Size", Write, 141, Nothing, M::Size, 1},
+    MemberRow{Document, "GoTo", Method, 173, Range, M::GoTo, 4},
+    MemberRow{Document, "SaveAs", Method, 376, Nothing, M::SaveAs, 1},
+    MemberRow{Document, "Close", Method, 1105, Nothing, M::Close, 3},
+    MemberRow{Range, "Collapse", Method, 101, Nothing, M::Collapse, 1},
+    MemberRow{Range, "InsertAfter", Method, 104, Nothing, M::InsertAfter, 1},
+    MemberRow{Range, "InsertParagraphAfter", Method, 161, Nothing, M::InsertParagraphAfter, 0},
+    MemberRow{Range, "ConvertToTable", Method, 242, Nothing, M::ConvertToTable, 1},
 };
 
 template <class Matches>

@@ -11,6 +11,7 @@
 //   range        Collapse([0 = to end]), InsertAfter(text), InsertParagraphAfter(),
 //                ConvertToTable(separator)
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -47,6 +48,7 @@ struct MemberRow {
     std::int32_t comId;  // Word's own where the suite's members are the same members
     WordObject gives;    // the object it returns, if any
     WordMember handler;
+    std::size_t arguments;  // the most it takes (a property write: its value)
 };
 
 // The row of `name` (any case) on `on`, if it has one.

@@ -229,12 +229,11 @@ public:
 
 protected:
     WordObject object() const override { return WordObject::Range; }
-    Value read(WordMember member, std::span<const Arg> args) override {
+    Value read(WordMember member, const Params& p) override {
         switch (member) {
             case WordMember::Collapse: {
                 // 0 collapses to the end (wdCollapseEnd); anything else, or nothing, to the
                 // start.
-                const Params p(args, 1);
                 if (p.given(0) && p.integer(0) == 0) {
                     range_->start = range_->end;
                 } else {
@@ -243,17 +242,14 @@ protected:
                 break;
             }
             case WordMember::InsertAfter: {
-                const Params p(args, 1);
                 document_->insertAfter(*range_, p.text(0));
                 break;
             }
             case WordMember::InsertParagraphAfter: {
-                const Params p(args, 0);
                 document_->insertParagraphAfter(*range_);
                 break;
             }
             case WordMember::ConvertToTable: {
-                const Params p(args, 1);
                 document_->convertToTable(*range_, members::tableSeparator(p));
                 break;
             }
@@ -294,8 +290,7 @@ public:
 
 protected:
     WordObject object() const override { return WordObject::Selection; }
-    Value read(WordMember member, std::span<const Arg> args) override {
-        const Params p(args, 0);
+    Value read(WordMember member, const Params& p) override {
         if (member == WordMember::Font)
             return make<FontObject>(document_);
         const Span& selection = *document_->selection();
@@ -320,12 +315,11 @@ protected:
         if (document_->closed)
             throw failure(tr1251("The object has been deleted."));
     }
-    Value read(WordMember member, std::span<const Arg> args) override {
+    Value read(WordMember member, const Params& p) override {
         switch (member) {
             case WordMember::Close: {
                 // Close(SaveChanges, OriginalFormat, RouteDocument). With nobody to ask, only
                 // wdDoNotSaveChanges (0) makes sense; left out, it means the same here.
-                const Params p(args, 3);
                 if (p.given(0) && p.integer(0) != 0)
                     throw failure(tr1251("Close saves nothing here: pass wdDoNotSaveChanges (0)."));
                 word_->close(document_);
@@ -333,7 +327,6 @@ protected:
             }
             case WordMember::GoTo: {
                 // GoTo(What, Which, Count, Name); Which and Count mean nothing for bookmarks.
-                const Params p(args, 4);
                 if (!p.given(0) || p.integer(0) != -1) {
                     throw failure(tr1251("GoTo reaches bookmarks only (What = -1)."));
                 }
@@ -344,7 +337,6 @@ protected:
                                          document_->addRange(at.position, at.position, at.story));
             }
             case WordMember::SaveAs: {
-                const Params p(args, 1);
                 document_->saveAs(p.text(0));
                 return {};
             }
@@ -365,9 +357,8 @@ public:
 
 protected:
     WordObject object() const override { return WordObject::Documents; }
-    Value read(WordMember, std::span<const Arg> args) override {
+    Value read(WordMember, const Params& p) override {
         // Add, its one member.
-        const Params p(args, 1);
         return make<DocumentObject>(word_, word_->add(p.given(0) ? p.text(0) : ""));
     }
 
@@ -383,8 +374,7 @@ public:
 
 protected:
     WordObject object() const override { return WordObject::Application; }
-    Value read(WordMember member, std::span<const Arg> args) override {
-        const Params p(args, 0);
+    Value read(WordMember member, const Params& p) override {
         switch (member) {
             case WordMember::Documents:
                 return make<DocumentsObject>(word_);

@@ -93,30 +93,21 @@ TEST_F(RegistryTest, WritesNumbersInRegeditForm) {
 }
 
 TEST_F(RegistryTest, KeepsWhatElseTheFileHolds) {
-    store(
+    const std::string other =
         "REGEDIT4\n\n"
         "; kept\n"
         "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
         "\"text\"=\"a \\\"b\\\" \\\\c\"\n"
         "\"list\"=hex(7):61,00,00\n"
         "\"long\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\n"
-        "  16,17,18,19,1a,1b,1c,1d,1e,1f\n\n");
+        "  16,17,18,19,1a,1b,1c,1d,1e,1f\n\n";
+    store(other);
     Registry registry;
     ASSERT_TRUE(registry.OpenKey("\\SOFTWARE\\orvenda5\\INF", true));
     registry.WriteInteger("zadan", 7);
-    EXPECT_EQ(
-        stored(),
-        test::crlf(
-            "REGEDIT4\n\n"
-            "; kept\n"
-            "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
-            "\"text\"=\"a \\\"b\\\" \\\\c\"\n"
-            "\"list\"=hex(7):61,00,00\n"
-            "\"long\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\n"
-            "  16,17,18,19,1a,1b,1c,1d,1e,1f\n\n"
-            "[HKEY_LOCAL_MACHINE\\Software\\orvenda5]\n\n"
-            "[HKEY_LOCAL_MACHINE\\Software\\orvenda5\\INF]\n"
-            "\"zadan\"=dword:00000007\n\n"));
+    EXPECT_EQ(stored(), test::crlf(other + "[HKEY_LOCAL_MACHINE\\Software\\orvenda5]\n\n"
+                                           "[HKEY_LOCAL_MACHINE\\Software\\orvenda5\\INF]\n"
+                                           "\"zadan\"=dword:00000007\n\n"));
 }
 
 TEST_F(RegistryTest, CyrillicNamesAreUtf8InTheFile) {
