@@ -23,6 +23,13 @@
 namespace orv::word {
 namespace {
 
+// The package's relationship to its main part, as every package here has it.
+constexpr const char* kPackageRelationships =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+    "relationships\"><Relationship Id=\"rId1\" Type=\"http://"
+    "schemas.openxmlformats.org/officeDocument/2006/relationships/"
+    "officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+
 namespace fs = std::filesystem;
 
 std::string deflated(std::string_view data) {
@@ -320,11 +327,7 @@ TEST(Package, CopiesPartsAsTheArchiveHoldsThem) {
          "content-types\"><Override PartName=\"/word/document.xml\" "
          "ContentType=\"application/vnd.openxmlformats-officedocument."
          "wordprocessingml.document.main+xml\"/></Types>"},
-        {"_rels/.rels",
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-         "relationships\"><Relationship Id=\"rId1\" Type=\"http://"
-         "schemas.openxmlformats.org/officeDocument/2006/relationships/"
-         "officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+        {"_rels/.rels", kPackageRelationships},
         {"word/document.xml",
          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/"
          "wordprocessingml/2006/main\"><w:body><w:p/></w:body></w:document>"},
@@ -395,11 +398,7 @@ TEST(Package, EachLimitRefusesWithItsOwnText) {
     const std::vector<Entry> entries = {
         {"[Content_Types].xml",
          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
-        {"_rels/.rels",
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-         "relationships\"><Relationship Id=\"rId1\" Type=\"http://"
-         "schemas.openxmlformats.org/officeDocument/2006/relationships/"
-         "officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+        {"_rels/.rels", kPackageRelationships},
         {"word/document.xml",
          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
          "main\"><w:body>" +
