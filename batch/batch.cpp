@@ -55,7 +55,7 @@ fs::path givenFile(const std::string& utf8) {
 // One line: `pattern` (translated) filled with `args`, then `end`.
 void say(std::FILE* stream, const char* pattern, std::initializer_list<std::string_view> args,
          const char* end = "\n") {
-    std::fprintf(stream, "%s%s", format(pattern, args).c_str(), end);
+    print(stream, "%s%s", format(pattern, args).c_str(), end);
 }
 
 // Why a cadet's document has his place added to its name.
@@ -78,7 +78,7 @@ bool printChecks(const std::vector<CheckResult>& results, std::FILE* stream, boo
             continue;
         // TRANSLATORS: "FAIL", "warn" and "ok  " begin the checks' lines: keep them as wide.
         const char* tag = !result.ok ? tr("FAIL") : result.warning ? tr("warn") : tr("ok  ");
-        std::fprintf(stream, "%s %s\n", tag, printable(result.text).c_str());
+        print(stream, "%s %s\n", tag, printable(result.text).c_str());
     }
     return allHold;
 }
@@ -101,14 +101,14 @@ std::optional<std::string> loadRoster(const Options& options, std::FILE* err) {
                           {shown(fs::absolute(runtime::hostPath(cursanto_::kExportedUnit), ec))});
         }
     } catch (const RosterFileError& error) {
-        std::fprintf(err, "orvenda-batch: %s\n%s\n", printable(error.what()).c_str(),
-                     tr("Nothing was written."));
+        print(err, "orvenda-batch: %s\n%s\n", printable(error.what()).c_str(),
+              tr("Nothing was written."));
         return std::nullopt;
     } catch (const text_fam_unit::UnitError& error) {
-        std::fprintf(err, "orvenda-batch: %s\n", printable(error.what()).c_str());
-        std::fprintf(err, "%s\n",
-                     tr("The roster exported by the roster editor does not read. Nothing was "
-                        "written. Export the roster again, or name another with --roster."));
+        print(err, "orvenda-batch: %s\n", printable(error.what()).c_str());
+        print(err, "%s\n",
+              tr("The roster exported by the roster editor does not read. Nothing was "
+                 "written. Export the roster again, or name another with --roster."));
         return std::nullopt;
     }
     cursanto_::StartBuiltIn();
@@ -124,8 +124,8 @@ int importRoster(const Options& options, std::FILE* out, std::FILE* err) {
     try {
         tables = ReadRosterFile(file, shown(file));
     } catch (const RosterFileError& error) {
-        std::fprintf(err, "orvenda-batch: %s\n%s\n", printable(error.what()).c_str(),
-                     tr("Nothing was written."));
+        print(err, "orvenda-batch: %s\n%s\n", printable(error.what()).c_str(),
+              tr("Nothing was written."));
         return kExitNotStarted;
     }
     try {
@@ -145,10 +145,9 @@ int importRoster(const Options& options, std::FILE* out, std::FILE* err) {
         cursanto_::SaveRoster();
         write_fam::ExportRosterUnit();
     } catch (const IoError& error) {
-        std::fprintf(
-            err, "orvenda-batch: %s\n",
-            format(tr("the roster could not be stored: %s"), {printable(utf8(error.what()))})
-                .c_str());
+        print(err, "orvenda-batch: %s\n",
+              format(tr("the roster could not be stored: %s"), {printable(utf8(error.what()))})
+                  .c_str());
         return kExitNotStarted;
     }
     int cadets = 0;
@@ -174,8 +173,8 @@ int exportRoster(const Options& options, std::FILE* out, std::FILE* err) {
     try {
         replaceFileContents(file, RosterCsv());
     } catch (const IoError& error) {
-        std::fprintf(err, "orvenda-batch: %s: %s\n", printable(shown(file)).c_str(),
-                     printable(utf8(error.what())).c_str());
+        print(err, "orvenda-batch: %s: %s\n", printable(shown(file)).c_str(),
+              printable(utf8(error.what())).c_str());
         return kExitNotStarted;
     }
     say(out, tr("Roster written to %s"), {printable(shown(file))});
@@ -210,10 +209,10 @@ struct MakeRun {
                 say(err, tr("orvenda-batch: the generator offers no group '%s'"),
                     {printable(name)});
             }
-            std::fprintf(err, "%s", tr("orvenda-batch: groups offered:"));
+            print(err, "%s", tr("orvenda-batch: groups offered:"));
             for (const std::uint8_t g : OfferedGroups())
-                std::fprintf(err, " %s", printable(utf8(numbering::GroupName(g))).c_str());
-            std::fprintf(err, "\n%s\n", tr("Nothing was written."));
+                print(err, " %s", printable(utf8(numbering::GroupName(g))).c_str());
+            print(err, "\n%s\n", tr("Nothing was written."));
             return kExitNotStarted;
         }
         fs::path libreOffice;
@@ -256,9 +255,9 @@ struct MakeRun {
         const std::string kept = tr(" (there already: kept)");
         const auto list = [&](const std::string& dosPath, const std::string& note) {
             const fs::path file = runtime::hostPath(dosPath);
-            std::fprintf(out, "%s%s\n", printable(shown(file)).c_str(), printable(note).c_str());
+            print(out, "%s%s\n", printable(shown(file)).c_str(), printable(note).c_str());
             if (options.pdf && note != kept)
-                std::fprintf(out, "%s\n", printable(shown(PdfBeside(file))).c_str());
+                print(out, "%s\n", printable(shown(PdfBeside(file))).c_str());
         };
         for (const Cadet& cadet : cadets) {
             const std::string note =
@@ -269,7 +268,7 @@ struct MakeRun {
             const std::string common = assignment_files::CommonFile(g);
             list(common, runtime::fileExists(common) ? kept : "");
         }
-        std::fprintf(out, "%s\n", printable(shown(manifest)).c_str());
+        print(out, "%s\n", printable(shown(manifest)).c_str());
         say(out, tr("Dry run: %s cadets; nothing was written."), {std::to_string(cadets.size())});
         return kExitOk;
     }
@@ -374,8 +373,7 @@ int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, bo
     try {
         options = ParseCommandLine(args);
     } catch (const UsageError& error) {
-        std::fprintf(err, "orvenda-batch: %s\n%s\n", error.what(),
-                     tr("Try 'orvenda-batch --help'."));
+        print(err, "orvenda-batch: %s\n%s\n", error.what(), tr("Try 'orvenda-batch --help'."));
         return kExitUsage;
     }
     if (options.help) {
@@ -383,7 +381,7 @@ int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, bo
         return kExitOk;
     }
     if (options.version) {
-        std::fprintf(out, "orvenda-batch (Orvenda) %s\n", ORVENDA_VERSION);
+        print(out, "orvenda-batch (Orvenda) %s\n", ORVENDA_VERSION);
         return kExitOk;
     }
     if (options.command == Command::RosterImport)

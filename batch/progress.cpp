@@ -18,6 +18,18 @@ std::size_t widthOf(const std::string& text) {
     return width;
 }
 
+// `text` cut to `width` characters (UTF-8), none cut when the width is unknown (0).
+std::string fitted(const std::string& text, std::size_t width) {
+    if (width == 0)
+        return text;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++characters > width)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string Duration(double seconds) {
@@ -48,17 +60,21 @@ void Progress::Step(std::size_t k, const std::string& rawGroup, const std::strin
     const std::string surname = printable(rawSurname);
     const std::string count = std::to_string(k) + "/" + std::to_string(total_);
     if (!terminal_) {
-        std::fprintf(stream_, "%s %s %s\n", count.c_str(), group.c_str(), surname.c_str());
+        print(stream_, "%s %s %s\n", count.c_str(), group.c_str(), surname.c_str());
         return;
     }
     const std::size_t done = total_ == 0 ? kBarWidth : (k - 1) * kBarWidth / total_;
     const long seconds = static_cast<long>(Elapsed());
     char elapsed[48];
     std::snprintf(elapsed, sizeof elapsed, "%ld:%02ld", seconds / 60, seconds % 60);
-    std::string line = "[" + std::string(done, '#') + std::string(kBarWidth - done, '.') + "] " +
-                       count + "  " + group + "  " + surname + "  " + elapsed;
+    // One character short of the terminal's width: a line that wrapped would leave its
+    // first rows behind when it is redrawn.
+    const std::size_t width = runtime::terminalWidth(stream_);
+    std::string line = fitted("[" + std::string(done, '#') + std::string(kBarWidth - done, '.') +
+                                  "] " + count + "  " + group + "  " + surname + "  " + elapsed,
+                              width > 1 ? width - 1 : 0);
     clearLine();
-    std::fputs(line.c_str(), stream_);
+    print(stream_, "%s", line.c_str());
     std::fflush(stream_);
     line_ = std::move(line);
 }
@@ -66,9 +82,9 @@ void Progress::Step(std::size_t k, const std::string& rawGroup, const std::strin
 void Progress::Note(const std::string& line) {
     const std::string shown = line_;
     clearLine();
-    std::fprintf(stream_, "%s\n", printable(line).c_str());
+    print(stream_, "%s\n", printable(line).c_str());
     if (!shown.empty()) {
-        std::fputs(shown.c_str(), stream_);
+        print(stream_, "%s", shown.c_str());
         line_ = shown;
     }
     std::fflush(stream_);
@@ -82,7 +98,7 @@ void Progress::Finish() {
 void Progress::clearLine() {
     if (!terminal_ || line_.empty())
         return;
-    std::fprintf(stream_, "\r%s\r", std::string(widthOf(line_), ' ').c_str());
+    print(stream_, "\r%s\r", std::string(widthOf(line_), ' ').c_str());
     line_.clear();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The batch speaks UTF-8 on its streams: paths as this system names them, and the
-// core's Windows-1251 texts converted at this edge. Whatever it prints passes through
+// The batch speaks UTF-8 on its streams (print): paths as this system names them, and
+// the core's Windows-1251 texts converted at this edge. Whatever it prints passes through
 // `printable`, so a name from the roster or the table cannot drive the terminal.
 
 #include <cstdio>
@@ -9,8 +9,21 @@
 #include <string_view>
 
 #include "common/cp1251.h"
+#include "platform/runtime/process.h"
 
 namespace orv::batch {
+
+// printf's `pattern` filled with `args` and written as the terminal wants UTF-8 text
+// (runtime::writeText: in Unicode on a Windows console).
+template <typename... Args>
+void print(std::FILE* stream, const char* pattern, Args... args) {
+    const int size = std::snprintf(nullptr, 0, pattern, args...);
+    if (size <= 0)
+        return;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern, args...);
+    runtime::writeText(stream, text);
+}
 
 inline std::string shown(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();

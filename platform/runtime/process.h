@@ -24,7 +24,16 @@ int runAndWait(const std::filesystem::path& program, const std::vector<std::stri
 // Windows: read from the wide command line, since argv holds the ANSI code page's bytes.
 std::vector<std::string> programArguments(int argc, char** argv);
 
-// Whether `stream` is a terminal, which can take a progress line redrawn in place.
+// Whether `stream` is a terminal, which can take a progress line redrawn in place (on
+// Windows: a console).
 bool isTerminal(std::FILE* stream);
+
+// How many characters a line of the terminal behind `stream` holds; 0 when unknown.
+std::size_t terminalWidth(std::FILE* stream);
+
+// Writes UTF-8 text to `stream`. On a Windows console it goes in Unicode (WriteConsoleW),
+// so every name shows whatever the console's code page; elsewhere, and wherever the
+// stream is redirected (a file, a pipe), as the UTF-8 bytes.
+void writeText(std::FILE* stream, std::string_view utf8);
 
 }  // namespace orv::runtime

@@ -110,8 +110,47 @@ std::vector<std::string> programArguments(int, char**) {
     return args;
 }
 
+namespace {
+
+// The console behind `stream`; none when it is redirected (to a file, a pipe or NUL,
+// which _isatty also takes for a terminal).
+HANDLE consoleOf(std::FILE* stream) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
+}  // namespace
+
 bool isTerminal(std::FILE* stream) {
-    return _isatty(_fileno(stream)) != 0;
+    return consoleOf(stream) != nullptr;
+}
+
+std::size_t terminalWidth(std::FILE* stream) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    const HANDLE console = consoleOf(stream);
+    if (console == nullptr || !GetConsoleScreenBufferInfo(console, &info))
+        return 0;
+    return static_cast<std::size_t>(info.srWindow.Right - info.srWindow.Left + 1);
+}
+
+void writeText(std::FILE* stream, std::string_view utf8) {
+    const HANDLE console = consoleOf(stream);
+    if (console == nullptr) {
+        std::fwrite(utf8.data(), 1, utf8.size(), stream);
+        return;
+    }
+    // What the stream holds still goes first.
+    std::fflush(stream);
+    const std::wstring text = wide(std::string(utf8));
+    for (std::size_t at = 0; at < text.size();) {
+        DWORD written = 0;
+        const std::size_t left = text.size() - at;
+        const auto chunk = static_cast<DWORD>(left < 8192 ? left : 8192);
+        if (!WriteConsoleW(console, text.data() + at, chunk, &written, nullptr) || written == 0)
+            return;
+        at += written;
+    }
 }
 
 }  // namespace orv::runtime
