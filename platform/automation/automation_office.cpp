@@ -13,6 +13,7 @@
 #include "common/ascii.h"
 #include "common/cp1251.h"
 #include "common/file_api.h"
+#include "common/translation.h"
 #include "platform/automation/automation_builtin.h"
 #include "platform/runtime/paths.h"
 #include "platform/wordserver/call_log.h"
@@ -37,10 +38,10 @@ constexpr std::int32_t CO_E_SERVER_EXEC_FAILURE = static_cast<std::int32_t>(0x80
 // The texts this backend adds to the built-in word processor's (English; the message
 // catalogs translate them).
 std::string officeEndedText() {
-    return "LibreOffice, the word processor, has ended; the operation was not finished.";
+    return tr1251("LibreOffice, the word processor, has ended; the operation was not finished.");
 }
 std::string officeNotStartedText(const std::string& why) {
-    return "LibreOffice, the word processor, cannot be started: " + why + ".";
+    return format(tr1251("LibreOffice, the word processor, cannot be started: %s."), {why});
 }
 
 // A document of the session, as the built-in word processor names it in messages.
@@ -86,7 +87,7 @@ struct OfficeComRuntime::Session {
 
     const std::shared_ptr<OpenDocument>& activeDocument() {
         if (!active)
-            throw failure("This command is not available because no document is open.");
+            throw failure(tr1251("This command is not available because no document is open."));
         return active;
     }
 };
@@ -108,7 +109,7 @@ protected:
         if (!session_->run([&] { return document.office->open(); })) {
             if (!session_->office->alive())
                 throw failure(officeEndedText());
-            throw failure("The object has been deleted.");
+            throw failure(tr1251("The object has been deleted."));
         }
         return *document.office;
     }
@@ -175,7 +176,7 @@ protected:
         // Size, its one member.
         const std::int32_t size = Params::toInteger(value);
         if (size < 1 || size > 1638)
-            throw failure("The measurement must be between 1 and 1638.");
+            throw failure(tr1251("The measurement must be between 1 and 1638."));
         office::OfficeDocument& document = live(*document_);
         session_->run([&] { document.setSelectionFontSize(size); });
     }
@@ -209,12 +210,12 @@ std::string saveRefusal(const fs::path& file) {
     std::error_code error;
     const fs::path folder = file.parent_path();
     if (!folder.empty() && !fs::is_directory(folder, error))
-        return "the folder does not exist";
+        return tr1251("the folder does not exist");
     if (fs::is_directory(file, error))
-        return "a folder of that name is in the way";
+        return tr1251("a folder of that name is in the way");
     FileApi files;
     if (!files.writable(file))
-        return "the file is read-only";
+        return tr1251("the file is read-only");
     return {};
 }
 
@@ -232,7 +233,7 @@ protected:
                 // wdDoNotSaveChanges (0) makes sense; left out, it means the same here.
                 office::OfficeDocument& document = live(*document_);
                 if (p.given(0) && p.integer(0) != 0)
-                    throw failure("Close saves nothing here: pass wdDoNotSaveChanges (0).");
+                    throw failure(tr1251("Close saves nothing here: pass wdDoNotSaveChanges (0)."));
                 session_->run([&] { document.close(); });
                 session_->forget(document_);
                 return {};
@@ -251,10 +252,10 @@ private:
     // GoTo(What, Which, Count, Name); Which and Count mean nothing for bookmarks.
     Value goTo(const Params& p) {
         if (!p.given(0) || p.integer(0) != -1) {
-            throw failure("GoTo reaches bookmarks only (What = -1).");
+            throw failure(tr1251("GoTo reaches bookmarks only (What = -1)."));
         }
         if (!p.given(3))
-            throw failure("GoTo needs the name of a bookmark.");
+            throw failure(tr1251("GoTo needs the name of a bookmark."));
         const std::string name = p.text(3);
         office::OfficeDocument& document = live(*document_);
         std::unique_ptr<office::TextRange> range =
@@ -267,8 +268,8 @@ private:
     void saveAs(const std::string& dosPath) {
         const fs::path file = runtime::hostPath(dosPath);
         const auto refused = [&](const std::string& reason) {
-            return "Cannot save the document as \"" + cp1251::fromUtf8(file.string()) +
-                   "\": " + reason + ".";
+            return format(tr1251("Cannot save the document as \"%s\": %s."),
+                          {cp1251::fromUtf8(file.string()), reason});
         };
         office::OfficeDocument& document = live(*document_);
         if (const std::string refusal = saveRefusal(file); !refusal.empty())
@@ -277,11 +278,12 @@ private:
     }
 
     std::string missingBookmark(const std::string& name) const {
-        return "The bookmark \"" + name + "\" does not exist in " +
-               (document_->origin.empty()
-                    ? "the document " + document_->name
-                    : "the document made from \"" + document_->origin + "\"") +
-               ".";
+        return document_->origin.empty()
+                   ? format(tr1251("The bookmark \"%s\" does not exist in the document %s."),
+                            {name, document_->name})
+                   : format(tr1251("The bookmark \"%s\" does not exist in the document made "
+                                   "from \"%s\"."),
+                            {name, document_->origin});
     }
 
     std::shared_ptr<OpenDocument> document_;
@@ -306,14 +308,15 @@ private:
             file = runtime::hostPath(templatePath);
             document->origin = cp1251::fromUtf8(file.string());
             const auto cannotOpen = [&](const std::string& reason) {
-                return "Cannot open the template \"" + document->origin + "\": " + reason + ".";
+                return format(tr1251("Cannot open the template \"%s\": %s."),
+                              {document->origin, reason});
             };
             std::error_code error;
             const fs::file_status status = fs::status(file, error);
             if (status.type() == fs::file_type::not_found)
-                throw failure(cannotOpen("the file does not exist"));
+                throw failure(cannotOpen(tr1251("the file does not exist")));
             if (fs::is_directory(status))
-                throw failure(cannotOpen("it is a folder, not a file"));
+                throw failure(cannotOpen(tr1251("it is a folder, not a file")));
             document->office =
                 session_->run([&] { return session_->office->add(file); }, cannotOpen);
         } else {

@@ -14,6 +14,7 @@
 #include "automation_builtin.h"
 #include "automation_office.h"
 #include "automation_posix.h"
+#include "common/translation.h"
 #include "platform_automation.h"
 
 namespace orv::ole {
@@ -65,10 +66,11 @@ void installPlatformAutomation(WordProcessor wanted) {
             installComRuntime(runtime.get());
             return;
         }
-        std::fprintf(stderr,
-                     "orvenda: LibreOffice cannot be the word processor (%s); the built-in word "
-                     "processor makes the documents\n",
-                     why.c_str());
+        std::fprintf(stderr, "%s\n",
+                     format(tr("orvenda: LibreOffice cannot be the word processor (%s); the "
+                               "built-in word processor makes the documents"),
+                            {why})
+                         .c_str());
     }
     runtime = std::make_unique<BuiltinComRuntime>();
     installComRuntime(runtime.get());

@@ -151,17 +151,27 @@ TEST_F(OfficeWord, FailuresReadAsTheBuiltInWordProcessorWritesThem) {
         {"save into a missing folder", saveAs("c:\\нет такой папки\\Петров.doc")},
         {"save over a folder", saveAs("c:\\out\\folder.doc")},
     };
+    // In English and in the user's language, through the same catalogs.
     std::vector<std::string> throughOffice;
-    for (const ErrorCase& c : cases) {
-        installOffice();  // as each program's operation binds anew
-        throughOffice.push_back(failureText(c));
-    }
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        ole::BuiltinComRuntime builtin;
-        ole::installComRuntime(&builtin);
-        const std::string own = failureText(cases[i]);
-        EXPECT_NE(own, "(no error)") << cases[i].what;
-        EXPECT_EQ(throughOffice[i], own) << cases[i].what;
+    for (const char* locale : {"C.UTF-8", "ru_RU.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const test::UserLanguage language(locale);
+        std::vector<std::string> office;
+        for (const ErrorCase& c : cases) {
+            installOffice();  // as each program's operation binds anew
+            office.push_back(failureText(c));
+        }
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            ole::BuiltinComRuntime builtin;
+            ole::installComRuntime(&builtin);
+            const std::string own = failureText(cases[i]);
+            EXPECT_NE(own, "(no error)") << cases[i].what;
+            EXPECT_EQ(office[i], own) << cases[i].what;
+        }
+        if (throughOffice.empty())
+            throughOffice = office;
+        else
+            EXPECT_NE(office[3], throughOffice[3]) << "the same text in both languages";
     }
     EXPECT_EQ(throughOffice[0], "Method 'Frobnicate' not supported by automation object");
     EXPECT_EQ(throughOffice[4].rfind("Cannot open the template \"", 0), 0u) << throughOffice[4];
