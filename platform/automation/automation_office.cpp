@@ -44,6 +44,32 @@ std::string officeNotStartedText(const std::string& why) {
     return format(tr1251("LibreOffice, the word processor, cannot be started: %s."), {why});
 }
 
+// What went wrong in the office, in the user's language (Windows-1251).
+std::string officeReason(const office::OfficeError& error) {
+    const std::string detail = cp1251::fromUtf8(error.detail());
+    switch (error.fault()) {
+        case office::Fault::Office:
+            break;
+        case office::Fault::PathNotNamed:
+            return format(tr1251("the path %s cannot be named to the office"), {detail});
+        case office::Fault::NotText:
+            return tr1251("it is not a text document");
+        case office::Fault::Unreadable:
+            return tr1251("the office cannot read it");
+        case office::Fault::ChangedDocumentInTheWay:
+            return tr1251(
+                "the document saved there before is open in the office with changes not saved; "
+                "save or close it first");
+        case office::Fault::CannotStart:
+            return format(tr1251("the office cannot be started: %s"), {detail});
+        case office::Fault::EndedAtStart:
+            return format(tr1251("the office ended as it started (exit status %s)"), {detail});
+        case office::Fault::NoAnswer:
+            return format(tr1251("the office did not answer within %s seconds"), {detail});
+    }
+    return cp1251::fromUtf8(error.what());  // the office's own words
+}
+
 // A document of the session, as the built-in word processor names it in messages.
 struct OpenDocument {
     std::shared_ptr<office::OfficeDocument> office;
@@ -73,7 +99,7 @@ struct OfficeComRuntime::Session {
         } catch (const office::OfficeError& error) {
             if (!office->alive())
                 throw failure(officeEndedText());
-            const std::string reason = cp1251::fromUtf8(error.what());
+            const std::string reason = officeReason(error);
             throw failure(context ? context(reason) : reason);
         }
     }
@@ -457,8 +483,7 @@ DispatchPtr OfficeComRuntime::createInstance(const std::string& classId) {
     try {
         office = backend_.start(connection_);
     } catch (const office::OfficeError& error) {
-        throw OleError(cp1251::fromUtf8(officeNotStartedText(error.what())),
-                       CO_E_SERVER_EXEC_FAILURE);
+        throw OleError(officeNotStartedText(officeReason(error)), CO_E_SERVER_EXEC_FAILURE);
     }
     open(std::move(office));
     return application_;

@@ -15,14 +15,40 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace orv::office {
 
-inline constexpr int kOfficeInterface = 1;
+inline constexpr int kOfficeInterface = 2;
+
+// What went wrong, for the programs to word in the user's language: the office's own
+// message, or one of the plugin's faults, whose `detail` fills the one blank of its text.
+enum class Fault {
+    Office,
+    PathNotNamed,             // the path
+    NotText,                  //
+    Unreadable,               //
+    ChangedDocumentInTheWay,  //
+    CannotStart,              // the system's reason
+    EndedAtStart,             // the exit status
+    NoAnswer,                 // the seconds waited
+};
 
 class OfficeError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // The office's own message.
+    explicit OfficeError(const std::string& message)
+        : std::runtime_error(message), fault_(Fault::Office) {}
+    // One of the plugin's faults, `english` its text with `detail` in place.
+    OfficeError(Fault fault, const std::string& english, std::string detail = {})
+        : std::runtime_error(english), fault_(fault), detail_(std::move(detail)) {}
+
+    Fault fault() const { return fault_; }
+    const std::string& detail() const { return detail_; }
+
+private:
+    Fault fault_;
+    std::string detail_;
 };
 
 // A stretch of a document's text that grows over what is inserted after it.

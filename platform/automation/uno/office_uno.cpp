@@ -149,7 +149,9 @@ OUString fileUrl(const std::filesystem::path& file) {
     OUString url;
     const OUString system = unicode(std::filesystem::absolute(file).lexically_normal().string());
     if (osl::FileBase::getFileURLFromSystemPath(system, url) != osl::FileBase::E_None)
-        throw OfficeError("the path " + file.string() + " cannot be named to the office");
+        throw OfficeError(Fault::PathNotNamed,
+                          "the path " + file.string() + " cannot be named to the office",
+                          file.string());
     return url;
 }
 
@@ -394,6 +396,7 @@ private:
             const Reference<css::util::XModifiable> modifiable(other, UNO_QUERY);
             if (modifiable.is() && modifiable->isModified()) {
                 throw OfficeError(
+                    Fault::ChangedDocumentInTheWay,
                     "the document saved there before is open in the office with changes not "
                     "saved; save or close it first");
             }
@@ -435,8 +438,9 @@ public:
             if (!document.is()) {
                 if (loaded.is())
                     loaded->dispose();
-                throw OfficeError(loaded.is() ? "it is not a text document"
-                                              : "the office cannot read it");
+                throw OfficeError(
+                    loaded.is() ? Fault::NotText : Fault::Unreadable,
+                    loaded.is() ? "it is not a text document" : "the office cannot read it");
             }
             return std::make_shared<UnoDocument>(desktop_, document);
         });
@@ -546,7 +550,9 @@ pid_t spawnOffice(const Connection& connection) {
     envp.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0)
-        throw OfficeError(std::string("the office cannot be started: ") + std::strerror(errno));
+        throw OfficeError(Fault::CannotStart,
+                          std::string("the office cannot be started: ") + std::strerror(errno),
+                          std::strerror(errno));
     if (pid == 0) {
         ::setsid();
         const int none = ::open("/dev/null", O_RDWR);
@@ -579,18 +585,21 @@ public:
                 // Another program's office may have taken the pipe meanwhile.
                 if (std::shared_ptr<Office> office = guarded([&] { return resolve(connection); }))
                     return office;
-                throw OfficeError("the office ended as it started (exit status " +
-                                  std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
-                                  ")");
+                const std::string code =
+                    std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+                throw OfficeError(Fault::EndedAtStart,
+                                  "the office ended as it started (exit status " + code + ")",
+                                  code);
             }
             if (std::chrono::steady_clock::now() >= deadline) {
                 // Nothing is left half-started: the office goes with everything it began.
                 ::kill(-pid, SIGKILL);
                 ::waitpid(pid, &status, 0);
                 std::erase(started_, pid);
-                throw OfficeError("the office did not answer within " +
-                                  std::to_string(connection.answerWithin.count() / 1000) +
-                                  " seconds");
+                const std::string seconds = std::to_string(connection.answerWithin.count() / 1000);
+                throw OfficeError(Fault::NoAnswer,
+                                  "the office did not answer within " + seconds + " seconds",
+                                  seconds);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

@@ -315,6 +315,19 @@ TEST_F(OfficeWord, AnOfficeThatNeverAnswersIsEndedWithAClearError) {
     }
     const pid_t pid = static_cast<pid_t>(std::stol(test::readFile(pidFile)));
     EXPECT_NE(::kill(pid, 0), 0) << "the silent office is still running";
+
+    // A program connecting to it says so in the user's language.
+    const test::UserLanguage language("ru_RU.UTF-8");
+    ole::OfficeComRuntime silentRuntime(test::officeBackend(), silentOffice);
+    ole::installComRuntime(&silentRuntime);
+    try {
+        ole::ConnectWord();
+        ADD_FAILURE() << "connected to a silent office";
+    } catch (const OleError& error) {
+        EXPECT_EQ(cp1251::toUtf8(error.what()),
+                  "Не удаётся запустить текстовый процессор LibreOffice: офисный пакет не "
+                  "ответил за 1 с.");
+    }
 }
 
 TEST(WordChoice, FollowsTheSettingThenTheMachine) {
