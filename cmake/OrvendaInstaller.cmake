@@ -81,6 +81,8 @@ set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS [=[
   StrCpy $OrvendaWork "$OrvendaWork\Orvenda"
 ]=])
 
+# CPack's uninstaller shortcut, "Uninstall", renamed in the users' language once made.
+set(ORVENDA_UNINSTALL_SHORTCUT "Удалить Orvenda")
 set(create_shortcuts "")
 set(delete_shortcuts "")
 # The same list for the installer's test: name|program|working subfolder per line.
@@ -91,10 +93,11 @@ foreach(entry ${ORVENDA_WINDOWS_SHORTCUTS})
     list(GET entry 1 work_subdir)
     list(GET entry 2 desktop_entry)
     set(desktop ${CMAKE_SOURCE_DIR}/installation/launchers/${desktop_entry}.desktop)
-    file(STRINGS ${desktop} name ENCODING UTF-8 REGEX "^Name=" LIMIT_COUNT 1)
-    file(STRINGS ${desktop} comment ENCODING UTF-8 REGEX "^Comment=" LIMIT_COUNT 1)
-    string(REGEX REPLACE "^Name=" "" name "${name}")
-    string(REGEX REPLACE "^Comment=" "" comment "${comment}")
+    # The department's Windows speaks Russian: the entry's Russian name and comment.
+    file(STRINGS ${desktop} name ENCODING UTF-8 REGEX "^Name\\[ru\\]=" LIMIT_COUNT 1)
+    file(STRINGS ${desktop} comment ENCODING UTF-8 REGEX "^Comment\\[ru\\]=" LIMIT_COUNT 1)
+    string(REGEX REPLACE "^Name\\[ru\\]=" "" name "${name}")
+    string(REGEX REPLACE "^Comment\\[ru\\]=" "" comment "${comment}")
     string(REPLACE "/" "\\" program "${program}")
     if(work_subdir STREQUAL ".")
         set(work "$OrvendaWork")
@@ -118,6 +121,7 @@ set(CPACK_NSIS_CREATE_ICONS_EXTRA "${create_shortcuts}")
 # Here too, as the last of the uninstaller's commands: CPack's uninstaller removes its
 # key below the vendor's, Software\Orvenda\Orvenda, and this takes the vendor's.
 string(APPEND delete_shortcuts
+    "  Delete \"$SMPROGRAMS\\$MUI_TEMP\\${ORVENDA_UNINSTALL_SHORTCUT}.lnk\"\n"
     "  DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"\n")
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "${delete_shortcuts}")
 
@@ -125,6 +129,9 @@ set(CPACK_NSIS_DELETE_ICONS_EXTRA "${delete_shortcuts}")
 # server registers itself only where no "Word.Application" is registered, and removes
 # only its own registration; its line goes to the installer's log either way.
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [=[
+  ${If} ${FileExists} "$SMPROGRAMS\$STARTMENU_FOLDER\Uninstall.lnk"
+    Rename "$SMPROGRAMS\$STARTMENU_FOLDER\Uninstall.lnk" "$SMPROGRAMS\$STARTMENU_FOLDER\@ORVENDA_UNINSTALL_SHORTCUT@.lnk"
+  ${EndIf}
   CreateDirectory "$OrvendaWork\_Задание"
   ${If} ${FileExists} "$INSTDIR\generator\_Задание\zadan3.txt"
   ${AndIfNot} ${FileExists} "$OrvendaWork\_Задание\zadan3.txt"
@@ -133,6 +140,7 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [=[
   !insertmacro OrvendaWordServer -RegServer
   !insertmacro OrvendaSetup -prepare
 ]=])
+string(CONFIGURE "${CPACK_NSIS_EXTRA_INSTALL_COMMANDS}" CPACK_NSIS_EXTRA_INSTALL_COMMANDS @ONLY)
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
   !insertmacro OrvendaWordServer -UnregServer
   !insertmacro OrvendaSetup -remove

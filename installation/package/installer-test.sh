@@ -108,7 +108,7 @@ check_installed() {
     [ "$(reg_value "$uninstall_key" UninstallString)" = "\"$install\\Uninstall.exe\"" ] ||
         fail "no uninstaller in the installed programs' list"
 
-    [ -f "$menu/Uninstall.lnk" ] || fail "no uninstaller shortcut"
+    [ -f "$menu/Удалить Orvenda.lnk" ] || fail "no uninstaller shortcut (Удалить Orvenda)"
     while IFS='|' read -r name program subfolder; do
         link="$menu/$name.lnk"
         if packed "$program"; then
