@@ -184,7 +184,7 @@ private:
         names.reserve(items().size());
         for (const ZipItem& item : items()) {
             if (item.name.empty())
-                throw PackageError("it is not a .docx package (damaged entry)");
+                throw PackageError(tr1251("it is not a .docx package (damaged entry)"));
             names.push_back(asciiLowered(item.name));
         }
         std::vector<std::size_t> order(names.size());
@@ -284,7 +284,7 @@ private:
         if (!name.empty() && name.front() == '/')
             name.erase(0, 1);
         if (name.empty())
-            throw PackageError("it is not a .docx package (no main document part)");
+            throw PackageError(tr1251("it is not a .docx package (no main document part)"));
         mainIndex_ = required(name);
         package_.mainName_ = items()[mainIndex_].name;
         const std::string& main = package_.mainName_;

@@ -1,4 +1,5 @@
 #include "viewer.h"
+#include "common/translation.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -142,7 +143,7 @@ ViewerAbility viewerAbility(const std::vector<std::string>& command) {
 }
 
 std::string viewerToInstall() {
-    return "install LibreOffice Writer (the Debian package libreoffice-writer)";
+    return tr("install LibreOffice Writer (the Debian package libreoffice-writer)");
 }
 
 void launchViewer(const std::vector<std::string>& command, const std::filesystem::path& file) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/translation.h"
 #include "host_file.h"
 #include "platform/runtime/command_line_win32.h"
 #include "viewer.h"
@@ -70,8 +71,9 @@ ViewerAbility viewerAbility(const std::vector<std::string>& command) {
 }
 
 std::string viewerToInstall() {
-    return "install a word processor that opens .docx files, such as LibreOffice Writer or "
-           "Microsoft Word";
+    return tr(
+        "install a word processor that opens .docx files, such as LibreOffice Writer or "
+        "Microsoft Word");
 }
 
 void launchViewer(const std::vector<std::string>& command, const std::filesystem::path& file) {

@@ -9,6 +9,7 @@
 
 #include "common/cp1251.h"
 #include "common/file_api.h"
+#include "common/translation.h"
 #include "platform/runtime/modules.h"
 #include "platform/runtime/paths.h"
 #include "viewer.h"
@@ -45,13 +46,13 @@ std::string nothingShowsCaption() {
 std::string nothingShowsText(const std::filesystem::path& file, bool saved) {
     const std::u8string name = file.u8string();
     const std::string shown(name.begin(), name.end());
-    const std::string what =
-        saved ? "The document is saved as\n" + shown + "\n"
-              : "The document is not saved; a copy of it is kept as\n" + shown + "\n";
-    return cp1251::fromUtf8(what +
-                            "but nothing on this computer can show it. To see and edit the "
-                            "documents, " +
-                            viewerToInstall() + ".");
+    // TRANSLATORS: the file, then what to install (\"install LibreOffice Writer ...\").
+    const char* pattern = saved ? tr("The document is saved as\n%s\nbut nothing on this computer "
+                                     "can show it. To see and edit the documents, %s.")
+                                : tr("The document is not saved; a copy of it is kept as\n%s\nbut "
+                                     "nothing on this computer can show it. To see and edit the "
+                                     "documents, %s.");
+    return cp1251::fromUtf8(format(pattern, {shown, viewerToInstall()}));
 }
 
 std::filesystem::path unsavedCopiesFolder() {

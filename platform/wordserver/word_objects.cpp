@@ -151,8 +151,10 @@ private:
                 }
             } catch (const std::exception& error) {
                 // Showing is the viewer's business; the document itself is fine.
-                std::fprintf(stderr, "orvenda: cannot show %s: %s\n",
-                             cp1251::toUtf8(document->name()).c_str(), error.what());
+                std::fprintf(stderr, "orvenda: %s\n",
+                             format(tr("cannot show %s: %s"),
+                                    {cp1251::toUtf8(document->name()), error.what()})
+                                 .c_str());
             }
         }
         static bool toldThisRun = false;

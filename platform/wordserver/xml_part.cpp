@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/ascii.h"
+#include "common/translation.h"
 #include "common/utf8.h"
 
 namespace orv::word {
@@ -68,7 +69,7 @@ std::string declaredEncoding(std::string_view text) {
 
 std::string fromUtf16(std::string_view bytes, bool bigEndian) {
     if (bytes.size() % 2 != 0)
-        throw XmlPartError("ends in half a UTF-16 character");
+        throw XmlPartError(tr1251("ends in half a UTF-16 character"));
     const auto unit = [&](std::size_t i) {
         const auto hi = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
         const auto lo = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
@@ -87,7 +88,7 @@ std::string fromUtf16(std::string_view bytes, bool bigEndian) {
             }
         }
         if (code >= 0xD800 && code <= 0xDFFF)
-            throw XmlPartError("holds a broken UTF-16 surrogate pair");
+            throw XmlPartError(tr1251("holds a broken UTF-16 surrogate pair"));
         out.append(buffer, utf8::encode(code, buffer));
     }
     return out;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "common/translation.h"
 #include "common/utf8.h"
 
 namespace orv::word {
@@ -30,9 +31,9 @@ constexpr std::uint16_t kUtf8Name = 1 << 11;
 // a package with more could not be saved, and each costs memory to list.
 constexpr std::uint64_t kEntryLimit = 0xFFFF;
 
-constexpr char kNotZip[] = "Not a zip archive";
-constexpr char kDamagedDirectory[] = "its directory is damaged";
-constexpr char kSeveralDisks[] = "it spans several disks";
+constexpr char kNotZip[] = N_("Not a zip archive");
+constexpr char kDamagedDirectory[] = N_("its directory is damaged");
+constexpr char kSeveralDisks[] = N_("it spans several disks");
 
 // Whether `length` bytes from `offset` lie within `size` bytes, without overflowing.
 bool within(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
@@ -40,13 +41,14 @@ bool within(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
 }
 
 // A record of the file, checked to lie within it; fields are read little-endian by
-// their offset, and one past the record's end is the record's damage.
+// their offset, and one past the record's end is the record's damage (an English text,
+// translated when thrown).
 class Record {
 public:
     Record(std::string_view file, std::uint64_t offset, std::uint64_t length, const char* damage)
         : damage_(damage) {
         if (!within(offset, length, file.size()))
-            throw ZipError(damage);
+            throw ZipError(tr1251(damage));
         bytes_ = file.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
     }
 
@@ -55,7 +57,7 @@ public:
     std::uint64_t u64(std::size_t at) const { return number(at, 8); }
     std::string_view bytes(std::size_t at, std::size_t length) const {
         if (!within(at, length, bytes_.size()))
-            throw ZipError(damage_);
+            throw ZipError(tr1251(damage_));
         return bytes_.substr(at, length);
     }
 
@@ -83,48 +85,49 @@ struct Directory {
 Directory directoryFrom(std::string_view file, std::size_t at) {
     const Record end(file, at, kEndSize, kNotZip);
     if (end.u16(4) != 0 || end.u16(6) != 0 || end.u16(8) != end.u16(10))
-        throw ZipError(kSeveralDisks);
+        throw ZipError(tr1251(kSeveralDisks));
     Directory directory{end.u32(16), end.u32(12), end.u16(10)};
     std::uint64_t directoryEnd = at;  // at the latest
     if (at >= kZip64LocatorSize &&
         Record(file, at - kZip64LocatorSize, 4, kNotZip).u32(0) == kZip64LocatorSignature) {
         const Record locator(file, at - kZip64LocatorSize, kZip64LocatorSize, kNotZip);
         if (locator.u32(4) != 0 || locator.u32(16) > 1)
-            throw ZipError(kSeveralDisks);
+            throw ZipError(tr1251(kSeveralDisks));
         directoryEnd = locator.u64(8);
-        const Record zip64(file, directoryEnd, kZip64EndSize, "its zip64 end record is damaged");
+        const Record zip64(file, directoryEnd, kZip64EndSize,
+                           N_("its zip64 end record is damaged"));
         if (zip64.u32(0) != kZip64EndSignature)
-            throw ZipError("its zip64 end record is damaged");
+            throw ZipError(tr1251("its zip64 end record is damaged"));
         if (zip64.u32(16) != 0 || zip64.u32(20) != 0 || zip64.u64(24) != zip64.u64(32))
-            throw ZipError(kSeveralDisks);
+            throw ZipError(tr1251(kSeveralDisks));
         directory = {zip64.u64(48), zip64.u64(40), zip64.u64(32)};
         if (directory.count > kEntryLimit) {
             throw ZipError("it holds more than " + std::to_string(kEntryLimit) + " entries");
         }
     }
     if (!within(directory.offset, directory.size, directoryEnd))
-        throw ZipError("its directory lies outside the file");
+        throw ZipError(tr1251("its directory lies outside the file"));
     // Every entry takes at least its fixed part: a count beyond that is no count.
     if (directory.count > directory.size / kDirectoryEntrySize)
-        throw ZipError(kDamagedDirectory);
+        throw ZipError(tr1251(kDamagedDirectory));
     return directory;
 }
 
 // The last end record whose comment ends within the file; the comment is at most 64 KiB.
 Directory findDirectory(std::string_view file) {
     if (file.size() < kEndSize)
-        throw ZipError(kNotZip);
+        throw ZipError(tr1251(kNotZip));
     std::size_t at = file.size() - kEndSize;
     const std::size_t first = at > kLongestComment ? at - kLongestComment : 0;
     for (;;) {
         at = file.rfind("PK\5\6", at);
         if (at == std::string_view::npos || at < first)
-            throw ZipError(kNotZip);
+            throw ZipError(tr1251(kNotZip));
         const Record end(file, at, kEndSize, kNotZip);
         if (within(at + kEndSize, end.u16(20), file.size()))
             return directoryFrom(file, at);
         if (at == 0)
-            throw ZipError(kNotZip);
+            throw ZipError(tr1251(kNotZip));
         --at;
     }
 }
@@ -198,11 +201,11 @@ std::string fromCp437(std::string_view raw) {
 // to be UTF-8. A NUL inside would cut it short wherever it is written.
 std::string nameOf(std::string_view raw, std::uint16_t flags) {
     if (raw.find('\0') != std::string_view::npos)
-        throw ZipError("damaged entry");
+        throw ZipError(tr1251("damaged entry"));
     if (utf8::valid(raw))
         return std::string(raw);
     if ((flags & kUtf8Name) != 0)
-        throw ZipError("damaged entry");
+        throw ZipError(tr1251("damaged entry"));
     return fromCp437(raw);
 }
 
@@ -215,7 +218,7 @@ std::vector<ZipItem> readDirectory(std::string_view file, const Directory& direc
         const std::string_view fixed = records.bytes(at, kDirectoryEntrySize);
         const Record entry(fixed, 0, fixed.size(), kDamagedDirectory);
         if (entry.u32(0) != kDirectorySignature)
-            throw ZipError(kDamagedDirectory);
+            throw ZipError(tr1251(kDamagedDirectory));
         const std::size_t nameLength = entry.u16(28);
         const std::size_t extraLength = entry.u16(30);
         const std::size_t commentLength = entry.u16(32);
@@ -274,7 +277,7 @@ void inflateInto(std::string_view data, std::uint64_t size, Take&& take) {
         if (result == Z_MEM_ERROR)
             throw std::bad_alloc();
         if (result == Z_BUF_ERROR)  // no progress: the data ends before the stream does
-            throw ZipError("it is cut short");
+            throw ZipError(tr1251("it is cut short"));
         if (result != Z_OK) {
             throw ZipError(std::string("its data is damaged (") +
                            (stream.msg != nullptr ? stream.msg : "not deflate data") + ")");
@@ -313,11 +316,11 @@ std::string_view ZipReader::dataOf(const ZipItem& item) const {
     const Record local(file_, item.localHeader, kLocalHeaderSize,
                        "its local header lies outside the file");
     if (local.u32(0) != kLocalSignature)
-        throw ZipError("its local header is damaged");
+        throw ZipError(tr1251("its local header is damaged"));
     const std::uint64_t start =
         item.localHeader + kLocalHeaderSize + local.u16(26) + std::uint64_t{local.u16(28)};
     if (!within(start, item.packedSize, file_.size()))
-        throw ZipError("its data lies outside the file");
+        throw ZipError(tr1251("its data lies outside the file"));
     return file_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(item.packedSize));
 }
 
@@ -327,7 +330,7 @@ std::string ZipReader::packed(const ZipItem& item) const {
 
 void ZipReader::checkPlain(const ZipItem& item) const {
     if (item.encrypted())
-        throw ZipError("it is encrypted");
+        throw ZipError(tr1251("it is encrypted"));
     if (item.method != 0 && item.method != 8) {
         throw ZipError("it is packed by method " + std::to_string(item.method) +
                        ", which this reader does not know");
@@ -363,7 +366,7 @@ bool ZipReader::verify(const ZipItem& item, std::uint64_t most) const {
             return false;
     }
     if (crc != item.crc)
-        throw ZipError("its checksum does not match");
+        throw ZipError(tr1251("its checksum does not match"));
     return true;
 }
 
@@ -376,7 +379,7 @@ std::string ZipReader::unpacked(const ZipItem& item, std::uint64_t limit) const 
         throw ZipError(differentSize(data.size(), item.size));
     std::string content = item.method == 0 ? std::string(data) : inflated(data, item.size);
     if (crc32Of(content) != item.crc)
-        throw ZipError("its checksum does not match");
+        throw ZipError(tr1251("its checksum does not match"));
     return content;
 }
 
