@@ -1,5 +1,5 @@
 # orvenda_add_test(NAME SOURCES files... LIBS targets... [TIMEOUT s] [RESOURCE_LOCK name]
-#                  [NOT_UNDER_WINE cases...] [OFFICE])
+#                  [NOT_UNDER_WINE cases...] [AS_USER_UNDER_WINE cases...] [OFFICE])
 #
 # Builds one GoogleTest executable and registers each of its cases with CTest.
 # Every case runs headless: Qt on the offscreen platform, message boxes written to
@@ -9,7 +9,9 @@
 # the same time. The Windows build's cases run under Wine (cmake/OrvendaWine.cmake),
 # those driving windows (linking the test driver) one at a time;
 # NOT_UNDER_WINE names cases Wine cannot stage (each says why where it is listed): they
-# are registered disabled there, so every run lists them.
+# are registered disabled there, so every run lists them. AS_USER_UNDER_WINE names
+# cases that need a standard user's rights (a folder the user may not write): Wine runs
+# them as an unprivileged user, in a prefix of that user's (cmake/wine-run.sh).
 # OFFICE: the cases drive one LibreOffice, which the first of them starts and the later
 # ones attach to; they take turns, and the case OfficeProcess.End, run last as a fixture
 # cleanup, ends the office.
@@ -77,7 +79,8 @@ function(orvenda_add_test_headers)
 endfunction()
 
 function(orvenda_add_test name)
-    cmake_parse_arguments(T "OFFICE" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;NOT_UNDER_WINE" ${ARGN})
+    cmake_parse_arguments(T "OFFICE" "TIMEOUT;RESOURCE_LOCK"
+                          "SOURCES;LIBS;NOT_UNDER_WINE;AS_USER_UNDER_WINE" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
@@ -104,7 +107,9 @@ function(orvenda_add_test name)
     endif()
     if(ORVENDA_WINE)
         # The cases are read from the sources: listing them would start Wine at build time.
-        list(APPEND launcher ${ORVENDA_WINE_ENV} ${ORVENDA_WINE})
+        list(JOIN T_AS_USER_UNDER_WINE "," as_user)
+        list(APPEND launcher ${ORVENDA_WINE_ENV} "ORVENDA_WINE_AS_USER=${as_user}"
+             ${ORVENDA_WINE_RUN})
         set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
         gtest_add_tests(TARGET ${name} TEST_LIST cases)
         set_tests_properties(${cases} PROPERTIES ${properties} FIXTURES_REQUIRED wine)
@@ -115,6 +120,9 @@ function(orvenda_add_test name)
         endif()
         if(T_NOT_UNDER_WINE)
             set_tests_properties(${T_NOT_UNDER_WINE} PROPERTIES DISABLED TRUE)
+        endif()
+        if(T_AS_USER_UNDER_WINE)
+            set_tests_properties(${T_AS_USER_UNDER_WINE} PROPERTIES FIXTURES_REQUIRED "wine;wine_user")
         endif()
         return()
     endif()

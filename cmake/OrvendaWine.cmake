@@ -10,13 +10,17 @@
 # wine_prefix_cleanup ends them.
 find_program(ORVENDA_WINE wine REQUIRED)
 set(ORVENDA_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
+# Where cases that need a standard user's rights run (cmake/wine-run.sh).
+set(ORVENDA_WINE_USER ${CMAKE_BINARY_DIR}/wine-user)
+set(ORVENDA_WINE_RUN sh ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh)
 set(ORVENDA_WINE_LOCALES ${CMAKE_BINARY_DIR}/locale)
 set(ORVENDA_WINE_ENV
     --unset=DISPLAY --unset=WAYLAND_DISPLAY
     WINEPREFIX=${ORVENDA_WINE_PREFIX} WINEARCH=win64 WINEDEBUG=-all
     WINEDLLOVERRIDES=mscoree,mshtml=
     LOCPATH=${ORVENDA_WINE_LOCALES} LANG=ru_RU.UTF-8 LC_ALL= LC_MESSAGES=C
-    ORVENDA_TEST_TEMP=Z:${CMAKE_BINARY_DIR}/test-temp)
+    ORVENDA_TEST_TEMP=Z:${CMAKE_BINARY_DIR}/test-temp
+    ORVENDA_WINE_USER_PREFIX=${ORVENDA_WINE_USER} ORVENDA_WINE_USER_TEMP=${ORVENDA_WINE_USER}-temp)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-temp)
 
 # Unix paths the tests are given at build time, as the Windows programs see them
@@ -34,6 +38,17 @@ function(orvenda_add_wine_fixture)
                 sh ${script} cleanup ${ORVENDA_WINE_PREFIX})
     set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
     set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
+    # The standard user's prefix, for the cases that need its rights; after the first,
+    # whose locale it uses.
+    add_test(NAME wine_user_prefix_setup
+        COMMAND ${CMAKE_COMMAND} -E env ${ORVENDA_WINE_ENV}
+                sh ${script} user-setup ${ORVENDA_WINE_USER} ${ORVENDA_WINE_LOCALES})
+    add_test(NAME wine_user_prefix_cleanup
+        COMMAND ${CMAKE_COMMAND} -E env ${ORVENDA_WINE_ENV}
+                sh ${script} user-cleanup ${ORVENDA_WINE_USER})
+    set_tests_properties(wine_user_prefix_setup PROPERTIES
+        FIXTURES_SETUP wine_user FIXTURES_REQUIRED wine TIMEOUT 300)
+    set_tests_properties(wine_user_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine_user TIMEOUT 60)
 endfunction()
 
 # orvenda_run_under_wine(TARGET TESTS...): tests added with add_test that run TARGET get

@@ -6,10 +6,36 @@
 #                                            made, laid out and drawn in memory, with no
 #                                            display, as Qt's offscreen platform does) and
 #                                            leaves one wineserver running for it;
-#   wine-prefix.sh cleanup PREFIX            ends that wineserver.
+#   wine-prefix.sh cleanup PREFIX            ends that wineserver;
+#   wine-prefix.sh user-setup FOLDER LOCALE_DIR
+#                                            the same, as the unprivileged user "nobody",
+#                                            for a prefix FOLDER/prefix that user owns
+#                                            (cases that need a standard user's rights,
+#                                            see cmake/wine-run.sh);
+#   wine-prefix.sh user-cleanup FOLDER       ends that user's wineserver.
 # The caller sets the Wine environment (see cmake/OrvendaWine.cmake).
 set -eu
 action=$1
+case $action in
+user-setup)
+    if [ "$(id -u)" != 0 ]; then
+        exit 0  # already a standard user: the cases run in the test prefix
+    fi
+    rm -rf "$2"
+    mkdir -p "$2" "$2-temp"
+    chown 65534:65534 "$2"
+    chmod 1777 "$2-temp"
+    exec setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$2" \
+        sh "$0" setup "$2/prefix" "$3"
+    ;;
+user-cleanup)
+    if [ "$(id -u)" = 0 ] && [ -d "$2/prefix" ]; then
+        setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$2" \
+            WINEPREFIX="$2/prefix" wineserver -k >/dev/null 2>&1 || true
+    fi
+    exit 0
+    ;;
+esac
 export WINEPREFIX=$2
 case $action in
 setup)

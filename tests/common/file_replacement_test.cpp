@@ -111,7 +111,9 @@ TEST(FileReplacement, ASaveInPlaceStoppedAnywhereIsFinishedByTheNextOpen) {
     fs::create_directory("shared");
     writeFile("shared/t.bin", "");
     test::makeReadOnly("shared");
+    ASSERT_TRUE(test::refusesNewFiles("shared"));
     stopAtEveryChange("shared/t.bin", ws);
+    test::makeWritable("shared");
 }
 
 TEST(FileReplacement, EachSaveWritesATemporaryFileOfItsOwn) {

@@ -351,7 +351,7 @@ void storeStoppedAtEveryChange(const std::filesystem::path& workDirectory, bool 
     const std::string oldRoster = patternFile(kFileSize);
     const std::string oldUnit = "unit text_fam; { before }\r\n";
     const auto reset = [&] {
-        fs::permissions(workDirectory, fs::perms::all);
+        test::makeWritable(workDirectory);
         writeFile(work, oldRoster);
         writeFile(unit, oldUnit);
         fs::permissions(work, fs::perms::all);
@@ -374,6 +374,7 @@ void storeStoppedAtEveryChange(const std::filesystem::path& workDirectory, bool 
         fs::permissions(folder, fs::perms::all);
     }
     reset();
+    ASSERT_EQ(test::refusesNewFiles(workDirectory), locked);
     test::ChildProcess whole(kStoppedStore, {"0", locked ? "locked" : "open"});
     ASSERT_EQ(whole.wait(), 0);
     const std::string newRoster = readFile(work);
@@ -398,6 +399,7 @@ void storeStoppedAtEveryChange(const std::filesystem::path& workDirectory, bool 
             break;
         ASSERT_LT(stop, 300);
     }
+    test::makeWritable(workDirectory);
     // Stopped before anything, between the two files, and after both.
     EXPECT_EQ(seen, (std::set<std::pair<bool, bool>>{{false, false}, {true, false}, {true, true}}));
 }

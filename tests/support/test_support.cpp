@@ -97,6 +97,18 @@ std::size_t FailingWrites::write(const void* buffer, std::size_t size, std::FILE
     return FileApi::write(buffer, size, file);
 }
 
+bool refusesNewFiles(const std::filesystem::path& folder) {
+    const std::filesystem::path probe = folder / ".refusal-probe";
+    return runUnprivileged([&] {
+               std::FILE* file = FileApi::current().createNew(probe);
+               if (file == nullptr)
+                   return 1;
+               FileApi::current().close(file);
+               FileApi::current().remove(probe);
+               return 0;
+           }) == 1;
+}
+
 template <typename Result>
 Result StopAfterChanges::counted(Result result) {
     if (++changes_ == stopAfter_)

@@ -216,7 +216,14 @@ int runUnprivileged(const std::function<int()>& body);
 // Windows also holds a read-only file open without write or delete sharing (Wine run by
 // root ignores the attribute, as root ignores rights), until releaseReadOnlyFiles() or
 // the end of the workspace.
+// Under Wine a folder is made read-only by its POSIX rights, which refuse a standard
+// user (the cases run so, AS_USER_UNDER_WINE) but not root.
 void makeReadOnly(const std::filesystem::path& path);
+// Whether the user runUnprivileged runs as may not make a file in `folder`: what a case
+// of a refusing folder must see before it counts.
+bool refusesNewFiles(const std::filesystem::path& folder);
+// Undoes makeReadOnly: writable for everyone.
+void makeWritable(const std::filesystem::path& path);
 void releaseReadOnlyFiles();
 
 // Removes `key` (below HKEY_LOCAL_MACHINE, without leading "\\") and everything under it

@@ -59,6 +59,10 @@ void makeReadOnly(const std::filesystem::path& path) {
                   : perms::owner_read | perms::group_read | perms::others_read);
 }
 
+void makeWritable(const std::filesystem::path& path) {
+    std::filesystem::permissions(path, std::filesystem::perms::all);
+}
+
 void releaseReadOnlyFiles() {}
 
 void removeSharedRegistryKey(std::string_view) {}

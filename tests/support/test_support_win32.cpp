@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <clocale>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -42,19 +43,75 @@ std::vector<HANDLE>& heldFiles() {
 
 }  // namespace
 
+namespace {
+
+// Under Wine, the rights of the Unix file behind `path` set by chmod: a folder's
+// read-only attribute refuses nothing there, its POSIX rights do (to a standard user).
+// False where that cannot be done (Windows itself).
+bool chmodUnderWine(const std::filesystem::path& path, const char* mode) {
+    using UnixName = char*(__cdecl*)(const wchar_t*);
+    const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
+    const auto unixName =
+        reinterpret_cast<UnixName>(::GetProcAddress(kernel, "wine_get_unix_file_name"));
+    if (unixName == nullptr)
+        return false;
+    char* name = unixName(std::filesystem::absolute(path).c_str());
+    if (name == nullptr)
+        return false;
+    std::wstring command = L"/bin/chmod " + std::wstring(mode, mode + std::strlen(mode)) + L" \"" +
+                           utf8Path(name).wstring() + L"\"";
+    ::HeapFree(::GetProcessHeap(), 0, name);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(L"Z:\\bin\\chmod", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          nullptr, &startup, &process))
+        return false;
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    // Wine cannot wait for a Unix program it started: the change is awaited instead, by
+    // whether a file can be made in the folder.
+    const bool wantWritable = mode[1] == '+';
+    const std::filesystem::path probe = path / ".rights-probe";
+    for (int attempt = 0; attempt < 250; ++attempt) {
+        const HANDLE file = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        const bool writable = file != INVALID_HANDLE_VALUE;
+        if (writable)
+            ::CloseHandle(file);
+        if (writable == wantWritable)
+            return true;
+        ::Sleep(20);
+    }
+    return false;
+}
+
+}  // namespace
+
 void makeReadOnly(const std::filesystem::path& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return;
     ::SetFileAttributesW(path.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        chmodUnderWine(path, "a-w");
         return;
+    }
     // Wine run by root writes read-only files all the same, as root does on POSIX. A file
     // held open without write or delete sharing refuses every writer everywhere.
     const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE)
         heldFiles().push_back(handle);
+}
+
+void makeWritable(const std::filesystem::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    ::SetFileAttributesW(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        chmodUnderWine(path, "a+w");
 }
 
 void releaseReadOnlyFiles() {

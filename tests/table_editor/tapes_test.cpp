@@ -350,6 +350,7 @@ void killedInsideTheSave(bool lockedFolder) {
     fs::permissions("zadan3.txt", fs::perms::all);
     if (lockedFolder)
         test::makeReadOnly(".");
+    ASSERT_EQ(test::refusesNewFiles("."), lockedFolder);
     const fs::path marker = fs::absolute("../held");
     test::setEnv("ORVENDA_HOLD_SAVE", marker.string());
     {
@@ -366,7 +367,7 @@ void killedInsideTheSave(bool lockedFolder) {
     EXPECT_EQ(next, 0);
     const std::string expected = lockedFolder ? old.substr(0, kFileSize) : old;
     EXPECT_TRUE(test::SameBytes(readFile("zadan3.txt"), expected));
-    fs::permissions(".", fs::perms::all);
+    test::makeWritable(".");
     fs::current_path("..");
 }
 
