@@ -350,14 +350,12 @@ void storeStoppedAtEveryChange(const std::filesystem::path& workDirectory, bool 
     const fs::path unit = "text_fam.pas";
     const std::string oldRoster = patternFile(kFileSize);
     const std::string oldUnit = "unit text_fam; { before }\r\n";
+    // The file in a folder that refuses new ones may still be written, by root too.
     const auto reset = [&] {
-        test::makeWritable(workDirectory);
         writeFile(work, oldRoster);
         writeFile(unit, oldUnit);
         fs::permissions(work, fs::perms::all);
         fs::permissions(unit, fs::perms::all);
-        if (locked)
-            test::makeReadOnly(workDirectory);
     };
     const auto nextStart = [&] {
         // What the editor's next start does first: open the working file.
@@ -374,6 +372,8 @@ void storeStoppedAtEveryChange(const std::filesystem::path& workDirectory, bool 
         fs::permissions(folder, fs::perms::all);
     }
     reset();
+    if (locked)
+        test::makeReadOnly(workDirectory);
     ASSERT_EQ(test::refusesNewFiles(workDirectory), locked);
     test::ChildProcess whole(kStoppedStore, {"0", locked ? "locked" : "open"});
     ASSERT_EQ(whole.wait(), 0);

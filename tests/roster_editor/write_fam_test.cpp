@@ -119,6 +119,7 @@ TEST(ExportRosterUnit, RunningTwiceReplacesTheFileSilently) {
 TEST(ExportRosterUnit, FolderWithoutWriteRightsFailsBeforeWritingAnything) {
     test::TempWorkspace ws;
     test::makeReadOnly(ws.cwd());
+    ASSERT_TRUE(test::refusesNewFiles(ws.cwd()));
     const int code = test::runUnprivileged([] {
         try {
             ExportRosterUnit();
@@ -129,6 +130,7 @@ TEST(ExportRosterUnit, FolderWithoutWriteRightsFailsBeforeWritingAnything) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(std::filesystem::is_empty(ws.cwd()));
+    test::makeWritable(ws.cwd());
 }
 
 // The unit is replaced whole: a failed export leaves the previous one as it was.
