@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include <clocale>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "test_support.h"
