@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/cp1251.h"
+#include "common/translation.h"
 
 namespace orv::batch {
 namespace {
@@ -41,7 +42,7 @@ std::vector<CsvRecord> ReadCsv(std::string_view text, char separator) {
             fieldQuoted = true;
             for (++i;; ++i) {
                 if (i >= text.size())
-                    throw CsvError(opened, "a quoted field is not closed");
+                    throw CsvError(opened, tr("a quoted field is not closed"));
                 if (text[i] == '"') {
                     if (i + 1 < text.size() && text[i + 1] == '"') {
                         field += '"';
@@ -56,7 +57,7 @@ std::vector<CsvRecord> ReadCsv(std::string_view text, char separator) {
                 field += text[i];
             }
             if (i < text.size() && text[i] != separator && text[i] != '\r' && text[i] != '\n')
-                throw CsvError(line, "text after a quoted field's closing quote");
+                throw CsvError(line, tr("text after a quoted field's closing quote"));
             continue;
         }
         if (c == separator) {
@@ -69,7 +70,7 @@ std::vector<CsvRecord> ReadCsv(std::string_view text, char separator) {
             endRecord();
         } else {
             if (fieldQuoted)
-                throw CsvError(line, "text after a quoted field's closing quote");
+                throw CsvError(line, tr("text after a quoted field's closing quote"));
             recordEmpty = false;
             field += c;
         }

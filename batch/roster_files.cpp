@@ -12,6 +12,7 @@
 #include "batch/texts.h"
 #include "common/cp1251.h"
 #include "common/file_api.h"
+#include "common/translation.h"
 #include "common/utf8.h"
 #include "roster_editor/cursanto_.h"
 
@@ -39,10 +40,11 @@ bool hasWorkingFileName(const std::filesystem::path& file) {
 
 RosterTables workingFileTables(const std::string& bytes, const std::string& shownName) {
     if (bytes.size() < kWorkingFileSize) {
-        throw RosterFileError(shownName, 0,
-                              "holds " + std::to_string(bytes.size()) +
-                                  " bytes; a working roster file holds " +
-                                  std::to_string(kWorkingFileSize) + " (6 records of 1236)");
+        throw RosterFileError(
+            shownName, 0,
+            format(tr("holds %s bytes; a working roster file holds %s (6 records "
+                      "of 1236)"),
+                   {std::to_string(bytes.size()), std::to_string(kWorkingFileSize)}));
     }
     // Read as the roster editor reads it: the first six records, each text as long as
     // its length byte says, within its field.
@@ -69,9 +71,11 @@ std::string windows1251Field(const std::string& field, bool utf8Text, const std:
         if (!d.valid || cp1251::toUtf8(converted) != one) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(d.code));
-            throw RosterFileError(shownName, line,
-                                  "the character \"" + one + "\" (" + code +
-                                      ") has no Windows-1251 form; the roster cannot hold it");
+            throw RosterFileError(
+                shownName, line,
+                format(tr("the character \"%s\" (%s) has no Windows-1251 form; the "
+                          "roster cannot hold it"),
+                       {one, code}));
         }
         out += converted;
         i += d.length;
@@ -103,8 +107,8 @@ RosterTables ParseRosterCsv(std::string_view bytes, const std::string& shownName
     const char separator = GuessSeparator(bytes);
     if (separator == 0) {
         throw RosterFileError(shownName, 1,
-                              "expected three columns (group name, place, surname) apart by "
-                              "\";\", \",\" or a tab");
+                              tr("expected three columns (group name, place, surname) apart by "
+                                 "\";\", \",\" or a tab"));
     }
     std::vector<CsvRecord> records;
     try {
@@ -129,16 +133,18 @@ RosterTables ParseRosterCsv(std::string_view bytes, const std::string& shownName
             continue;  // a row left blank
         const bool isFirst = std::exchange(first, false);
         if (fields.size() != 3) {
-            throw RosterFileError(shownName, line,
-                                  "expected three columns (group name, place, surname), found " +
-                                      std::to_string(fields.size()));
+            throw RosterFileError(
+                shownName, line,
+                format(tr("expected three columns (group name, place, surname), found %s"),
+                       {std::to_string(fields.size())}));
         }
         const std::optional<int> place = placeNumber(fields[1]);
         if (!place && isFirst)
             continue;  // a header row
         if (!place || *place < 1 || *place > kPlaces) {
-            throw RosterFileError(shownName, line,
-                                  "the place \"" + fields[1] + "\" is not a number from 1 to 30");
+            throw RosterFileError(
+                shownName, line,
+                format(tr("the place \"%s\" is not a number from 1 to 30"), {fields[1]}));
         }
         const std::string name =
             windows1251Field(UnguardedField(fields[0]), utf8Text, shownName, line);
@@ -146,24 +152,24 @@ RosterTables ParseRosterCsv(std::string_view bytes, const std::string& shownName
             windows1251Field(UnguardedField(fields[2]), utf8Text, shownName, line);
         const std::string nameShown = "\"" + utf8(name) + "\"";
         if (name.empty())
-            throw RosterFileError(shownName, line, "the group name is empty");
+            throw RosterFileError(shownName, line, tr("the group name is empty"));
         if (name.size() > kNameCapacity) {
             throw RosterFileError(shownName, line,
-                                  "the group name " + nameShown + " has " +
-                                      std::to_string(name.size()) + " characters; at most 5 fit");
+                                  format(tr("the group name %s has %s characters; at most 5 fit"),
+                                         {nameShown, std::to_string(name.size())}));
         }
         if (surname.size() > kSurnameCapacity) {
             throw RosterFileError(shownName, line,
-                                  "the surname \"" + utf8(surname) + "\" has " +
-                                      std::to_string(surname.size()) +
-                                      " characters; at most 40 fit");
+                                  format(tr("the surname \"%s\" has %s characters; at most 40 fit"),
+                                         {utf8(surname), std::to_string(surname.size())}));
         }
         auto found = std::find(groups.begin(), groups.end(), name);
         if (found == groups.end()) {
             if (groups.size() == kGroups) {
                 throw RosterFileError(
                     shownName, line,
-                    "the group " + nameShown + " is a seventh group; the roster holds at most six");
+                    format(tr("the group %s is a seventh group; the roster holds at most six"),
+                           {nameShown}));
             }
             groups.push_back(name);
             found = groups.end() - 1;
@@ -171,24 +177,25 @@ RosterTables ParseRosterCsv(std::string_view bytes, const std::string& shownName
         const int g = static_cast<int>(found - groups.begin());
         const auto [at, added] = placeLines.emplace(std::pair{g, *place}, line);
         if (!added) {
-            throw RosterFileError(shownName, line,
-                                  "place " + std::to_string(*place) + " of group " + nameShown +
-                                      " is given twice, first on line " +
-                                      std::to_string(at->second));
+            throw RosterFileError(
+                shownName, line,
+                format(tr("place %s of group %s is given twice, first on line %s"),
+                       {std::to_string(*place), nameShown, std::to_string(at->second)}));
         }
         tables.names[g] = name;
         tables.surnames[g][*place - 1] = surname;
     }
     if (groups.empty())
-        throw RosterFileError(shownName, 0, "names no cadet");
+        throw RosterFileError(shownName, 0, tr("names no cadet"));
     return tables;
 }
 
 RosterTables ReadRosterFile(const std::filesystem::path& file, const std::string& shownName) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        throw RosterFileError(shownName, 0,
-                              std::filesystem::exists(file, ec) ? "is not a file" : "no such file");
+        throw RosterFileError(
+            shownName, 0,
+            std::filesystem::exists(file, ec) ? tr("is not a file") : tr("no such file"));
     }
     const std::string bytes = readWhole(file, shownName);
     if (bytes.starts_with("unit ") || bytes.starts_with("\xEF\xBB\xBFunit ")) {

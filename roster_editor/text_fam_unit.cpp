@@ -9,6 +9,7 @@
 
 #include "common/cp1251.h"
 #include "common/file_api.h"
+#include "common/translation.h"
 #include "roster_editor/cursanto_.h"
 
 namespace orv::text_fam_unit {
@@ -287,14 +288,14 @@ std::optional<RosterTables> readUnitFile(const std::filesystem::path& path) {
 }
 
 std::string unreadableUnitMessage(const UnitError& error) {
-    std::string text = "The roster exported by the roster editor cannot be read.\n";
-    text += "File: " + error.file() + "\n";
+    std::string text = tr("The roster exported by the roster editor cannot be read.");
+    text += "\n" + format(tr("File: %s"), {error.file()}) + "\n";
     if (error.line() > 0)
-        text += "Line " + std::to_string(error.line()) + ": ";
+        text += format(tr("Line %s: "), {std::to_string(error.line())});
     text += error.reason() + "\n";
     text +=
-        "Nothing was changed. Export the roster again from the roster editor, or remove the "
-        "file to use the roster built into the program.";
+        tr("Nothing was changed. Export the roster again from the roster editor, or remove "
+           "the file to use the roster built into the program.");
     return text;
 }
 

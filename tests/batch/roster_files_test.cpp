@@ -90,6 +90,29 @@ TEST(RosterCsv, EachErrorNamesTheFileAndLine) {
     }
 }
 
+// A department reads the errors in its language, the file and line as ever.
+TEST(RosterCsv, ErrorsAreInTheUsersLanguage) {
+    const test::UserLanguage language("ru_RU.UTF-8");
+    const struct {
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"251;1;a\r\n251;31;b\r\n", "roster.csv:2: место «31» — не число от 1 до 30"},
+        {"251;1;a\r\n252;1;b\r\n251;1;c\r\n",
+         "roster.csv:3: место 1 группы \"251\" указано дважды, впервые в строке 1"},
+        {"Группа;Место;Фамилия\r\n", "roster.csv: нет ни одного курсанта"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseRosterCsv(c.bytes, "roster.csv");
+            ADD_FAILURE() << c.bytes << " was taken";
+        } catch (const RosterFileError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << c.bytes << "\n"
+                                                                                 << error.what();
+        }
+    }
+}
+
 TEST(RosterFiles, UnitWorkingFileAndCsvGiveTheSameRoster) {
     test::TempWorkspace ws;
     cursanto_::Roster = {};

@@ -298,6 +298,19 @@ TEST(BuiltInSource, EscapesEveryByteThatCouldBreakTheLiteral) {
 // The generator and the batch read the unit exported into their current folder at start
 // through the same parser: absent, the built-in roster; present, its roster exactly;
 // malformed, an error naming the file and line, and the roster left as it was.
+// The box the generator shows for an unreadable unit, in the user's language.
+TEST(ExportedRoster, UnreadableUnitIsReportedInTheUsersLanguage) {
+    const test::UserLanguage language("ru_RU.UTF-8");
+    const std::string message =
+        unreadableUnitMessage(UnitError("/work/text_fam.pas", 96, "причина"));
+    EXPECT_TRUE(
+        message.starts_with("Список, экспортированный редактором списков, не читается.\n"
+                            "Файл: /work/text_fam.pas\nСтрока 96: причина\n"))
+        << message;
+    EXPECT_NE(message.find("Ничего не изменено."), std::string::npos) << message;
+    EXPECT_EQ(message.find("Nothing was changed"), std::string::npos) << message;
+}
+
 TEST(ExportedRoster, ReadAtStartInPlaceOfTheBuiltInRoster) {
     test::TempWorkspace ws;
     EXPECT_FALSE(cursanto_::ReadExportedRoster());

@@ -954,6 +954,26 @@ TEST_F(WordServer, WithNothingToShowTheUserIsToldOnceAfterTheSave) {
     EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
+// The box a user of the Russian locale reads: his language, the file as saved, what to
+// install.
+TEST_F(WordServer, WithNothingToShowTheUserIsToldInHisLanguage) {
+    const test::UserLanguage language("ru_RU.UTF-8");
+    const ScopedEnv viewer("ORVENDA_VIEWER", "/nonexistent/viewer");
+    runtime::BoxRecorder boxes;
+    makeIndividualAssignment(templatePath(1), ivanov(), cp("c:\\Орвенда5-2006\\251\\Иванов.doc"));
+    runtime::endOperation();
+
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const std::string text = cp1251::toUtf8(boxes.boxes()[0].text);
+    const std::string saved =
+        "Документ сохранён как\n" +
+        utf8Text(runtime::hostPath(cp("c:\\Орвенда5-2006\\251\\Иванов.doc"))) + "\n";
+    EXPECT_TRUE(text.starts_with(saved)) << text;
+    EXPECT_NE(text.find("LibreOffice"), std::string::npos) << text;
+    EXPECT_EQ(text.find("nothing on this computer"), std::string::npos) << text;
+    EXPECT_EQ(text.find("install"), std::string::npos) << text;
+}
+
 TEST(Viewer, CommandFollowsTheEnvironment) {
     // Unset, Windows shows a document in the file's own program (one empty word).
     struct Case {
