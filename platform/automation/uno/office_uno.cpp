@@ -472,6 +472,9 @@ Reference<css::uno::XComponentContext> localContext() {
     // Never destroyed (see `ending`).
     static const Reference<css::uno::XComponentContext>& context = *new Reference(guarded([] {
         std::atexit([] { ending = true; });
+        // The bridge writes to the office's pipe without MSG_NOSIGNAL: an office that has
+        // just ended must make that write an error the caller reports, not end the program.
+        ::signal(SIGPIPE, SIG_IGN);
         rtl::Bootstrap::set("URE_BOOTSTRAP",
                             "vnd.sun.star.pathname:" ORVENDA_OFFICE_PROGRAM_DIR "/fundamentalrc");
         return cppu::defaultBootstrap_InitialComponentContext("file://" ORVENDA_OFFICE_PROGRAM_DIR

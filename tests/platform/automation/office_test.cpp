@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "common/automation.h"
@@ -280,6 +283,19 @@ TEST_F(OfficeWord, AnOfficeEndedBetweenTwoPicksIsStartedAgainForTheNext) {
     again.get("activedocument").call("saveas", {cp("c:\\out\\second.doc")});
     EXPECT_EQ(test::paragraphs(drive("out/first.doc")).at(0), "первый");
     EXPECT_EQ(test::paragraphs(drive("out/second.doc")).at(0), "второй");
+}
+
+// The bridge's write to a pipe whose office has just ended, before its reader has seen
+// the end: an error for the caller, not a signal that ends the program.
+TEST_F(OfficeWord, AWriteToAnOfficeThatHasJustEndedIsAnErrorNotTheProgramsEnd) {
+    ole::ConnectWord().get("Documents").call("add");
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    ::close(ends[1]);
+    errno = 0;
+    EXPECT_EQ(::send(ends[0], "x", 1, 0), -1);
+    EXPECT_EQ(errno, EPIPE);
+    ::close(ends[0]);
 }
 
 TEST_F(OfficeWord, AProgramEndingWhileItHoldsTheOfficesObjectsEndsCleanly) {
