@@ -638,6 +638,7 @@ TEST_F(RosterWindowsTest, ExportRefusedByTheFolderIsReportedAndTheWindowStaysOpe
     std::filesystem::permissions(workDirectory(), std::filesystem::perms::all);
     std::filesystem::permissions(workFile(), std::filesystem::perms::all);
     test::makeReadOnly(ws.cwd());
+    ASSERT_TRUE(test::refusesNewFiles(ws.cwd()));
     const int code = test::runUnprivileged([] {
         const auto shown = boxesShown([] { driver::Click(cursantForm->Button3); });
         if (shown != std::vector<runtime::ShownBox>{errorBox("File access denied.")})
@@ -647,6 +648,7 @@ TEST_F(RosterWindowsTest, ExportRefusedByTheFolderIsReportedAndTheWindowStaysOpe
         return 0;
     });
     EXPECT_EQ(code, 0);
+    test::makeWritable(ws.cwd());
     EXPECT_FALSE(std::filesystem::exists("text_fam.pas"));
     const std::string file = readFile(workFile());
     EXPECT_EQ(textIn(file, 1, 1), cp("Сохранён"));
