@@ -141,6 +141,9 @@ struct SpeedButtonPart : win32::ControlPart {
                 const bool click = clicks.Feed(hwnd, message, lParam);
                 down = false;
                 InvalidateRect(hwnd, nullptr, TRUE);
+                // Raised again before the click's handler runs: a window it makes and shows
+                // modally would otherwise come up over a face still drawn pressed.
+                UpdateWindow(hwnd);
                 if (click)
                     CallEvent([this] { button()->Click(); });
                 result = 0;
