@@ -1,5 +1,7 @@
 #include "csv.h"
 
+#include "common/translation.h"
+
 #include <algorithm>
 
 #include "common/cp1251.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "common/translation.h"
 
 namespace orv::batch {
 
@@ -20,7 +21,7 @@ struct CsvRecord {
 class CsvError : public std::runtime_error {
 public:
     CsvError(int line, const std::string& reason)
-        : std::runtime_error("line " + std::to_string(line) + ": " + reason),
+        : std::runtime_error(format(tr("line %s: %s"), {std::to_string(line), reason})),
           line_(line),
           reason_(reason) {}
     int line() const { return line_; }

@@ -12,6 +12,7 @@
 #include "common/cp1251.h"
 #include "common/file_api.h"
 #include "common/record_file.h"
+#include "common/translation.h"
 #include "generator/assignment_files.h"
 #include "generator/nagruzka.h"
 #include "platform/runtime/paths.h"
@@ -74,7 +75,8 @@ std::string ManifestText(const std::vector<ManifestRow>& rows) {
 
 std::vector<ManifestRow> ReadManifestText(std::string_view bytes) {
     if (!bytes.starts_with("\xEF\xBB\xBF"))
-        throw ManifestError("it does not begin as a manifest does (UTF-8 with a byte-order mark)");
+        throw ManifestError(
+            tr("it does not begin as a manifest does (UTF-8 with a byte-order mark)"));
     std::vector<CsvRecord> records;
     try {
         records = ReadCsv(bytes.substr(3), ';');
@@ -91,23 +93,23 @@ std::vector<ManifestRow> ReadManifestText(std::string_view bytes) {
         return true;
     };
     if (records.empty() || !headerHolds(records[0].fields))
-        throw ManifestError("line 1: its header is not the manifest's");
+        throw ManifestError(tr("line 1: its header is not the manifest's"));
     const std::size_t columns = records[0].fields.size();
     std::vector<ManifestRow> rows;
     for (std::size_t k = 1; k < records.size(); ++k) {
         const std::vector<std::string>& f = records[k].fields;
         if (f.size() != columns) {
-            throw ManifestError("line " + std::to_string(records[k].line) + ": " +
-                                std::to_string(f.size()) + " fields, " + std::to_string(columns) +
-                                " expected");
+            throw ManifestError(format(tr("line %s: %s fields, %s expected"),
+                                       {std::to_string(records[k].line), std::to_string(f.size()),
+                                        std::to_string(columns)}));
         }
         ManifestRow row;
         row.group = fromField(f[0]);
         try {
             row.place = std::stoi(f[1]);
         } catch (const std::exception&) {
-            throw ManifestError("line " + std::to_string(records[k].line) + ": the variant \"" +
-                                f[1] + "\" is not a number");
+            throw ManifestError(format(tr("line %s: the variant \"%s\" is not a number"),
+                                       {std::to_string(records[k].line), f[1]}));
         }
         row.surname = fromField(f[2]);
         row.objekt = fromField(f[3]);
@@ -129,7 +131,7 @@ std::vector<ManifestRow> ReadManifest(const std::filesystem::path& file) {
         return {};
     std::string bytes;
     if (FileApi::current().readWhole(file, bytes) != 0)
-        throw ManifestError(std::string("it cannot be read: ") + std::strerror(errno));
+        throw ManifestError(format(tr("it cannot be read: %s"), {std::strerror(errno)}));
     return ReadManifestText(bytes);
 }
 

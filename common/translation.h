@@ -11,7 +11,6 @@
 // tr() marks a text for the catalogs and translates it; N_() only marks it, for a table
 // whose entries are translated where they are used. Both are xgettext's keywords.
 
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -30,20 +29,21 @@ std::string tr1251(const char* english);
 // translation keeps the "%s" of its English text, in order (the build checks it).
 std::string format(std::string_view pattern, std::initializer_list<std::string_view> args);
 
-// The folder holding the catalogs as <language>/LC_MESSAGES/orvenda.mo (Linux): beside
-// an installed program, or staged in the build tree. Empty when none is there.
-std::filesystem::path catalogFolder();
+// The folder holding the catalogs as <language>/LC_MESSAGES/orvenda.mo (Linux; a path
+// of this system): beside an installed program, or staged in the build tree. Empty when
+// none is there.
+std::string catalogFolder();
 
 // Makes the lookup use the catalogs in `folder` until destroyed (tests only).
 class CatalogFolderOverride {
 public:
-    explicit CatalogFolderOverride(const std::filesystem::path& folder);
+    explicit CatalogFolderOverride(const std::string& folder);
     ~CatalogFolderOverride();
     CatalogFolderOverride(const CatalogFolderOverride&) = delete;
     CatalogFolderOverride& operator=(const CatalogFolderOverride&) = delete;
 
 private:
-    std::filesystem::path previous_;
+    std::string previous_;
 };
 
 }  // namespace orv

@@ -4,6 +4,7 @@
 #include <libintl.h>
 
 #include <clocale>
+#include <filesystem>
 #include <system_error>
 
 #include "translation.h"
@@ -13,14 +14,14 @@ namespace {
 
 constexpr char kDomain[] = "orvenda";
 
-std::filesystem::path& overriddenFolder() {
-    static std::filesystem::path folder;
+std::string& overriddenFolder() {
+    static std::string folder;
     return folder;
 }
 
 // The folder the domain was bound to; rebound when a test changes it.
-std::filesystem::path& boundFolder() {
-    static std::filesystem::path folder;
+std::string& boundFolder() {
+    static std::string folder;
     return folder;
 }
 
@@ -33,7 +34,7 @@ void bindDomain() {
         return true;
     }();
     (void)started;
-    const std::filesystem::path folder = catalogFolder();
+    const std::string folder = catalogFolder();
     if (folder != boundFolder()) {
         bindtextdomain(kDomain, folder.empty() ? "/nonexistent" : folder.c_str());
         boundFolder() = folder;
@@ -42,27 +43,27 @@ void bindDomain() {
 
 }  // namespace
 
-std::filesystem::path catalogFolder() {
+std::string catalogFolder() {
     if (!overriddenFolder().empty())
         return overriddenFolder();
     // The program file stays where it is while it runs: looked for once.
-    static const std::filesystem::path found = [] {
+    static const std::string found = [] {
         std::error_code ec;
         const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
         if (ec)
-            return std::filesystem::path();
+            return std::string();
         const std::filesystem::path folder = program.parent_path();
         for (const std::filesystem::path& candidate :
              {folder / "../../../share/locale", folder / "../locale"}) {
             if (std::filesystem::is_directory(candidate, ec))
-                return candidate.lexically_normal();
+                return candidate.lexically_normal().string();
         }
-        return std::filesystem::path();
+        return std::string();
     }();
     return found;
 }
 
-CatalogFolderOverride::CatalogFolderOverride(const std::filesystem::path& folder)
+CatalogFolderOverride::CatalogFolderOverride(const std::string& folder)
     : previous_(overriddenFolder()) {
     overriddenFolder() = folder;
 }

@@ -117,11 +117,11 @@ const Catalog& userCatalog() {
 
 }  // namespace
 
-std::filesystem::path catalogFolder() {
+std::string catalogFolder() {
     return {};
 }
 
-CatalogFolderOverride::CatalogFolderOverride(const std::filesystem::path&) {}
+CatalogFolderOverride::CatalogFolderOverride(const std::string&) {}
 
 CatalogFolderOverride::~CatalogFolderOverride() = default;
 

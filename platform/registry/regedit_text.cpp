@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "common/translation.h"
 #include "common/utf8.h"
 
 namespace orv::registry::regedit {
@@ -175,13 +176,13 @@ private:
     Document parseLines() {
         lineNo_ = 1;
         if (!utf8::valid(lines_[0]))
-            fail("not UTF-8 text");
+            fail(tr("not UTF-8 text"));
         if (trimmed(lines_[0]) != kHeader)
-            fail("the first line is not \"REGEDIT4\"");
+            fail(tr("the first line is not \"REGEDIT4\""));
         for (index_ = 1; index_ < lines_.size(); ++index_) {
             lineNo_ = static_cast<int>(index_ + 1);
             if (!utf8::valid(lines_[index_]))
-                fail("not UTF-8 text");
+                fail(tr("not UTF-8 text"));
             const std::string_view line = trimmed(lines_[index_]);
             if (line.empty())
                 continue;
@@ -192,7 +193,7 @@ private:
             } else if (line.front() == '"' || line.front() == '@') {
                 parseValue(line);
             } else {
-                fail("expected a [key] line, a value or a ; comment");
+                fail(tr("expected a [key] line, a value or a ; comment"));
             }
         }
         document_.trailingComments = std::move(comments_);
@@ -201,21 +202,21 @@ private:
 
     void parseSection(std::string_view line) {
         if (line.back() != ']')
-            fail("the key line does not end in \"]\"");
+            fail(tr("the key line does not end in \"]\""));
         std::string_view name = line.substr(1, line.size() - 2);
         if (!name.empty() && name.front() == '-') {
-            fail("a key deletion belongs in an import file, not in the registry");
+            fail(tr("a key deletion belongs in an import file, not in the registry"));
         }
         KeyPath path;
         const std::size_t slash = name.find('\\');
         if (!sameName(name.substr(0, slash), kRoot))
-            fail("the key is not under HKEY_LOCAL_MACHINE");
+            fail(tr("the key is not under HKEY_LOCAL_MACHINE"));
         name = slash == std::string_view::npos ? std::string_view() : name.substr(slash + 1);
         for (bool more = slash != std::string_view::npos; more;) {
             const std::size_t next = name.find('\\');
             path.emplace_back(name.substr(0, next));
             if (path.back().empty())
-                fail("a key name is empty");
+                fail(tr("a key name is empty"));
             more = next != std::string_view::npos;
             if (more)
                 name.remove_prefix(next + 1);
@@ -235,27 +236,27 @@ private:
 
     void parseValue(std::string_view line) {
         if (!section_)
-            fail("a value before the first [key] line");
+            fail(tr("a value before the first [key] line"));
         Value value;
         if (line.front() == '@') {
             line.remove_prefix(1);
         } else {
             auto name = takeQuoted(line);
             if (!name)
-                fail("the value name has no closing quote");
+                fail(tr("the value name has no closing quote"));
             value.name = std::move(*name);
         }
         line = trimmed(line);
         if (line.empty() || line.front() != '=')
-            fail("expected \"=\" after the value name");
+            fail(tr("expected \"=\" after the value name"));
         line = trimmed(line.substr(1));
 
         if (!line.empty() && line.front() == '"') {
             auto text = takeQuoted(line);
             if (!text)
-                fail("the text has no closing quote");
+                fail(tr("the text has no closing quote"));
             if (!trimmed(line).empty())
-                fail("something follows the closing quote");
+                fail(tr("something follows the closing quote"));
             value.type = kRegSz;
             value.data.assign(text->begin(), text->end());
             value.data.push_back(0);
@@ -263,7 +264,7 @@ private:
         } else if (startsWithNoCase(line, "dword:")) {
             const auto number = parseHex(line.substr(6), 8);
             if (!number)
-                fail("dword: takes one to eight hex digits");
+                fail(tr("dword: takes one to eight hex digits"));
             value.type = kRegDword;
             for (int i = 0; i < 4; ++i)
                 value.data.push_back(static_cast<std::uint8_t>(*number >> (8 * i)));
@@ -277,18 +278,18 @@ private:
                                       ? std::nullopt
                                       : parseHex(line.substr(1, close - 1), 8);
                 if (!type)
-                    fail("hex( takes a type of one to eight hex digits and \")\"");
+                    fail(tr("hex( takes a type of one to eight hex digits and \")\""));
                 value.type = *type;
                 line.remove_prefix(close + 1);
             }
             if (line.empty() || line.front() != ':')
-                fail("expected \":\" after hex");
+                fail(tr("expected \":\" after hex"));
             value.data = parseBytes(line.substr(1));
             value.form = ValueForm::Hex;
         } else if (line == "-") {
-            fail("a value deletion belongs in an import file, not in the registry");
+            fail(tr("a value deletion belongs in an import file, not in the registry"));
         } else {
-            fail("unknown kind of value");
+            fail(tr("unknown kind of value"));
         }
         value.comments = std::move(comments_);
         comments_.clear();
@@ -301,11 +302,11 @@ private:
         while (!list.empty() && list.back() == '\\') {
             list.pop_back();
             if (index_ + 1 >= lines_.size())
-                fail("the byte list goes on past the end of the file");
+                fail(tr("the byte list goes on past the end of the file"));
             ++index_;
             lineNo_ = static_cast<int>(index_ + 1);
             if (!utf8::valid(lines_[index_]))
-                fail("not UTF-8 text");
+                fail(tr("not UTF-8 text"));
             list += trimmed(lines_[index_]);
         }
         std::vector<std::uint8_t> bytes;
@@ -315,7 +316,7 @@ private:
             const std::string_view token = trimmed(rest.substr(0, comma));
             const auto byte = parseHex(token, 2);
             if (!byte)
-                fail("\"" + std::string(token) + "\" is not a byte of two hex digits");
+                fail(format(tr("\"%s\" is not a byte of two hex digits"), {token}));
             bytes.push_back(static_cast<std::uint8_t>(*byte));
             if (comma == std::string_view::npos)
                 break;

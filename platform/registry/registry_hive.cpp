@@ -21,6 +21,7 @@
 #include "common/cp1251.h"
 #include "common/file_api.h"
 #include "common/file_replacement.h"
+#include "common/translation.h"
 #include "platform/runtime/paths.h"
 #include "regedit_text.h"
 #include "registry_backend.h"
@@ -64,9 +65,10 @@ public:
             try {
                 document = std::make_shared<const regedit::Document>(regedit::parse(text));
             } catch (const regedit::SyntaxError& error) {
-                reportUnavailable(file_.string() + ":" + std::to_string(error.line()) + ": " +
-                                  error.what() +
-                                  "; the registry is unavailable and the file is left as it is");
+                reportUnavailable(
+                    format(tr("%s:%s: %s; the registry is unavailable and the file "
+                              "is left as it is"),
+                           {file_.string(), std::to_string(error.line()), error.what()}));
             }
         }
         // Kept only when the file did not change while it was read.
@@ -122,8 +124,8 @@ private:
         text.clear();
         if (error == ENOENT)
             return true;
-        reportUnavailable(file_.string() + ": cannot be read (" + std::strerror(error) +
-                          "); the registry is unavailable");
+        reportUnavailable(format(tr("%s: cannot be read (%s); the registry is unavailable"),
+                                 {file_.string(), std::strerror(error)}));
         return false;
     }
 

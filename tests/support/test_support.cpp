@@ -188,7 +188,7 @@ UserLanguage::UserLanguage(const std::string& locale) {
     // Wine has the locale folder from the tests' environment, as a path of its own system.
     if (russian && !kWindows) {
         set("LOCPATH", ORVENDA_TEST_LOCALES);
-        catalogs_.emplace(catalogs());
+        catalogs_.emplace(catalogs().string());
     }
     followMessageLocale();
 }
