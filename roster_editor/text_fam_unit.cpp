@@ -67,11 +67,12 @@ EntryLine entryLine(int line) {
         const int g = (line - kFirstSurnameLine) / kPlaces + 1;
         const int p = (line - kFirstSurnameLine) % kPlaces + 1;
         std::string after = p < kPlaces ? "," : g < kGroups ? ")," : "));";
-        return {"surname of group " + std::to_string(g) + ", place " + std::to_string(p),
+        return {format(tr("surname of group %s, place %s"), {std::to_string(g), std::to_string(p)}),
                 p == 1 ? "(" : "", std::move(after), kSurnameCapacity};
     }
     const int g = line - kFirstNameLine + 1;
-    return {"name of group " + std::to_string(g), "", g < kGroups ? "," : ");", kNameCapacity};
+    return {format(tr("name of group %s"), {std::to_string(g)}), "", g < kGroups ? "," : ");",
+            kNameCapacity};
 }
 
 // Unit text shown in a message: UTF-8, cut short.
@@ -90,7 +91,7 @@ public:
 
     RosterTables run() {
         if (bytes_.substr(0, 3) == "\xEF\xBB\xBF") {
-            fail(1, "UTF-8 byte order mark; the unit must be Windows-1251 text");
+            fail(1, tr("UTF-8 byte order mark; the unit must be Windows-1251 text"));
         }
         RosterTables tables;
         for (int line = 1; line <= kLines; ++line) {
@@ -98,7 +99,7 @@ public:
             if (isFixedLine(line)) {
                 if (text != fixedLine(line)) {
                     fail(line,
-                         "expected \"" + std::string(fixedLine(line)) + "\", found " + shown(text));
+                         format(tr("expected \"%s\", found %s"), {fixedLine(line), shown(text)}));
                 }
             } else if (line < kNamesHeadLine) {
                 const int index = line - kFirstSurnameLine;
@@ -108,7 +109,7 @@ public:
             }
         }
         if (pos_ < bytes_.size()) {
-            fail(kLines + 1, "unexpected text after \"end.\"");
+            fail(kLines + 1, tr("unexpected text after \"end.\""));
         }
         return tables;
     }
@@ -120,20 +121,20 @@ private:
 
     std::string_view nextLine(int line) {
         if (pos_ >= bytes_.size()) {
-            const std::string expected = isFixedLine(line)
-                                             ? "\"" + std::string(fixedLine(line)) + "\""
-                                             : "the " + entryLine(line).what;
-            fail(line, "unexpected end of file, expected " + expected);
+            fail(line, isFixedLine(line) ? format(tr("unexpected end of file, expected \"%s\""),
+                                                  {fixedLine(line)})
+                                         : format(tr("unexpected end of file, expected the %s"),
+                                                  {entryLine(line).what}));
         }
         const std::size_t lf = bytes_.find('\n', pos_);
         if (lf == std::string_view::npos)
-            fail(line, "line does not end in CR LF");
+            fail(line, tr("line does not end in CR LF"));
         std::string_view text = bytes_.substr(pos_, lf - pos_);
         if (text.empty() || text.back() != '\r')
-            fail(line, "line ends in LF without CR");
+            fail(line, tr("line ends in LF without CR"));
         text.remove_suffix(1);
         if (text.find('\r') != std::string_view::npos)
-            fail(line, "stray CR inside the line");
+            fail(line, tr("stray CR inside the line"));
         pos_ = lf + 1;
         return text;
     }
@@ -141,13 +142,13 @@ private:
     std::string entry(int line, std::string_view text) const {
         const EntryLine shape = entryLine(line);
         if (text.substr(0, shape.before.size()) != shape.before) {
-            fail(line, "expected \"" + shape.before + "\" before the " + shape.what + ", found " +
-                           shown(text));
+            fail(line, format(tr("expected \"%s\" before the %s, found %s"),
+                              {shape.before, shape.what, shown(text)}));
         }
         std::size_t i = shape.before.size();
         if (i >= text.size() || (text[i] != '\'' && text[i] != '#')) {
-            fail(line, "expected the " + shape.what + " as a quoted string, found " +
-                           shown(text.substr(i)));
+            fail(line, format(tr("expected the %s as a quoted string, found %s"),
+                              {shape.what, shown(text.substr(i))}));
         }
         // Quoted strings and character codes (#13, #$0D) in a row make one text.
         std::string value;
@@ -159,12 +160,13 @@ private:
             }
         }
         if (text.substr(i) != shape.after) {
-            fail(line, "expected \"" + shape.after + "\" after the " + shape.what + ", found " +
-                           shown(text.substr(i)));
+            fail(line, format(tr("expected \"%s\" after the %s, found %s"),
+                              {shape.after, shape.what, shown(text.substr(i))}));
         }
         if (value.size() > shape.capacity) {
-            fail(line, "the " + shape.what + " has " + std::to_string(value.size()) +
-                           " characters; at most " + std::to_string(shape.capacity) + " fit");
+            fail(line, format(tr("the %s has %s characters; at most %s fit"),
+                              {shape.what, std::to_string(value.size()),
+                               std::to_string(shape.capacity)}));
         }
         return value;
     }
@@ -173,7 +175,7 @@ private:
     void quotedString(int line, std::string_view text, std::size_t& i, std::string& value) const {
         for (++i;; ++i) {
             if (i >= text.size())
-                fail(line, "unterminated quoted string");
+                fail(line, tr("unterminated quoted string"));
             const char c = text[i];
             if (c == '\'') {
                 if (i + 1 < text.size() && text[i + 1] == '\'') {
@@ -185,10 +187,10 @@ private:
                 return;
             }
             if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
-                char what[64];
-                std::snprintf(what, sizeof what, "control character 0x%02X in the quoted string",
+                char code[8];
+                std::snprintf(code, sizeof code, "%02X",
                               static_cast<unsigned>(static_cast<unsigned char>(c)));
-                fail(line, what);
+                fail(line, format(tr("control character 0x%s in the quoted string"), {code}));
             }
             value += c;
         }
@@ -212,10 +214,10 @@ private:
                                        : static_cast<unsigned>(std::tolower(c) - 'a' + 10);
             value = value * (hex ? 16 : 10) + digit;
             if (value > 255)
-                fail(line, "character code above 255");
+                fail(line, tr("character code above 255"));
         }
         if (i == first)
-            fail(line, "character code without digits");
+            fail(line, tr("character code without digits"));
         return static_cast<char>(value);
     }
 

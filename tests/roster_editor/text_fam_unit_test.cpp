@@ -183,6 +183,39 @@ TEST(ParseUnit, RejectsMalformedUnitsNamingFileAndLine) {
     }
 }
 
+// The reasons in the user's language, with what each line holds named as there.
+TEST(ParseUnit, ReasonsAreInTheUsersLanguage) {
+    const test::UserLanguage language("ru_RU.UTF-8");
+    auto edited = [](int line, std::string text) {
+        std::vector<std::string> l = unitLines();
+        l[line - 1] = text;
+        return joined(l);
+    };
+    std::vector<std::string> truncated = unitLines();
+    truncated.resize(100);
+    const struct {
+        std::string unit;
+        const char* message;
+    } cases[] = {
+        {edited(1, "unit textfam;"),
+         "u.pas:1: ожидалось «unit text_fam;», найдено \"unit textfam;\""},
+        {joined(truncated),
+         "u.pas:101: файл кончился раньше времени, ожидалась строка: фамилия группы 4, место 5"},
+        {edited(9, "'" + std::string(41, 'a') + "',"),
+         "u.pas:9: фамилия группы 1, место 3: символов 41, помещается не больше 40"},
+        {edited(193, "'256',"),
+         "u.pas:193: ожидалось «);» после текста (название группы 6), найдено \",\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseUnit(c.unit, "u.pas");
+            ADD_FAILURE() << c.message << ": accepted";
+        } catch (const UnitError& e) {
+            EXPECT_EQ(e.what(), std::string(c.message));
+        }
+    }
+}
+
 TEST(ParseUnit, ReadsDoubledApostrophesTabsAndTheLongestTexts) {
     std::vector<std::string> l = unitLines();
     l[6] = "('''',";
