@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "common/translation.h"
+#include "texts.h"
+
 namespace orv::word::com {
 namespace {
 
@@ -82,11 +85,29 @@ std::wstring systemText(LSTATUS status) {
     return out;
 }
 
+// `english` (marked with N_) in the user's language, each "%s" replaced by the next of
+// `args`.
+std::wstring said(const char* english, std::initializer_list<std::wstring> args = {}) {
+    const std::wstring pattern = toWide(tr1251(english));
+    std::wstring out;
+    auto next = args.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == L'%' && i + 1 < pattern.size() && pattern[i + 1] == L's' &&
+            next != args.end()) {
+            out += *next++;
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
 Outcome refused(LSTATUS status) {
-    std::wstring text = L"cannot write the registry: " + systemText(status);
     if (status == ERROR_ACCESS_DENIED)
-        text += L" (run it as an administrator)";
-    return {false, text + L"."};
+        return {false, said(N_("cannot write the registry: %s (run it as an administrator)."),
+                            {systemText(status)})};
+    return {false, said(N_("cannot write the registry: %s."), {systemText(status)})};
 }
 
 std::wstring programPath() {
@@ -111,8 +132,9 @@ Outcome registerServer() {
         std::wstring registered;
         if (readDefault(HKEY_CLASSES_ROOT, std::wstring(kProgId) + L"\\CLSID", view, registered) &&
             _wcsicmp(registered.c_str(), ours.c_str()) != 0) {
-            return {true, L"\"Word.Application\" is already registered (" + registered +
-                              L"); left as it is."};
+            return {true,
+                    said(N_("\"Word.Application\" is already registered (%s); left as it is."),
+                         {registered})};
         }
     }
     const std::wstring server = L"\"" + programPath() + L"\"";
@@ -129,8 +151,8 @@ Outcome registerServer() {
                 return refused(status);
         }
     }
-    return {true,
-            L"registered as \"Word.Application\" for 64-bit and 32-bit programs: " + server + L"."};
+    return {true, said(N_("registered as \"Word.Application\" for 64-bit and 32-bit programs: %s."),
+                       {server})};
 }
 
 Outcome unregisterServer() {
@@ -155,12 +177,11 @@ Outcome unregisterServer() {
         }
     }
     if (removedProgId)
-        return {true, L"registration as \"Word.Application\" removed."};
+        return {true, said(N_("registration as \"Word.Application\" removed."))};
     if (removedClass)
-        return {true,
-                L"own class removed; \"Word.Application\" belongs to another program and "
-                L"stays."};
-    return {true, L"not registered; nothing to remove."};
+        return {true, said(N_("own class removed; \"Word.Application\" belongs to another program "
+                              "and stays."))};
+    return {true, said(N_("not registered; nothing to remove."))};
 }
 
 }  // namespace orv::word::com
