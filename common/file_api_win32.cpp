@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "file_api.h"
 #include "file_api_win32.h"
@@ -72,6 +73,39 @@ FileStamp::Kind kindOf(DWORD attributes) {
     if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0)
         return FileStamp::Kind::Other;
     return FileStamp::Kind::Regular;
+}
+
+// Whether the folder's access list lets this user add a file to it, asked of the
+// system's access check (opening the folder for that access is granted whatever the
+// list says under Wine, whose lists stand for the POSIX rights).
+bool folderTakesNewFiles(const std::filesystem::path& folder) {
+    constexpr SECURITY_INFORMATION kWhat =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD size = 0;
+    ::GetFileSecurityW(folder.c_str(), kWhat, nullptr, 0, &size);
+    std::vector<unsigned char> descriptor(size);
+    if (size == 0 || !::GetFileSecurityW(folder.c_str(), kWhat, descriptor.data(), size, &size))
+        return true;  // nothing to tell by: the save itself will say
+    HANDLE process = nullptr;
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &process))
+        return true;
+    const bool duplicated = ::DuplicateToken(process, SecurityImpersonation, &token) != 0;
+    ::CloseHandle(process);
+    if (!duplicated)
+        return true;
+    GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                            FILE_ALL_ACCESS};
+    PRIVILEGE_SET privileges{};
+    DWORD privilegesSize = sizeof privileges;
+    DWORD granted = 0;
+    BOOL allowed = TRUE;
+    const BOOL checked = ::AccessCheck(descriptor.data(), token, FILE_ADD_FILE, &mapping,
+                                       &privileges, &privilegesSize, &granted, &allowed);
+    ::CloseHandle(token);
+    if (checked && !allowed)
+        errno = EACCES;
+    return !checked || allowed;
 }
 
 }  // namespace
@@ -168,18 +202,8 @@ int FileApi::remove(const std::filesystem::path& path) {
 }
 bool FileApi::writable(const std::filesystem::path& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        // A folder: whether its access list lets this user add a file to it.
-        const HANDLE folder = ::CreateFileW(
-            path.c_str(), FILE_ADD_FILE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (folder == INVALID_HANDLE_VALUE) {
-            errno = errnoFromWin32(::GetLastError());
-            return false;
-        }
-        ::CloseHandle(folder);
-        return true;
-    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return folderTakesNewFiles(path);
     // Opening an existing file for writing changes nothing and asks for write access
     // (refused for a read-only file, or one another program holds without write sharing).
     const HANDLE probe = ::CreateFileW(path.c_str(), GENERIC_WRITE,

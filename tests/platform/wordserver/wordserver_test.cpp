@@ -689,19 +689,27 @@ TEST_F(WordServer, AFolderWithoutWriteRightsRefusesTheSave) {
     const fs::path locked = ws.machine() / "drive_c/locked";
     fs::create_directories(locked);
     test::writeFile(locked / "old.doc", "old");
+    test::makeReadOnly(locked / "old.doc");  // as well as root's (the case runs as a user)
     test::makeReadOnly(locked);
     fs::permissions(ws.machine() / "drive_c", fs::perms::all);
+    ASSERT_TRUE(test::refusesNewFiles(locked));
     const std::string tmpl = templatePath(1);
-    const std::string lockedFolder = "the folder \"" + locked.string() + "\" may not be written";
+    // Each file as the server finds it on this system; the folder refusing is `up` folders
+    // above it (0: the refusal is not the folder's).
     const struct {
         const char* file;
         bool diskFull;
+        int up;
         std::string why;
     } cases[] = {
-        {"locked\\new.doc", false, lockedFolder},
-        {"locked\\251\\new.doc", false, lockedFolder},
-        {"locked\\old.doc", false, "the file is read-only"},
-        {"full.doc", true, "No space left on device"},
+        {"locked\\new.doc", false, 1, ""},
+        {"locked\\251\\new.doc", false, 2, ""},
+        {"locked\\old.doc", false, 0, "the file is read-only"},
+        {"full.doc", true, 0, "No space left on device"},
+    };
+    const auto shown = [](const fs::path& path) {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
     };
     const fs::path answers = ws.root() / "answers.txt";
     const int code = test::runUnprivileged([&] {
@@ -727,15 +735,18 @@ TEST_F(WordServer, AFolderWithoutWriteRightsRefusesTheSave) {
     ASSERT_EQ(code, 0);
     std::string expected;
     for (const auto& c : cases) {
-        std::string file = c.file;
-        std::replace(file.begin(), file.end(), '\\', '/');
-        expected += "Cannot save the document as \"" + (ws.machine() / "drive_c" / file).string() +
-                    "\": " + c.why + ".\n";
+        const fs::path file = runtime::hostPath(std::string("c:\\") + c.file);
+        fs::path folder = file;
+        for (int k = 0; k < c.up; ++k) folder = folder.parent_path();
+        const std::string why =
+            c.up > 0 ? "the folder \"" + shown(folder) + "\" may not be written" : c.why;
+        expected += "Cannot save the document as \"" + shown(file) + "\": " + why + ".\n";
     }
     EXPECT_EQ(test::readFile(answers), expected);
     EXPECT_EQ(test::readFile(locked / "old.doc"), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
     EXPECT_FALSE(fs::exists(ws.machine() / "drive_c/full.doc"));
+    test::makeWritable(locked);
 }
 
 // The complete lines of a file (a line still being written is left out).
