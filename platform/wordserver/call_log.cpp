@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "common/cp1251.h"
+#include "common/translation.h"
 #include "host_file.h"
 #include "platform/runtime/paths.h"
 
@@ -104,7 +105,8 @@ void logCall(const std::string& file, std::string_view on, CallKind kind, std::s
     if (!appendToFile(path, callLine(on, kind, member, args))) {
         static bool reported = false;
         if (!reported)
-            std::fprintf(stderr, "orvenda: cannot write the call log %s\n", file.c_str());
+            std::fprintf(stderr, "orvenda: %s\n",
+                         format(tr("cannot write the call log %s"), {file}).c_str());
         reported = true;
     }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/translation.h"
 #include "platform/runtime/paths.h"
 #include "platform/wordserver/host_file.h"
 
@@ -41,7 +42,7 @@ void logComCall(std::string_view on, CallKind kind, std::string_view member,
     if (!appendToFile(logFile(), line)) {
         static bool reported = false;
         if (!reported)
-            std::fprintf(stderr, "orvenda-word-server: cannot write the call log\n");
+            std::fprintf(stderr, "orvenda-word-server: %s\n", tr("cannot write the call log"));
         reported = true;
     }
 }

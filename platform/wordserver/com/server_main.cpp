@@ -9,6 +9,7 @@
 // that long before it goes, as a slow shutdown would.
 
 #include "com_log.h"
+#include "common/translation.h"
 #include "dispatch_object.h"
 
 #include <objbase.h>
@@ -144,8 +145,10 @@ int serve() {
     HRESULT result = CoRegisterClassObject(kServerClassId, &factory, CLSCTX_LOCAL_SERVER,
                                            REGCLS_MULTIPLEUSE, &classCookie);
     if (FAILED(result)) {
-        std::fprintf(stderr, "orvenda-word-server: cannot offer the class (%08lx)\n",
-                     static_cast<unsigned long>(result));
+        char code[16];
+        std::snprintf(code, sizeof code, "%08lx", static_cast<unsigned long>(result));
+        std::fprintf(stderr, "orvenda-word-server: %s\n",
+                     format(tr("cannot offer the class (%s)"), {code}).c_str());
         application->Release();
         CoUninitialize();
         return 1;
