@@ -201,8 +201,9 @@ CheckResult checkOutputRoot(std::uintmax_t needed) {
             return {false, format(tr("%s cannot be written"), {name})};
         if (auto full = roomFor(name, root, needed))
             return *full;
-        return {true, format(tr("%s can be written and has room for about %s"),
-                             {name, megabytes(needed)})};
+        return {true,
+                format(tr("%s can be written; the make writes about %s, and there is room for it"),
+                       {name, megabytes(needed)})};
     }
     // It is made when the first document is saved, in the nearest folder that exists.
     fs::path parent = root.parent_path();
@@ -212,8 +213,11 @@ CheckResult checkOutputRoot(std::uintmax_t needed) {
         return {false, format(tr("%s is missing and cannot be made in %s"), {name, shown(parent)})};
     if (auto full = roomFor(name, parent, needed))
         return *full;
-    return {true, format(tr("%s is missing and can be made, with room for about %s"),
-                         {name, megabytes(needed)})};
+    return {
+        true,
+        format(
+            tr("%s is missing and can be made; the make writes about %s, and there is room for it"),
+            {name, megabytes(needed)})};
 }
 
 std::uintmax_t sizeOf(const std::string& dosPath) {

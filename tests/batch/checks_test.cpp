@@ -48,7 +48,7 @@ TEST(Checks, TheOutputRootMustHaveRoomForWhatTheMakeWrites) {
         bool ok;
         const char* says;
     } cases[] = {
-        {static_cast<long long>(needed), true, ") can be written and has room for about "},
+        {static_cast<long long>(needed), true, ") can be written; the make writes about "},
         {static_cast<long long>(needed) - 1, false, ") has "},
         {0, false, ") has 0.0 MB free; the make writes about "},
         {-1, true, ") can be written"},  // the system will not say
