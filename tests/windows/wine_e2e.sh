@@ -8,8 +8,9 @@
 # ANSI code page is 1251), with the built-in word processor registered as
 # "Word.Application"; message boxes are real windows (their screenshots are taken too).
 # Positions are the windows' designed ones on the 1024 x 768 screen: client pixels plus
-# where each window lies (centred, or designed) and its classic frame (a sizeable frame
-# adds 4 pixels on each side and a 19-pixel caption, a dialog frame 3).
+# where each window lies (centred or designed, then moved into the work area if it does not
+# fit there) and its classic frame (a sizeable frame adds 4 pixels on each side and a
+# 19-pixel caption, a dialog frame 3).
 set -euo pipefail
 build=$(readlink -f "$1")
 out=$(mkdir -p "$2" && readlink -f "$2")
@@ -191,10 +192,11 @@ xdotool key Return
 sleep 0.3
 sleep 1
 # The picture button (160, 24, 257 x 169) stores the names and opens the composition
-# window: client 536 x 895, centred (244, -63).
+# window: 536 x 895 without a frame, centred across (244) and, taller than the screen,
+# moved down to the work area's top (0; the bare display has no panel).
 click $((160 + 128)) $((24 + 84)) 1 2
 cx0=244
-cy0=-63
+cy0=0
 shot roster-3-composition
 # Place 1's surname (grid 24, 56; the number column 150 and a line), typed;
 # "Cостав группы готов" (376, 320); "Редактирование  закончено" (368, 152).
