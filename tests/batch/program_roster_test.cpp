@@ -203,6 +203,26 @@ TEST_F(BatchRoster, TheBuiltInRosterWritesNoFileTwice) {
     EXPECT_EQ(documents.size(), 60u);
 }
 
+// A surname holding a terminal's escape sequence reaches the operator's screen as text,
+// and the manifest as the data it is. Two namesakes, so that check names their file too.
+TEST_F(BatchRoster, AnEscapeSequenceInASurnameIsShownAsTextOnTheTerminal) {
+    const std::string clearScreen = "\x1b[2J";
+    test::writeFile(ws.cwd() / "roster.csv",
+                    cp("ВИ-21;1;Жуков" + clearScreen + "\r\nВИ-21;2;Жуков" + clearScreen + "\r\n"));
+    const std::vector<std::vector<std::string>> commands = {
+        {"check", "--roster", "roster.csv"}, {"make", "--roster", "roster.csv", "--group", "1"}};
+    for (const auto& command : commands) {
+        const Result result = run(command);
+        EXPECT_EQ(result.code, 0) << command[0] << ": " << result.output;
+        EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << command[0];
+        if (command[0] == "make")  // the progress names the cadet; check names his file
+            EXPECT_NE(result.output.find("Жуков\\x1b[2J"), std::string::npos) << result.output;
+    }
+    const auto rows = manifestRows(outputRoot() / "manifest.csv");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][2], "Жуков" + clearScreen);
+}
+
 TEST_F(BatchRoster, TheManifestIsARecordOverRuns) {
     test::writeFile(ws.cwd() / "roster.csv", kSpreadsheet);
     ASSERT_EQ(run({"make", "--roster", "roster.csv", "--group", "ВИ-21"}).code, 0);
