@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/ascii.h"
+#include "common/translation.h"
 #include "platform/wordserver/word_server.h"
 
 namespace orv::ole {
@@ -21,7 +22,7 @@ bool wordAbsent() {
 std::string BuiltinComRuntime::classIdFromProgId(std::string_view progId) {
     // Program ids are registry keys, looked up without regard to case.
     if (wordAbsent() || !sameNameNoCase(progId, "Word.Application")) {
-        throw OleError("Invalid class string", CO_E_CLASSSTRING);
+        throw OleError(tr1251("Invalid class string"), CO_E_CLASSSTRING);
     }
     return std::string(kWordClassId);
 }
@@ -35,7 +36,7 @@ std::int32_t BuiltinComRuntime::getActiveObject(const std::string& classId, Disp
 
 DispatchPtr BuiltinComRuntime::createInstance(const std::string& classId) {
     if (classId != kWordClassId)
-        throw OleError("Class not registered", REGDB_E_CLASSNOTREG);
+        throw OleError(tr1251("Class not registered"), REGDB_E_CLASSNOTREG);
     DispatchPtr application = word::startWordApplication();
     if (!running_)
         running_ = application;

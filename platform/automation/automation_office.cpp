@@ -445,7 +445,7 @@ OfficeComRuntime::OfficeComRuntime(office::OfficeBackend& backend, office::Conne
 std::string OfficeComRuntime::classIdFromProgId(std::string_view progId) {
     // Program ids are registry keys, looked up without regard to case.
     if (!sameNameNoCase(progId, "Word.Application"))
-        throw OleError("Invalid class string", CO_E_CLASSSTRING);
+        throw OleError(tr1251("Invalid class string"), CO_E_CLASSSTRING);
     return std::string(kWordClassId);
 }
 
@@ -478,7 +478,7 @@ void OfficeComRuntime::open(std::shared_ptr<office::Office> office) {
 
 DispatchPtr OfficeComRuntime::createInstance(const std::string& classId) {
     if (classId != kWordClassId)
-        throw OleError("Class not registered", REGDB_E_CLASSNOTREG);
+        throw OleError(tr1251("Class not registered"), REGDB_E_CLASSNOTREG);
     std::shared_ptr<office::Office> office;
     try {
         office = backend_.start(connection_);

@@ -61,7 +61,7 @@ std::string readPackageFile(const fs::path& file) {
     try {
         return readWholeFile(file);
     } catch (const std::system_error& error) {
-        throw PackageError("it cannot be read (" + error.code().message() + ")");
+        throw PackageError(orv::format(tr1251("it cannot be read (%s)"), {error.code().message()}));
     }
 }
 
@@ -172,7 +172,8 @@ private:
         try {
             return ZipReader(bytes);
         } catch (const ZipError& error) {
-            throw PackageError(std::string("it is not a .docx package (") + error.what() + ")");
+            throw PackageError(
+                orv::format(tr1251("it is not a .docx package (%s)"), {error.what()}));
         }
     }
 
@@ -193,8 +194,8 @@ private:
                   [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
         for (std::size_t i = 1; i < order.size(); ++i) {
             if (names[order[i]] == names[order[i - 1]]) {
-                throw PackageError("it is damaged: it holds the part " +
-                                   items()[std::max(order[i], order[i - 1])].name + " twice");
+                throw PackageError(orv::format(tr1251("it is damaged: it holds the part %s twice"),
+                                               {items()[std::max(order[i], order[i - 1])].name}));
             }
         }
     }
@@ -210,18 +211,19 @@ private:
                 continue;
             // Copied as packed, but its size goes into the headers the writer writes.
             if (item.size > 0xFFFFFFFFu) {
-                throw PackageError("its part " + item.name + " is too large (" +
-                                   mebibytes(item.size) + "; at most " + mebibytes(0xFFFFFFFFu) +
-                                   ")");
+                throw PackageError(
+                    orv::format(tr1251("its part %s is too large (%s; at most %s)"),
+                                {item.name, mebibytes(item.size), mebibytes(0xFFFFFFFFu)}));
             }
             try {
                 if (!archive_.verify(item, limits_.unpacked - unpacked)) {
-                    throw PackageError("its parts are too large (more than " +
-                                       mebibytes(limits_.unpacked) + " unpacked in all)");
+                    throw PackageError(orv::format(
+                        tr1251("its parts are too large (more than %s unpacked in all)"),
+                        {mebibytes(limits_.unpacked)}));
                 }
             } catch (const ZipError& error) {
-                throw PackageError("its part " + item.name + " cannot be read (" + error.what() +
-                                   ")");
+                throw PackageError(orv::format(tr1251("its part %s cannot be read (%s)"),
+                                               {item.name, error.what()}));
             }
             unpacked += item.size;
         }
@@ -233,12 +235,12 @@ private:
         const std::uint64_t size = packed ? item.packedSize : item.size;
         const std::uint64_t limit = packed ? bytes_.size() : limits_.part;
         if (size > limit) {
-            throw PackageError("its part " + item.name + " is too large (" + mebibytes(size) +
-                               "; at most " + mebibytes(limit) + ")");
+            throw PackageError(orv::format(tr1251("its part %s is too large (%s; at most %s)"),
+                                           {item.name, mebibytes(size), mebibytes(limit)}));
         }
         if (read_ + size > limits_.read) {
-            throw PackageError("its parts are too large (more than " + mebibytes(limits_.read) +
-                               " in all)");
+            throw PackageError(orv::format(tr1251("its parts are too large (more than %s in all)"),
+                                           {mebibytes(limits_.read)}));
         }
         read_ += size;
         if (!packed)
@@ -246,7 +248,8 @@ private:
         try {
             return packed ? archive_.packed(item) : archive_.unpacked(item, limit);
         } catch (const ZipError& error) {
-            throw PackageError("its part " + item.name + " cannot be read (" + error.what() + ")");
+            throw PackageError(
+                orv::format(tr1251("its part %s cannot be read (%s)"), {item.name, error.what()}));
         }
     }
 
@@ -256,20 +259,23 @@ private:
         try {
             return readXmlPart(document, data, {limits_.elements, limits_.nesting});
         } catch (const XmlPartError& error) {
-            throw PackageError("its part " + items()[index].name + " " + error.what());
+            throw PackageError(
+                orv::format(tr1251("its part %s %s"), {items()[index].name, error.what()}));
         }
     }
 
     std::size_t required(const std::string& name) const {
         const std::size_t index = archive_.find(name);
         if (index == std::string::npos)
-            throw PackageError("it is not a .docx package (" + name + " is missing)");
+            throw PackageError(
+                orv::format(tr1251("it is not a .docx package (%s is missing)"), {name}));
         return index;
     }
 
     void parseRequired(pugi::xml_document& document, const std::string& name) {
         if (!parse(document, required(name)))
-            throw PackageError("it is not a .docx package (" + name + " is damaged)");
+            throw PackageError(
+                orv::format(tr1251("it is not a .docx package (%s is damaged)"), {name}));
     }
 
     // The main part, as the package's relationships name it.
@@ -295,11 +301,12 @@ private:
         const std::string& name = package_.mainName_;
         const pugi::xml_parse_result parsed = parse(main_, mainIndex_);
         if (!parsed) {
-            throw PackageError("its text " + name + " is damaged (" + parsed.description() +
-                               " at byte " + std::to_string(parsed.offset) + ")");
+            throw PackageError(
+                orv::format(tr1251("its text %s is damaged (%s at byte %s)"),
+                            {name, parsed.description(), std::to_string(parsed.offset)}));
         }
         if (!main_.child("w:document").child("w:body"))
-            throw PackageError("its text " + name + " holds no document body");
+            throw PackageError(orv::format(tr1251("its text %s holds no document body"), {name}));
     }
 
     void readStyles() {
@@ -320,7 +327,8 @@ private:
             return;
         pugi::xml_document relationships;
         if (!parse(relationships, index))
-            throw PackageError("its part " + items()[index].name + " is damaged");
+            throw PackageError(
+                orv::format(tr1251("its part %s is damaged"), {items()[index].name}));
         for (pugi::xml_node r : relationships.child("Relationships").children("Relationship")) {
             const std::string_view type = r.attribute("Type").value();
             const std::string_view kind =
@@ -341,9 +349,9 @@ private:
             auto document = std::make_unique<pugi::xml_document>();
             const pugi::xml_parse_result parsed = parse(*document, part);
             if (!parsed) {
-                throw PackageError("its part " + items()[part].name + " is damaged (" +
-                                   parsed.description() + " at byte " +
-                                   std::to_string(parsed.offset) + ")");
+                throw PackageError(orv::format(
+                    tr1251("its part %s is damaged (%s at byte %s)"),
+                    {items()[part].name, parsed.description(), std::to_string(parsed.offset)}));
             }
             storyParts_.emplace_back(items()[part].name, std::move(document));
         }
@@ -422,8 +430,8 @@ std::shared_ptr<const Package> Package::open(const fs::path& file) {
     if (stamp.kind == FileStamp::Kind::Folder)
         throw PackageError(tr1251("it is a folder, not a file"));
     if (stamp.kind != FileStamp::Kind::Regular) {
-        throw PackageError("it cannot be read (" +
-                           std::make_error_code(std::errc::not_supported).message() + ")");
+        throw PackageError(orv::format(tr1251("it cannot be read (%s)"),
+                                       {std::make_error_code(std::errc::not_supported).message()}));
     }
     const PackageLimits limits;
     if (static_cast<std::uint64_t>(stamp.size) > limits.file)
@@ -604,7 +612,8 @@ std::string Package::write(std::string_view main, const std::vector<PartText>& e
         }
         return zip.finish();
     } catch (const std::length_error& error) {
-        throw PackageError(std::string("the package cannot be written (") + error.what() + ")");
+        throw PackageError(
+            orv::format(tr1251("the package cannot be written (%s)"), {error.what()}));
     }
 }
 

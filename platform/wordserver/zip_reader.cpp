@@ -102,7 +102,8 @@ Directory directoryFrom(std::string_view file, std::size_t at) {
             throw ZipError(tr1251(kSeveralDisks));
         directory = {zip64.u64(48), zip64.u64(40), zip64.u64(32)};
         if (directory.count > kEntryLimit) {
-            throw ZipError("it holds more than " + std::to_string(kEntryLimit) + " entries");
+            throw ZipError(
+                format(tr1251("it holds more than %s entries"), {std::to_string(kEntryLimit)}));
         }
     }
     if (!within(directory.offset, directory.size, directoryEnd))
@@ -241,8 +242,8 @@ std::vector<ZipItem> readDirectory(std::string_view file, const Directory& direc
 }
 
 std::string differentSize(std::uint64_t got, std::uint64_t size) {
-    return got > size ? "it is longer than the directory says"
-                      : "it is shorter than the directory says";
+    return got > size ? tr1251("it is longer than the directory says")
+                      : tr1251("it is shorter than the directory says");
 }
 
 // Raw deflate data unpacked as it comes, never past `size`, which it must fill; each
@@ -279,8 +280,9 @@ void inflateInto(std::string_view data, std::uint64_t size, Take&& take) {
         if (result == Z_BUF_ERROR)  // no progress: the data ends before the stream does
             throw ZipError(tr1251("it is cut short"));
         if (result != Z_OK) {
-            throw ZipError(std::string("its data is damaged (") +
-                           (stream.msg != nullptr ? stream.msg : "not deflate data") + ")");
+            throw ZipError(format(
+                tr1251("its data is damaged (%s)"),
+                {stream.msg != nullptr ? std::string(stream.msg) : tr1251("not deflate data")}));
         }
     }
     if (done != size)
@@ -332,8 +334,8 @@ void ZipReader::checkPlain(const ZipItem& item) const {
     if (item.encrypted())
         throw ZipError(tr1251("it is encrypted"));
     if (item.method != 0 && item.method != 8) {
-        throw ZipError("it is packed by method " + std::to_string(item.method) +
-                       ", which this reader does not know");
+        throw ZipError(format(tr1251("it is packed by method %s, which this reader does not know"),
+                              {std::to_string(item.method)}));
     }
 }
 
@@ -372,7 +374,7 @@ bool ZipReader::verify(const ZipItem& item, std::uint64_t most) const {
 
 std::string ZipReader::unpacked(const ZipItem& item, std::uint64_t limit) const {
     if (item.size > limit)
-        throw ZipError("it is larger than " + std::to_string(limit) + " bytes");
+        throw ZipError(format(tr1251("it is larger than %s bytes"), {std::to_string(limit)}));
     checkPlain(item);
     const std::string_view data = dataOf(item);
     if (item.method == 0 && data.size() != item.size)
