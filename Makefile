@@ -40,6 +40,7 @@ fuzz-deps: deps
 windows-deps: deps
 	@$(MAKE) --no-print-directory install-packages LIST="$(WINDOWS_PACKAGES)"
 
+# Waits for another package manager (an unattended upgrade on a fresh machine) to finish.
 install-packages:
 	@missing=""; \
 	for p in $(LIST); do \
@@ -47,8 +48,9 @@ install-packages:
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
-	  $(SUDO) apt-get update && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	  $(SUDO) apt-get -o DPkg::Lock::Timeout=600 update && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends \
+	    -o DPkg::Lock::Timeout=600 $$missing; \
 	fi
 
 configure: deps
