@@ -5,7 +5,10 @@
 set(ORVENDA_PACKAGE_NAME orvenda)
 # The LibreOffice the plugin (platform/automation/uno) is built for and drives.
 set(ORVENDA_OFFICE_DIR /usr/lib/libreoffice CACHE PATH "The LibreOffice installation the plugin drives")
-set(ORVENDA_DEBIAN_VERSION ${PROJECT_VERSION}-1)
+# The Debian revision counts the package's own changes within one version of the suite;
+# each has its entry in installation/package/changelog.in.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 2)
+set(ORVENDA_DEBIAN_VERSION ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
 set(ORVENDA_PACKAGE_MAINTAINER "Orvenda maintainers <orvenda@example.org>"
     CACHE STRING "The package's maintainer, \"Name <address>\"")
 
@@ -58,8 +61,9 @@ set(CPACK_DEBIAN_MAIN_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 # program folders keep symbolic links in their place, so the programs find everything
 # beside themselves as before. Other installs (build/install, `make run`) keep the
 # layout of the build tree.
+set(ORVENDA_PACKAGE_DATA_FOLDERS "generator/_Задание" "generator/IMAGE")
 set(ORVENDA_PACKAGE_DATA
-    "generator/_Задание" "generator/IMAGE" "generator/splash.ini" "roster_editor/splash.ini")
+    ${ORVENDA_PACKAGE_DATA_FOLDERS} "generator/splash.ini" "roster_editor/splash.ini")
 # Each is "file in the program folder|its name in /etc/orvenda": dpkg takes no blank in a
 # configuration file's name, and lintian reads such names as ASCII.
 set(ORVENDA_PACKAGE_CONFFILES
@@ -73,7 +77,31 @@ list(TRANSFORM ORVENDA_PACKAGE_CONFFILES REPLACE "^[^|]*\\|" "/etc/orvenda/"
     OUTPUT_VARIABLE etc_files)
 list(JOIN etc_files "\n" etc_lines)
 file(WRITE ${conffiles} "${etc_lines}\n")
-set(CPACK_DEBIAN_MAIN_PACKAGE_CONTROL_EXTRA ${conffiles})
+
+# Upgrades from the packages that kept the data in the program folders (5.2006-1):
+# dpkg replaces a file by a link but leaves a folder a folder, so the maintainer
+# scripts switch the folders with dpkg-maintscript-helper, and carry the department's
+# edits of the files that are now configuration files over into /etc/orvenda. The
+# version is that of the first package with the links, and stays so.
+set(ORVENDA_PACKAGE_LINKS_SINCE 5.2006-2)
+set(switches)
+foreach(folder IN LISTS ORVENDA_PACKAGE_DATA_FOLDERS)
+    string(APPEND switches
+        "dpkg-maintscript-helper dir_to_symlink /usr/lib/orvenda/${folder} \\\n"
+        "    ../../../share/orvenda/${folder} ${ORVENDA_PACKAGE_LINKS_SINCE}~ "
+        "${ORVENDA_PACKAGE_NAME} -- \"$@\"\n")
+endforeach()
+string(STRIP "${switches}" ORVENDA_PACKAGE_FOLDER_SWITCHES)
+list(TRANSFORM ORVENDA_PACKAGE_CONFFILES REPLACE "^([^|]*)\\|(.*)$"
+    "/usr/lib/orvenda/\\1|/etc/orvenda/\\2" OUTPUT_VARIABLE moved)
+list(JOIN moved "\n" ORVENDA_PACKAGE_MOVED_FILES)
+set(control_extra ${conffiles})
+foreach(script preinst postinst postrm)
+    configure_file(${PROJECT_SOURCE_DIR}/installation/package/${script}.in
+        ${CMAKE_BINARY_DIR}/package/${script} @ONLY)
+    list(APPEND control_extra ${CMAKE_BINARY_DIR}/package/${script})
+endforeach()
+set(CPACK_DEBIAN_MAIN_PACKAGE_CONTROL_EXTRA ${control_extra})
 
 # The script that does it, with the two lists written into it.
 set(layout_script ${CMAKE_BINARY_DIR}/package/package_layout.cmake)
@@ -120,7 +148,6 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

@@ -12,7 +12,11 @@
 #   - on a virtual display, each menu entry's program shows a window of the class its
 #     StartupWMClass names, so a dock matches the window to its launcher;
 #   - `apt-get purge` leaves nothing of the package behind, and the user's runs wrote
-#     nothing outside the user's folders.
+#     nothing outside the user's folders;
+#   - an upgrade from the first package, which kept the data in folders beside the
+#     programs, leaves the system as a new install, the links in place of those folders,
+#     but for the files the department edited there, kept as edited configuration files;
+#     `orvenda-batch check` passes after it.
 #
 #   smoke-test.sh PACKAGE.deb        (as root: it installs, adds a user and purges)
 set -eu
@@ -241,19 +245,108 @@ as_user orvenda-batch check > "$here/batch.out" 2>&1 ||
     { cat "$here/batch.out" >&2; fail "orvenda-batch check"; }
 
 # --- Purge ---
-step "apt-get purge $package"
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 "$package" \
-    > "$here/apt.log" 2>&1 || { cat "$here/apt.log" >&2; fail "apt-get purge"; }
-installed_by_us=
-left=$(while IFS= read -r path; do
-    [ ! -e "$path" ] || grep -qxF "$path" "$here/existing" || echo "$path"
-done < "$here/paths")
-[ -z "$left" ] || fail "left after purge: $left"
-for folder in /usr/lib/orvenda /usr/share/doc/"$package" /etc/orvenda /var/lib/orvenda; do
-    [ ! -e "$folder" ] || fail "left after purge: $folder"
-done
+# Purges the package and expects nothing of it left.
+purge() {
+    step "apt-get purge $package"
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 "$package" \
+        > "$here/apt.log" 2>&1 || { cat "$here/apt.log" >&2; fail "apt-get purge"; }
+    installed_by_us=
+    left=$(while IFS= read -r path; do
+        [ ! -e "$path" ] || grep -qxF "$path" "$here/existing" || echo "$path"
+    done < "$here/paths")
+    [ -z "$left" ] || fail "left after purge: $left"
+    for folder in /usr/lib/orvenda /usr/share/orvenda /usr/share/doc/"$package" /etc/orvenda \
+            /var/lib/orvenda; do
+        [ ! -e "$folder" ] || fail "left after purge: $folder"
+    done
+}
+purge
 # The user can write only where everyone may; nothing of the runs may lie there.
 stray=$(find /tmp /var/tmp /dev/shm -xdev -user "$user" ! -path "$here/*" 2>/dev/null | head)
 [ -z "$stray" ] || fail "the programs wrote outside the user's folders: $stray"
+
+# --- Upgrade from the first package ---
+# The first package (the changelog's oldest entry) kept the data in the program folders:
+# _Задание and IMAGE were folders there and the splash texts files, none of them
+# configuration files. This package laid out so stands in for it: each of its links
+# into /usr/share/orvenda and /etc/orvenda replaced by what it names, without the
+# configuration files and the maintainer scripts, under the first package's version.
+step "the package laid out as the first one was"
+first=$(zcat "$here/tree/usr/share/doc/$package/changelog.Debian.gz" |
+    sed -n 's/^[^ ]* (\([^)]*\)).*/\1/p' | tail -n 1)
+dpkg --compare-versions "$first" lt "$(dpkg-deb --field "$deb" Version)" ||
+    fail "the changelog names no version before this package's"
+old="$here/old"
+dpkg-deb -R "$deb" "$old"
+rm -f "$old/DEBIAN/conffiles" "$old/DEBIAN/preinst" "$old/DEBIAN/postinst" \
+    "$old/DEBIAN/postrm"
+sed -i "s/^Version: .*/Version: $first/" "$old/DEBIAN/control"
+find "$old/usr/share/orvenda" -type l | while IFS= read -r link; do
+    target=$(readlink "$link")
+    case $target in /etc/orvenda/*) rm "$link" && mv "$old$target" "$link" ;; esac
+done
+find "$old/usr/lib/orvenda" -type l | while IFS= read -r link; do
+    target=$(readlink "$link")
+    case $target in */share/orvenda/*) rm "$link" && mv "$(dirname "$link")/$target" "$link" ;; esac
+done
+find "$old/etc" "$old/usr/share/orvenda" -depth -type d -empty -delete
+{ [ ! -e "$old/etc" ] && [ ! -e "$old/usr/share/orvenda" ]; } ||
+    fail "the data under /etc and /usr/share/orvenda is not all linked from the program folders"
+(cd "$old" && find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | sort -z |
+    xargs -0 md5sum) > "$old/DEBIAN/md5sums"
+dpkg-deb --root-owner-group -Zgzip -z1 -b "$old" "$here/old.deb" > /dev/null
+
+step "apt-get install of the first package's layout ($first)"
+installed_by_us=yes
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    -o DPkg::Lock::Timeout=300 "$here/old.deb" > "$here/apt.log" 2>&1 ||
+    { cat "$here/apt.log" >&2; fail "apt-get install of $here/old.deb"; }
+templates=/usr/lib/orvenda/generator/_Задание
+{ [ -d "$templates" ] && [ ! -h "$templates" ]; } || fail "$templates is not a folder"
+# The department edits a file in a folder that becomes a link, and one that becomes a
+# link itself; each line: the file | the configuration file it becomes.
+printf '%s\n' "/usr/lib/orvenda/generator/IMAGE/VRKA.jpg|/etc/orvenda/generator/IMAGE/VRKA.jpg" \
+    "/usr/lib/orvenda/generator/splash.ini|/etc/orvenda/generator/splash.ini" > "$here/edits"
+while IFS='|' read -r file conffile; do
+    printf '; edited by the department\n' >> "$file"
+    cp "$file" "$here/edited.$(basename "$conffile")"
+done < "$here/edits"
+
+step "apt-get install $deb over it"
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    -o DPkg::Lock::Timeout=300 "$deb" > "$here/apt.log" 2>&1 ||
+    { cat "$here/apt.log" >&2; fail "the upgrade from $first"; }
+# Every path of the package is as it ships, but the edited files: those are the
+# department's, the packaged ones beside them as .dpkg-dist.
+cut -d'|' -f2 "$here/edits" > "$here/edited"
+while IFS= read -r path; do
+    shipped="$here/tree$path"
+    if grep -qxF "$path" "$here/edited"; then
+        cmp -s "$path" "$here/edited.$(basename "$path")" || fail "the upgrade lost the edits of $path"
+        cmp -s "$path.dpkg-dist" "$shipped" || fail "no packaged $path.dpkg-dist beside $path"
+    elif [ -h "$shipped" ]; then
+        { [ -h "$path" ] && [ "$(readlink "$path")" = "$(readlink "$shipped")" ]; } ||
+            fail "after the upgrade $path is not the package's link"
+    elif [ -d "$shipped" ]; then
+        { [ -d "$path" ] && [ ! -h "$path" ]; } || fail "after the upgrade $path is not a folder"
+    else
+        cmp -s "$path" "$shipped" || fail "after the upgrade $path is not as the package ships it"
+    fi
+done < "$here/paths"
+# Nothing else is left of the earlier layout or of the switch.
+sed 's/$/.dpkg-dist/' "$here/edited" | cat - "$here/paths" > "$here/expected"
+extra=$(find /usr/lib/orvenda /usr/share/orvenda /etc/orvenda | grep -vxF -f "$here/expected" || true)
+[ -z "$extra" ] || fail "left by the upgrade: $extra"
+# dpkg takes the kept files for edited configuration files, which later upgrades keep.
+dpkg --verify "$package" > "$here/verify" || true
+sort "$here/edited" > "$here/edited.sorted"
+sed 's|^??5?????? c ||' "$here/verify" | sort | cmp -s - "$here/edited.sorted" ||
+    { cat "$here/verify" >&2; fail "dpkg --verify $package"; }
+
+step "orvenda-batch check after the upgrade"
+rm -rf "$home/.local/share/orvenda"
+as_user orvenda-batch check > "$here/batch.out" 2>&1 ||
+    { cat "$here/batch.out" >&2; fail "orvenda-batch check after the upgrade"; }
+purge
 
 step "passed"
