@@ -109,32 +109,27 @@ int prepare() {
     return result;
 }
 
+// Deletes the key `name` if it holds no value and no key.
+void removeKeyIfEmpty(const wchar_t* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, name, 0, KEY_READ | kView, &key) != ERROR_SUCCESS)
+        return;
+    DWORD values = 0;
+    DWORD keys = 0;
+    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &values, nullptr,
+                     nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+    if (values == 0 && keys == 0)
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, name, kView, 0);
+}
+
 int remove() {
     // RemoveDirectory takes only an empty folder: one with the users' roster stays, and so
     // does a "Microsoft Office" that holds anything else.
     RemoveDirectoryW(kRosterFolder);
     RemoveDirectoryW(kRosterParent);
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, KEY_READ | kView, &key) ==
-        ERROR_SUCCESS) {
-        DWORD values = 0;
-        DWORD keys = 0;
-        RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &values, nullptr,
-                         nullptr, nullptr, nullptr);
-        RegCloseKey(key);
-        if (values == 0 && keys == 0)
-            RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, kView, 0);
-    }
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSettingsParent, 0, KEY_READ | kView, &key) ==
-        ERROR_SUCCESS) {
-        DWORD values = 0;
-        DWORD keys = 0;
-        RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &values, nullptr,
-                         nullptr, nullptr, nullptr);
-        RegCloseKey(key);
-        if (values == 0 && keys == 0)
-            RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kSettingsParent, kView, 0);
-    }
+    removeKeyIfEmpty(kSettingsKey);
+    removeKeyIfEmpty(kSettingsParent);
     return 0;
 }
 
