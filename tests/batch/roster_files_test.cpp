@@ -55,6 +55,17 @@ TEST(RosterCsv, ReadsEveryEncodingAndSeparatorASpreadsheetSaves) {
     }
 }
 
+// `bytes` is refused with an error that says `says`.
+void expectRefused(const std::string& bytes, const char* says) {
+    try {
+        ParseRosterCsv(bytes, "roster.csv");
+        ADD_FAILURE() << bytes << " was taken";
+    } catch (const RosterFileError& error) {
+        EXPECT_NE(std::string(error.what()).find(says), std::string::npos) << bytes << "\n"
+                                                                           << error.what();
+    }
+}
+
 TEST(RosterCsv, EachErrorNamesTheFileAndLine) {
     struct Case {
         std::string bytes;
@@ -79,15 +90,7 @@ TEST(RosterCsv, EachErrorNamesTheFileAndLine) {
         {"just text\r\n", "roster.csv:1: expected three columns"},
         {"Группа;Место;Фамилия\r\n", "roster.csv: names no cadet"},
     };
-    for (const Case& c : cases) {
-        try {
-            ParseRosterCsv(c.bytes, "roster.csv");
-            ADD_FAILURE() << c.bytes << " was taken";
-        } catch (const RosterFileError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << c.bytes << "\n"
-                                                                                 << error.what();
-        }
-    }
+    for (const Case& c : cases) expectRefused(c.bytes, c.says);
 }
 
 // A department reads the errors in its language, the file and line as ever.
@@ -102,15 +105,7 @@ TEST(RosterCsv, ErrorsAreInTheUsersLanguage) {
          "roster.csv:3: место 1 группы \"251\" указано дважды, впервые в строке 1"},
         {"Группа;Место;Фамилия\r\n", "roster.csv: нет ни одного курсанта"},
     };
-    for (const auto& c : cases) {
-        try {
-            ParseRosterCsv(c.bytes, "roster.csv");
-            ADD_FAILURE() << c.bytes << " was taken";
-        } catch (const RosterFileError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << c.bytes << "\n"
-                                                                                 << error.what();
-        }
-    }
+    for (const auto& c : cases) expectRefused(c.bytes, c.says);
 }
 
 TEST(RosterFiles, UnitWorkingFileAndCsvGiveTheSameRoster) {
