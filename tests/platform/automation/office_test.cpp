@@ -18,6 +18,7 @@
 #include "platform/automation/automation_posix.h"
 #include "platform/automation/platform_automation.h"
 #include "tests/support/docx_text.h"
+#include "tests/support/failing_calls.h"
 #include "tests/support/office_fixture.h"
 
 namespace orv {
@@ -98,20 +99,6 @@ TEST_F(OfficeWord, NamesMatchInAnyCase) {
 }
 
 // Each failure through the office and through the built-in word processor.
-struct ErrorCase {
-    const char* what;
-    std::function<void(const AutoObject&)> action;
-};
-
-std::string failureText(const ErrorCase& c) {
-    try {
-        c.action(ole::ConnectWord());
-    } catch (const OleError& error) {
-        return cp1251::toUtf8(error.what());
-    }
-    return "(no error)";
-}
-
 TEST_F(OfficeWord, FailuresReadAsTheBuiltInWordProcessorWritesThem) {
     fs::create_directories(drive("out/folder.doc"));
     test::writeFile(drive("out/not a template.docx"), "PK\x03\x04 not a package at all");
@@ -123,7 +110,7 @@ TEST_F(OfficeWord, FailuresReadAsTheBuiltInWordProcessorWritesThem) {
             w.get("Documents").call("add").call("saveas", {cp(dos)});
         };
     };
-    const std::vector<ErrorCase> cases = {
+    const std::vector<test::FailingCall> cases = {
         {"unknown member", [](const AutoObject& w) { w.get("Frobnicate"); }},
         {"unknown member of a document",
          [](const AutoObject& w) { w.get("Documents").call("add").call("PrintOut"); }},
@@ -160,14 +147,14 @@ TEST_F(OfficeWord, FailuresReadAsTheBuiltInWordProcessorWritesThem) {
         SCOPED_TRACE(locale);
         const test::UserLanguage language(locale);
         std::vector<std::string> office;
-        for (const ErrorCase& c : cases) {
+        for (const test::FailingCall& c : cases) {
             installOffice();  // as each program's operation binds anew
-            office.push_back(failureText(c));
+            office.push_back(cp1251::toUtf8(test::failureText(c)));
         }
         for (std::size_t i = 0; i < cases.size(); ++i) {
             ole::BuiltinComRuntime builtin;
             ole::installComRuntime(&builtin);
-            const std::string own = failureText(cases[i]);
+            const std::string own = cp1251::toUtf8(test::failureText(cases[i]));
             EXPECT_NE(own, "(no error)") << cases[i].what;
             EXPECT_EQ(office[i], own) << cases[i].what;
         }

@@ -18,6 +18,7 @@
 #include "roster_editor/cursanto_.h"
 #include "table_editor/tapes.h"
 #include "tests/reference/reference_input.h"
+#include "tests/support/failing_calls.h"
 #include "word_server_com_fixture.h"
 
 namespace orv {
@@ -87,24 +88,10 @@ TEST_F(WordServerCom, EveryCallCrossesWithTheFlagsOfItsKindAndCyrillicIntact) {
 }
 
 // Each failure through COM and through the built-in server in this process.
-struct ErrorCase {
-    const char* what;
-    std::function<void(const AutoObject&)> action;
-};
-
-std::string failureText(const ErrorCase& c) {
-    try {
-        c.action(ole::ConnectWord());
-    } catch (const OleError& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
-
 TEST_F(WordServerCom, FailuresReadAsTheBuiltInServerWritesThem) {
     const std::string missingTemplate = cp("C:\\нет такой папки\\Орвенда 2006_1.DOc");
     const std::string refusedSave = cp("C:\\нет такой папки\\Петров.doc");
-    const std::vector<ErrorCase> cases = {
+    const std::vector<test::FailingCall> cases = {
         {"unknown member", [](const AutoObject& w) { w.get("Frobnicate"); }},
         {"unknown member of a document",
          [](const AutoObject& w) { w.get("Documents").call("add").call("PrintOut"); }},
@@ -117,14 +104,14 @@ TEST_F(WordServerCom, FailuresReadAsTheBuiltInServerWritesThem) {
          }},
     };
     std::vector<std::string> throughCom;
-    for (const ErrorCase& c : cases) throughCom.push_back(failureText(c));
+    for (const test::FailingCall& c : cases) throughCom.push_back(test::failureText(c));
     ASSERT_TRUE(waitUntilGone());
 
     for (std::size_t i = 0; i < cases.size(); ++i) {
         // A server of its own for each, as each case above had.
         test::InProcessWord builtin;
         ole::installComRuntime(&builtin);
-        const std::string own = failureText(cases[i]);
+        const std::string own = test::failureText(cases[i]);
         EXPECT_NE(own, "(no error)") << cases[i].what;
         EXPECT_EQ(throughCom[i], own) << cases[i].what;
     }
