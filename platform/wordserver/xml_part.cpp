@@ -297,15 +297,18 @@ std::string utf8Text(std::string_view bytes) {
         const std::string_view body = starts({0xEF, 0xBB, 0xBF}) ? bytes.substr(3) : bytes;
         const std::string encoding = declaredEncoding(body);
         if (!encoding.empty() && encoding != "utf-8" && encoding != "utf8") {
-            throw XmlPartError("is written in the encoding " + encoding +
-                               ", where a package allows only UTF-8 and UTF-16");
+            throw XmlPartError(orv::format(
+                tr1251(
+                    "is written in the encoding %s, where a package allows only UTF-8 and UTF-16"),
+                {encoding}));
         }
         return std::string(bytes);
     }
     const std::string encoding = declaredEncoding(text);
     if (!encoding.empty() && encoding != "utf-16" && encoding != "utf-16le" &&
         encoding != "utf-16be") {
-        throw XmlPartError("is written in UTF-16 but declares the encoding " + encoding);
+        throw XmlPartError(
+            orv::format(tr1251("is written in UTF-16 but declares the encoding %s"), {encoding}));
     }
     declareUtf8(text);
     return text;
@@ -356,12 +359,12 @@ pugi::xml_parse_result readXmlPart(pugi::xml_document& document, std::string_vie
     const std::string text = utf8Text(bytes);
     const XmlShape shape = shapeOf(text);
     if (shape.nesting > bounds.nesting) {
-        throw XmlPartError("nests elements too deep (more than " + std::to_string(bounds.nesting) +
-                           " levels)");
+        throw XmlPartError(orv::format(tr1251("nests elements too deep (more than %s levels)"),
+                                       {std::to_string(bounds.nesting)}));
     }
     if (shape.elements > bounds.elements) {
-        throw XmlPartError("holds too many elements (more than " + std::to_string(bounds.elements) +
-                           ")");
+        throw XmlPartError(orv::format(tr1251("holds too many elements (more than %s)"),
+                                       {std::to_string(bounds.elements)}));
     }
     const pugi::xml_parse_result parsed = document.load_buffer(
         text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
