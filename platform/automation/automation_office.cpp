@@ -156,9 +156,7 @@ protected:
     Value read(WordMember member, const Params& p) override {
         switch (member) {
             case WordMember::Collapse: {
-                // 0 collapses to the end (wdCollapseEnd); anything else, or nothing, to the
-                // start.
-                const bool toEnd = p.given(0) && p.integer(0) == 0;
+                const bool toEnd = collapsesToEnd(p);
                 live(*document_);
                 session_->run([&] { range_->collapse(toEnd); });
                 break;

@@ -98,6 +98,12 @@ private:
     std::span<const Arg> args_;
 };
 
+// Range.Collapse's direction: 0 (wdCollapseEnd) collapses to the end; anything else, or
+// nothing, to the start.
+inline bool collapsesToEnd(const Params& p) {
+    return p.given(0) && p.integer(0) == 0;
+}
+
 // ConvertToTable's separator: a character (its first one counts) or wdSeparateBy…:
 // 0 paragraphs, 1 tabs, 2 commas, 3 the list separator. Left out: tabs.
 inline std::string tableSeparator(const Params& p) {

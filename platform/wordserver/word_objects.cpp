@@ -234,9 +234,7 @@ protected:
     Value read(WordMember member, const Params& p) override {
         switch (member) {
             case WordMember::Collapse: {
-                // 0 collapses to the end (wdCollapseEnd); anything else, or nothing, to the
-                // start.
-                if (p.given(0) && p.integer(0) == 0) {
+                if (collapsesToEnd(p)) {
                     range_->start = range_->end;
                 } else {
                     range_->end = range_->start;
