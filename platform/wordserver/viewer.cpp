@@ -112,33 +112,28 @@ bool desktopOpensDocuments() {
     return false;
 }
 
-bool runnable(const std::string& program) {
+}  // namespace
+
+bool viewerRunnable(const std::string& program) {
     if (program.find('/') == std::string::npos)
         return !runtime::findProgram(program).empty();
     return ::access(program.c_str(), X_OK) == 0;
 }
 
-}  // namespace
-
-ViewerAbility viewerAbility(const std::vector<std::string>& command) {
+std::optional<ViewerAbility> systemViewerAbility(const std::vector<std::string>& command) {
+    if (command != std::vector<std::string>{"xdg-open"})
+        return std::nullopt;
+    // The desktop's default. A LibreOffice with windows shows the documents whatever
+    // their names' extension says, and opens unsaved ones as new.
     ViewerAbility ability;
-    ability.command = command;
-    if (command.empty())
-        return ability;
-    if (command == std::vector<std::string>{"xdg-open"}) {
-        // The desktop's default. A LibreOffice with windows shows the documents whatever
-        // their names' extension says, and opens unsaved ones as new.
-        if (const std::filesystem::path office = libreOfficeWithWindows(); !office.empty()) {
-            ability.command = {office.string()};
-            ability.asNew = {office.string(), "-n"};
-            ability.canShow = true;
-            return ability;
-        }
-        ability.canShow = desktopOpensDocuments();
+    if (const std::filesystem::path office = libreOfficeWithWindows(); !office.empty()) {
+        ability.command = {office.string()};
+        ability.asNew = {office.string(), "-n"};
+        ability.canShow = true;
         return ability;
     }
-    ability.asNew = newDocumentCommand(command);
-    ability.canShow = runnable(command.front());
+    ability.command = command;
+    ability.canShow = desktopOpensDocuments();
     return ability;
 }
 

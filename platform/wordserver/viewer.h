@@ -26,6 +26,7 @@
 // waited for and never goes through a shell.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,11 @@ struct ViewerAbility {
     bool canShow = false;
 };
 ViewerAbility viewerAbility(const std::vector<std::string>& command);
+
+// Each system's own part of viewerAbility: what the system's default viewer can do, when
+// `command` stands for it (nothing otherwise), and whether a named program can be started.
+std::optional<ViewerAbility> systemViewerAbility(const std::vector<std::string>& command);
+bool viewerRunnable(const std::string& program);
 
 // The command that opens a file as a new document with `command`'s program, when that is
 // LibreOffice's (soffice, libreoffice, any folder, any case on Windows); else empty.

@@ -43,7 +43,9 @@ bool systemOpens(const wchar_t* extension) {
                                &size) == S_OK;
 }
 
-bool runnable(const std::string& program) {
+}  // namespace
+
+bool viewerRunnable(const std::string& program) {
     const std::filesystem::path file(std::u8string(program.begin(), program.end()));
     if (program.find_first_of("\\/:") != std::string::npos) {
         std::error_code ec;
@@ -53,20 +55,13 @@ bool runnable(const std::string& program) {
     return ::SearchPathW(nullptr, file.c_str(), L".exe", MAX_PATH, found, nullptr) != 0;
 }
 
-}  // namespace
-
-ViewerAbility viewerAbility(const std::vector<std::string>& command) {
+std::optional<ViewerAbility> systemViewerAbility(const std::vector<std::string>& command) {
+    if (!command.front().empty())
+        return std::nullopt;
+    // The file's own program: the documents are saved as ".doc", their copies ".docx".
     ViewerAbility ability;
     ability.command = command;
-    if (command.empty())
-        return ability;
-    if (command.front().empty()) {
-        // The file's own program: the documents are saved as ".doc", their copies ".docx".
-        ability.canShow = systemOpens(L".doc") && systemOpens(L".docx");
-        return ability;
-    }
-    ability.asNew = newDocumentCommand(command);
-    ability.canShow = runnable(command.front());
+    ability.canShow = systemOpens(L".doc") && systemOpens(L".docx");
     return ability;
 }
 

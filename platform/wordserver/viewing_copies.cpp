@@ -1,12 +1,13 @@
-// What showing documents does alike on both systems: LibreOffice's way of opening a file
-// as a new document, the box when nothing can show one, the copies of unsaved documents,
-// and the removal of viewing folders of runs that have ended.
+// What showing documents does alike on both systems: what a viewer can do, LibreOffice's way of
+// opening a file as a new document, the box when nothing can show one, the copies of unsaved
+// documents, and the removal of viewing folders of runs that have ended.
 
 #include <algorithm>
 #include <charconv>
 #include <string>
 #include <system_error>
 
+#include "common/ascii.h"
 #include "common/cp1251.h"
 #include "common/file_api.h"
 #include "common/translation.h"
@@ -18,15 +19,25 @@ namespace orv::word {
 namespace {
 
 bool isLibreOffice(const std::filesystem::path& program) {
-    std::string name = program.filename().string();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    std::string name = asciiLowered(program.filename().string());
     if (name.ends_with(".exe"))
         name.resize(name.size() - 4);
     return name == "soffice" || name == "libreoffice" || name == "soffice.bin";
 }
 
 }  // namespace
+
+ViewerAbility viewerAbility(const std::vector<std::string>& command) {
+    if (command.empty())
+        return ViewerAbility{};
+    if (std::optional<ViewerAbility> system = systemViewerAbility(command))
+        return *system;
+    ViewerAbility ability;
+    ability.command = command;
+    ability.asNew = newDocumentCommand(command);
+    ability.canShow = viewerRunnable(command.front());
+    return ability;
+}
 
 std::vector<std::string> newDocumentCommand(const std::vector<std::string>& command) {
     if (command.empty() || command.front().empty() ||
