@@ -37,16 +37,14 @@ struct ImagePart : win32::ControlPart {
                 result = 1;
                 return true;
             }
-            case WM_PAINT: {
-                PAINTSTRUCT paint;
-                HDC dc = BeginPaint(hwnd, &paint);
-                const Rect at = image()->PictureRect();
-                win32::DrawPicture(dc, image()->GetPicture(),
-                                   RECT{at.left, at.top, at.right(), at.bottom()});
-                EndPaint(hwnd, &paint);
+            case WM_PAINT:
+                win32::PaintWindow(hwnd, [this](HDC dc) {
+                    const Rect at = image()->PictureRect();
+                    win32::DrawPicture(dc, image()->GetPicture(),
+                                       RECT{at.left, at.top, at.right(), at.bottom()});
+                });
                 result = 0;
                 return true;
-            }
             default:
                 return false;
         }

@@ -109,5 +109,15 @@ private:
 // Fills `rect` of `dc` with a colour.
 void FillColor(HDC dc, const RECT& rect, TColor color);
 
+// Answers WM_PAINT: `paint` draws into the window's paint DC, between BeginPaint and
+// EndPaint.
+template <typename Paint>
+void PaintWindow(HWND window, Paint paint) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    paint(dc);
+    EndPaint(window, &ps);
+}
+
 }  // namespace win32
 }  // namespace orv::ui

@@ -39,14 +39,10 @@ struct PanelPart : win32::ControlPart {
             case WM_ERASEBKGND:
                 result = 1;
                 return true;
-            case WM_PAINT: {
-                PAINTSTRUCT paint;
-                HDC dc = BeginPaint(hwnd, &paint);
-                Paint(dc);
-                EndPaint(hwnd, &paint);
+            case WM_PAINT:
+                win32::PaintWindow(hwnd, [this](HDC dc) { Paint(dc); });
                 result = 0;
                 return true;
-            }
             case WM_PRINTCLIENT:
                 Paint(reinterpret_cast<HDC>(wParam));
                 result = 0;

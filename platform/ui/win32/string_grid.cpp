@@ -356,14 +356,10 @@ bool GridPart::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESU
         case WM_ERASEBKGND:
             result = 1;  // WM_PAINT fills it all
             return true;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(window, &ps);
-            PaintCells(dc);
-            EndPaint(window, &ps);
+        case WM_PAINT:
+            win32::PaintWindow(window, [this](HDC dc) { PaintCells(dc); });
             result = 0;
             return true;
-        }
         case WM_SIZE:
             ClientResized();
             return false;
