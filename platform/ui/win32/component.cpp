@@ -56,6 +56,15 @@ void RefreshAppearance(Component* component) {
     for (Component* child : component->Components()) RefreshAppearance(child);
 }
 
+bool ClickTracker::Answer(HWND window, UINT message, LPARAM lParam, const NotifyEvent& onClick,
+                          LRESULT& result) {
+    if (!Feed(window, message, lParam))
+        return false;
+    CallEvent(onClick);
+    result = 0;
+    return true;
+}
+
 bool ClickTracker::Feed(HWND window, UINT message, LPARAM lParam) {
     switch (message) {
         case WM_LBUTTONDOWN:

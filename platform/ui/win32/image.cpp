@@ -24,11 +24,8 @@ struct ImagePart : win32::ControlPart {
 
     bool OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                    LRESULT& result) override {
-        if (clicks.Feed(hwnd, message, lParam)) {
-            CallEvent(image()->OnClick);
-            result = 0;
+        if (clicks.Answer(hwnd, message, lParam, image()->OnClick, result))
             return true;
-        }
         switch (message) {
             case WM_ERASEBKGND: {
                 RECT rect;

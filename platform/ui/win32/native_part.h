@@ -101,6 +101,10 @@ void RefreshAppearance(Component* component);
 class ClickTracker {
 public:
     bool Feed(HWND window, UINT message, LPARAM lParam);
+    // Feed for a window that is all click target: on the release that makes a click, runs
+    // `onClick` and answers the message (true, `result` 0).
+    bool Answer(HWND window, UINT message, LPARAM lParam, const NotifyEvent& onClick,
+                LRESULT& result);
 
 private:
     bool pressed_ = false;

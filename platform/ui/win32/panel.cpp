@@ -30,11 +30,8 @@ struct PanelPart : win32::ControlPart {
 
     bool OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                    LRESULT& result) override {
-        if (clicks.Feed(hwnd, message, lParam)) {
-            CallEvent(panel()->OnClick);
-            result = 0;
+        if (clicks.Answer(hwnd, message, lParam, panel()->OnClick, result))
             return true;
-        }
         switch (message) {
             case WM_ERASEBKGND:
                 result = 1;
