@@ -64,6 +64,10 @@ public:
     // Swaps the names of two existing files in one step; fails where the file system
     // cannot (the caller then renames).
     virtual int exchange(const std::filesystem::path& a, const std::filesystem::path& b);
+    // Renames `from` to `to` only while nothing bears that name: fails with EEXIST where
+    // something does (a file, a folder or a link), or with another error where the file
+    // system cannot tell in the same step.
+    virtual int renameNew(const std::filesystem::path& from, const std::filesystem::path& to);
     virtual int remove(const std::filesystem::path& path);
     // Whether the user may write `path` (for a folder: make files in it); a file that does
     // not exist counts as writable.

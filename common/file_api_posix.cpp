@@ -38,6 +38,10 @@ int FileApi::exchange(const std::filesystem::path& a, const std::filesystem::pat
     return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
 }
 
+int FileApi::renameNew(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+}
+
 int FileApi::remove(const std::filesystem::path& path) {
     return ::unlink(path.c_str());
 }

@@ -194,6 +194,13 @@ int FileApi::exchange(const std::filesystem::path&, const std::filesystem::path&
     errno = ENOSYS;
     return -1;
 }
+int FileApi::renameNew(const std::filesystem::path& from, const std::filesystem::path& to) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails where anything bears the name.
+    if (::MoveFileExW(from.c_str(), to.c_str(), 0) != 0)
+        return 0;
+    errno = errnoFromWin32(::GetLastError());
+    return -1;
+}
 int FileApi::remove(const std::filesystem::path& path) {
     if (::DeleteFileW(path.c_str()) != 0)
         return 0;

@@ -111,6 +111,94 @@ std::FILE* createTemporary(const fs::path& folder, const fs::path& target, FileA
     return file;
 }
 
+// What a save of `path` replaces: the file its links lead to, with that file's status.
+struct TargetLook {
+    fs::path target;
+    fs::file_status old;
+    bool exists = false;
+};
+
+// Throws ReplaceError for a folder, or a file the user may not write.
+TargetLook lookAt(const fs::path& path, FileApi& api) {
+    std::error_code ec;
+    // One look at the path tells all unless it is a link.
+    TargetLook look{path, fs::symlink_status(path, ec)};
+    if (fs::is_symlink(look.old)) {
+        look.target = linkedFile(path);
+        look.old = fs::status(look.target, ec);
+    }
+    if (fs::is_directory(look.old))
+        throw ReplaceError(EISDIR, ReplaceError::Refusal::TargetIsFolder);
+    look.exists = look.old.type() != fs::file_type::not_found;
+    errno = 0;
+    if (look.exists && !api.writable(look.target))
+        throw ReplaceError(errno == 0 ? EACCES : errno, ReplaceError::Refusal::TargetReadOnly);
+    return look;
+}
+
+// A save under a name nothing bears yet, which is how most documents are saved, needs no
+// look at the target beforehand: the complete temporary file takes the name only while it
+// is free, and only when that rename refuses is the target looked at, as for any save
+// that replaces a file. The same refusals, in the same order, and the same rights and
+// links. False, with nothing left behind, when the temporary file cannot be made beside
+// the name or the name is a link: the save then goes the usual way, which says why.
+bool replaceIfNew(const fs::path& path, std::string_view bytes, ReplaceOptions options) {
+    FileApi& api = FileApi::current();
+    removeLeftoversOnce(path.parent_path(), api);
+    fs::path temporary;
+    std::FILE* file = createTemporary(path.parent_path(), path, api, temporary);
+    if (file == nullptr)
+        return false;
+    // Written whole: one write, no buffer to fill first.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    errno = 0;
+    bool written = bytes.empty() || api.write(bytes.data(), bytes.size(), file) == bytes.size();
+    written = written && (options.durable ? api.sync(file) : api.flush(file)) == 0;
+    int error = errno;
+    errno = 0;
+    const bool closed = api.close(file) == 0;
+    if (written)
+        error = errno;
+    if (!written || !closed) {
+        api.remove(temporary);
+        // A refusal of the target is what a look before writing would have reported.
+        ReplaceError failure(error);
+        failure.concerns(lookAt(path, api).target);
+        throw failure;
+    }
+    holdSaveIfAsked();
+    if (api.renameNew(temporary, path) == 0)
+        return true;
+    std::optional<TargetLook> look;
+    try {
+        look = lookAt(path, api);
+    } catch (...) {
+        api.remove(temporary);
+        throw;
+    }
+    if (look->target != path) {
+        api.remove(temporary);
+        return false;
+    }
+    if (look->exists)
+        finishInterruptedSave(path);
+    std::error_code ec;
+    if (fs::is_regular_file(look->old))
+        fs::permissions(temporary, look->old.permissions(), ec);
+    if (look->exists && api.exchange(temporary, path) == 0) {
+        api.remove(temporary);
+        return true;
+    }
+    errno = 0;
+    if (api.rename(temporary, path) == 0)
+        return true;
+    error = errno;
+    api.remove(temporary);
+    ReplaceError failure(error);
+    failure.concerns(path);
+    throw failure;
+}
+
 }  // namespace
 
 ReplaceError::ReplaceError(int error, Refusal refusal)
@@ -173,19 +261,10 @@ FileReplacement FileReplacement::begin(const fs::path& path, ReplaceOptions opti
 FileReplacement FileReplacement::beginAt(const fs::path& path, ReplaceOptions options) {
     FileApi& api = FileApi::current();
     std::error_code ec;
-    // One look at the path tells all unless it is a link.
-    fs::path target = path;
-    fs::file_status old = fs::symlink_status(path, ec);
-    if (fs::is_symlink(old)) {
-        target = linkedFile(path);
-        old = fs::status(target, ec);
-    }
-    if (fs::is_directory(old))
-        throw ReplaceError(EISDIR, ReplaceError::Refusal::TargetIsFolder);
-    const bool exists = old.type() != fs::file_type::not_found;
-    errno = 0;
-    if (exists && !api.writable(target))
-        throw ReplaceError(errno == 0 ? EACCES : errno, ReplaceError::Refusal::TargetReadOnly);
+    const TargetLook look = lookAt(path, api);
+    const fs::path& target = look.target;
+    const fs::file_status& old = look.old;
+    const bool exists = look.exists;
     if (exists)
         finishInterruptedSave(target);  // an earlier save of it, cut short, goes first
 
@@ -335,6 +414,13 @@ void finishInterruptedSave(const fs::path& target) {
 }
 
 void replaceFileContents(const fs::path& target, std::string_view bytes, ReplaceOptions options) {
+    try {
+        if (replaceIfNew(target, bytes, options))
+            return;
+    } catch (IoError& error) {
+        error.concerns(target);
+        throw;
+    }
     FileReplacement replacement = FileReplacement::begin(target, options);
     // Written whole: one write, no buffer to fill first.
     std::setvbuf(replacement.file(), nullptr, _IONBF, 0);

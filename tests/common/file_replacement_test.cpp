@@ -212,5 +212,58 @@ TEST(FileReplacement, RefusalsSayWhatRefused) {
     EXPECT_EQ(folderNames(), (std::set<std::string>{"folder", "locked.bin"}));
 }
 
+// Whole-content saves of new and existing names: a new file gets the usual rights, a
+// replaced one keeps its own, and a link stays a link, the file it leads to (there or
+// not yet) taking the content. Nothing but the targets is left in the folders.
+TEST(FileReplacement, ASaveKeepsRightsAndLinksWhetherTheNameIsNewOrNot) {
+    test::TempWorkspace ws;
+    fs::create_directory("here");
+    fs::create_directory("there");
+    writeFile("here/kept.bin", "old");
+    fs::permissions("here/kept.bin", fs::perms(0640));
+    const bool links = !test::kWindows;
+    if (links) {
+        writeFile("there/linked.bin", "old");
+        fs::permissions("there/linked.bin", fs::perms(0600));
+        fs::create_symlink("../there/linked.bin", "here/link.bin");
+        fs::create_symlink("../there/later.bin", "here/dangling.bin");
+    }
+    const fs::perms fresh = [] {
+        writeFile("probe.bin", "");
+        const fs::perms usual = fs::status("probe.bin").permissions();
+        fs::remove("probe.bin");
+        return usual;
+    }();
+    struct Case {
+        const char* saved;
+        const char* file;  // what holds the content afterwards
+        fs::perms rights;
+        bool link;
+    };
+    const Case cases[] = {{"here/new.bin", "here/new.bin", fresh, false},
+                          {"here/kept.bin", "here/kept.bin", fs::perms(0640), false},
+                          {"here/link.bin", "there/linked.bin", fs::perms(0600), true},
+                          {"here/dangling.bin", "there/later.bin", fresh, true}};
+    for (const Case& c : cases) {
+        if (c.link && !links)
+            continue;
+        SCOPED_TRACE(c.saved);
+        replaceFileContents(c.saved, std::string("new ") + c.saved);
+        EXPECT_EQ(readFile(c.file), std::string("new ") + c.saved);
+        if (!test::kWindows) {  // Windows keeps a read-only flag, not these rights
+            EXPECT_EQ(fs::status(c.file).permissions() & fs::perms::all, c.rights & fs::perms::all);
+        }
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(c.saved)), c.link);
+    }
+    std::set<std::string> here = {"kept.bin", "new.bin"};
+    std::set<std::string> there;
+    if (links) {
+        here.insert({"link.bin", "dangling.bin"});
+        there = {"linked.bin", "later.bin"};
+    }
+    EXPECT_EQ(folderNames("here"), here);
+    EXPECT_EQ(folderNames("there"), there);
+}
+
 }  // namespace
 }  // namespace orv

@@ -141,6 +141,10 @@ int StopAfterChanges::rename(const std::filesystem::path& from, const std::files
 int StopAfterChanges::exchange(const std::filesystem::path& a, const std::filesystem::path& b) {
     return counted(FileApi::exchange(a, b));
 }
+int StopAfterChanges::renameNew(const std::filesystem::path& from,
+                                const std::filesystem::path& to) {
+    return counted(FileApi::renameNew(from, to));
+}
 int StopAfterChanges::remove(const std::filesystem::path& path) {
     return counted(FileApi::remove(path));
 }

@@ -91,6 +91,7 @@ public:
     int close(std::FILE* file) override;
     int rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
     int exchange(const std::filesystem::path& a, const std::filesystem::path& b) override;
+    int renameNew(const std::filesystem::path& from, const std::filesystem::path& to) override;
     int remove(const std::filesystem::path& path) override;
 
 private:
