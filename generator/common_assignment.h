@@ -11,10 +11,18 @@
 // ReleaseWord, its end code, lets them go.
 
 #include <cstdint>
+#include <string>
 
 namespace orv::common_assignment {
 
 void MakeCommonAssignment();
+// For a pick, before the cadet's own document is saved into group g's folder: whether
+// the group's common document is there, the folder made where it is not (a folder that
+// holds the document is there). Forgets what an earlier pick kept.
+bool PrepareGroup(std::uint8_t g);
+// What PrepareGroup answered, once the cadet's document is saved as `savedFile`:
+// MakeCommonAssignment that follows for the same group takes it rather than looking again.
+void KeepGroupLook(std::uint8_t g, bool commonExists, const std::string& savedFile);
 
 // Group g's common document, when its folder lacks one: made, saved, closed, never
 // shown. False when the file was there already (nothing is opened then).

@@ -3,6 +3,7 @@
 #include "common/automation.h"
 #include "generator/assignment_document.h"
 #include "generator/assignment_files.h"
+#include "generator/common_assignment.h"
 #include "generator/nagruzka.h"
 #include "generator/numbering.h"
 #include "platform/runtime/paths.h"
@@ -48,8 +49,12 @@ void MakeIndividualAssignment() {
     numbering::DeriveGroupAndPlace();
     FillBookmarks(numbering::SelectedGroup, numbering::SelectedPlace);
     Word.put("Visible", true);
-    const std::string fileName = PrepareFile(numbering::SelectedGroup, numbering::SelectedPlace);
+    const std::uint8_t group = numbering::SelectedGroup;
+    // The group's look serves the common document that follows as well.
+    const bool commonExists = common_assignment::PrepareGroup(group);
+    const std::string fileName = assignment_files::IndividualFile(group, numbering::SelectedPlace);
     Word.get("activeDocument").call("saveas", {fileName});
+    common_assignment::KeepGroupLook(group, commonExists, fileName);
 }
 
 std::string MakeUnseen(std::uint8_t g, std::uint8_t p, const std::string& fileName) {

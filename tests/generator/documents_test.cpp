@@ -315,6 +315,31 @@ TEST_F(Documents, CommonAssignmentUsesTheGroupTheIndividualOneLeft) {
     EXPECT_FALSE(fs::exists(outputFolder() / u8"ВИ-11"));
 }
 
+// A pick looks at the group once, before the cadet's document is saved: whether the
+// common document is there then, and a cadet's document saved under its name counts.
+TEST_F(Documents, APickSavesTheCommonDocumentOnlyWhereTheGroupLacksIt) {
+    const fs::path common = outputFolder() / u8"ВИ-51" / u8"Общее Задание.doc";
+    const auto pickBoth = [&](int place) {
+        word.calls.clear();
+        pick(5, place);
+        individual_assignment::MakeIndividualAssignment();
+        common_assignment::MakeCommonAssignment();
+        int saves = 0;
+        for (const WordCall& call : word.calls)
+            saves +=
+                call == Call("document", "saveas", {"c:\\Орвенда5-2006\\ВИ-51\\Общее Задание.doc"});
+        return saves;
+    };
+    setSurname(5, 4, "Общее Задание");
+    EXPECT_EQ(pickBoth(4), 1);  // his own document, not the common one after it
+    EXPECT_EQ(test::readFile(common), "document 1");
+    fs::remove(common);
+    EXPECT_EQ(pickBoth(5), 1);
+    EXPECT_EQ(test::readFile(common), "document 3");
+    EXPECT_EQ(pickBoth(6), 0);
+    EXPECT_EQ(test::readFile(common), "document 3");
+}
+
 TEST_F(Documents, AFailingStepEndsTheCommonAssignmentThere) {
     numbering::SelectedGroup = 2;
     common_assignment::MakeCommonAssignment();
