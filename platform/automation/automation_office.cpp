@@ -12,10 +12,10 @@
 
 #include "common/ascii.h"
 #include "common/cp1251.h"
-#include "common/file_api.h"
 #include "common/translation.h"
 #include "platform/automation/automation_builtin.h"
 #include "platform/runtime/paths.h"
+#include "platform/wordserver/atomic_file.h"
 #include "platform/wordserver/call_log.h"
 #include "platform/wordserver/member_args.h"
 #include "platform/wordserver/member_object.h"
@@ -228,21 +228,6 @@ private:
     std::shared_ptr<OpenDocument> document_;
 };
 
-// What stands in the way of saving as `file`, in the built-in word processor's words;
-// empty when nothing does that can be seen before the office tries.
-std::string saveRefusal(const fs::path& file) {
-    std::error_code error;
-    const fs::path folder = file.parent_path();
-    if (!folder.empty() && !fs::is_directory(folder, error))
-        return tr1251("the folder does not exist");
-    if (fs::is_directory(file, error))
-        return tr1251("a folder of that name is in the way");
-    FileApi files;
-    if (!files.writable(file))
-        return tr1251("the file is read-only");
-    return {};
-}
-
 class DocumentObject : public OfficeObject {
 public:
     DocumentObject(Session session, std::shared_ptr<OpenDocument> document)
@@ -296,7 +281,7 @@ private:
                           {cp1251::fromUtf8(file.string()), reason});
         };
         office::OfficeDocument& document = live(*document_);
-        if (const std::string refusal = saveRefusal(file); !refusal.empty())
+        if (const std::string refusal = word::refusalBeforeSave(file); !refusal.empty())
             throw failure(refused(refusal));
         session_->run([&] { document.saveAs(file); }, refused);
     }

@@ -42,6 +42,23 @@ std::string folderRefusal(const std::filesystem::path& file, int error) {
 
 }  // namespace
 
+std::string refusalBeforeSave(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = file.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec))
+        return folderRefusal(file, ENOENT);
+    if (fs::is_directory(file, ec))
+        return tr1251("a folder of that name is in the way");
+    if (fs::exists(file, ec)) {
+        if (!FileApi::current().writable(file))
+            return tr1251("the file is read-only");
+    } else if (!folder.empty() && !FileApi::current().writable(folder)) {
+        return folderRefusal(file, EACCES);
+    }
+    return {};
+}
+
 // Not durable: a disk round trip per save would cost more than the rest of it, and these
 // files are made again at will from the table and the roster. What the replacement gives
 // is that no reader, and no crash of this program, finds a half-written document.

@@ -17,4 +17,8 @@ public:
 
 void writeFileAtomically(const std::filesystem::path& file, const std::string& bytes);
 
+// What can be seen to stand in the way of saving as `file` before trying, in the words a
+// failed save gives; empty when nothing does. For a word processor that saves by itself.
+std::string refusalBeforeSave(const std::filesystem::path& file);
+
 }  // namespace orv::word
