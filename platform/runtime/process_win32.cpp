@@ -37,6 +37,25 @@ std::wstring quotedArgument(const std::wstring& arg) {
     return result + L"\"";
 }
 
+bool startProcess(const wchar_t* program, std::wstring& commandLine, bool inheritHandles,
+                  DWORD flags, const wchar_t* folder, STARTUPINFOW& startup,
+                  PROCESS_INFORMATION& process) {
+    constexpr int kTries = 5;
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(program, commandLine.data(), nullptr, nullptr, inheritHandles, flags,
+                           nullptr, folder, &startup, &process) != 0)
+            return true;
+        const DWORD error = GetLastError();
+        const bool lasting = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                             error == ERROR_ACCESS_DENIED || error == ERROR_BAD_EXE_FORMAT ||
+                             error == ERROR_INVALID_PARAMETER || error == ERROR_DIRECTORY;
+        if (lasting || attempt == kTries)
+            return false;
+        Sleep(100 * attempt);
+        SetLastError(error);
+    }
+}
+
 std::filesystem::path findProgram(std::string_view name) {
     const wchar_t* path = _wgetenv(L"PATH");
     const std::wstring folders = path != nullptr ? path : L"";
@@ -82,8 +101,8 @@ int runAndWait(const std::filesystem::path& program, const std::vector<std::stri
     startup.hStdOutput = output;
     startup.hStdError = output;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, cwd.c_str(), &startup, &process);
+    const bool started = startProcess(program.c_str(), commandLine, true, CREATE_NO_WINDOW,
+                                      cwd.c_str(), startup, process);
     const DWORD error = GetLastError();
     CloseHandle(output);
     if (input != INVALID_HANDLE_VALUE)

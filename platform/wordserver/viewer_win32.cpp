@@ -86,9 +86,9 @@ void launchViewer(const std::vector<std::string>& command, const std::filesystem
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     // Detached and never waited for, as on POSIX.
-    if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
-                         nullptr, &startup, &process) == 0) {
-        std::fprintf(stderr, "orvenda: cannot start the document viewer %s\n", command[0].c_str());
+    if (!runtime::startProcess(nullptr, line, false, DETACHED_PROCESS, nullptr, startup, process)) {
+        std::fprintf(stderr, "orvenda: cannot start the document viewer %s (error %lu)\n",
+                     command[0].c_str(), ::GetLastError());
         return;
     }
     ::CloseHandle(process.hThread);

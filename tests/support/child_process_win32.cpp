@@ -55,33 +55,23 @@ ChildProcess::ChildProcess(const ChildTask& task, const ChildArguments& args) {
     for (const std::string& arg : args)
         commandLine += L" " + runtime::quotedArgument(utf8Path(arg).wstring());
 
-    // Under Wine a start once failed in a CI run for no reason the test could see, and never
-    // again in repeated runs: a few tries, and the system's error when all fail.
-    constexpr int kTries = 5;
-    PROCESS_INFORMATION process{};
-    DWORD error = 0;
-    for (int attempt = 1; attempt <= kTries; ++attempt) {
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        const HANDLE errors = inheritableErrors();
-        if (errors != nullptr) {
-            startup.dwFlags = STARTF_USESTDHANDLES;
-            startup.hStdOutput = errors;
-            startup.hStdError = errors;
-        }
-        const BOOL started =
-            ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
-                             errors != nullptr, 0, nullptr, nullptr, &startup, &process);
-        error = ::GetLastError();
-        if (errors != nullptr)
-            ::CloseHandle(errors);
-        if (started)
-            break;
-        if (attempt == kTries)
-            throw std::runtime_error("cannot start the child task " + task.name() + " (error " +
-                                     std::to_string(error) + ")");
-        ::Sleep(200);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    const HANDLE errors = inheritableErrors();
+    if (errors != nullptr) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = errors;
+        startup.hStdError = errors;
     }
+    PROCESS_INFORMATION process{};
+    const bool started = runtime::startProcess(program.c_str(), commandLine, errors != nullptr, 0,
+                                               nullptr, startup, process);
+    const DWORD error = ::GetLastError();
+    if (errors != nullptr)
+        ::CloseHandle(errors);
+    if (!started)
+        throw std::runtime_error("cannot start the child task " + task.name() + " (error " +
+                                 std::to_string(error) + ")");
     ::CloseHandle(process.hThread);
     id_ = static_cast<long>(process.dwProcessId);
     handle_ = reinterpret_cast<std::intptr_t>(process.hProcess);
