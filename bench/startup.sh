@@ -14,6 +14,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export ORVENDA_MACHINE_DIR="$work/machine" ORVENDA_MESSAGE_BOXES=stderr ORVENDA_VIEWER=
 export XDG_RUNTIME_DIR="$work/runtime"
+# In Russian, as the users run them, with a locale made for the run where the machine
+# has none.
+export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\{0,1\}8'; then
+    export LOCPATH="$work/locale"
+    mkdir -p "$LOCPATH"
+    localedef -i ru_RU -f UTF-8 "$LOCPATH/ru_RU.UTF-8" 2>/dev/null ||
+        [ -f "$LOCPATH/ru_RU.UTF-8/LC_CTYPE" ]
+fi
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 orvenda="$work/machine/drive_c/Orvenda"
 mkdir -p "$orvenda/_Задание"
