@@ -369,8 +369,10 @@ void GridRules::MousePress(Point at, bool hadFocus) {
         return;
     }
     if (hit == current_ && (options_ & goEditing) && hadFocus) {
+        // The editor opens on the whole text selected, so what is typed next replaces it,
+        // as after a click on another cell; a further click places the caret.
         if (!editing_)
-            ShowEditor(EditStart::CaretAtEnd);
+            ShowEditor(EditStart::SelectAll);
         return;
     }
     HideEditor();
@@ -445,6 +447,10 @@ bool GridRules::EditorKey(GridKey key, KeyModifiers modifiers, EditorCaret caret
             return true;
         case GridKey::Enter:
             HideEditor();
+            return true;
+        case GridKey::F2:
+            // The selection goes; the caret stays at the text's end for adding to it.
+            view_.SetEditorText(Cells(editCell_.col, editCell_.row));
             return true;
         case GridKey::Up:
         case GridKey::Down:

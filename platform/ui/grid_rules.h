@@ -16,12 +16,14 @@
 // Row, changing the counts or a double click reports nothing.
 //
 // Editing (goEditing) works on the current cell only, never on a fixed one: a typed
-// character opens the editor with that character in place of the text; F2, Enter or a
-// click on the current cell opens it on the text as it is. The editor writes the cell on
-// every keystroke, so Cells reads what is typed so far. It closes on Enter or Escape
-// (which restores the text), when the current cell moves (a keyboard move from the editor
-// reopens it on the new cell), on a click on a fixed cell or outside the cells, and when
-// another control of the window takes the focus.
+// character opens the editor with that character in place of the text; Enter or a click
+// on the current cell opens it with the whole text selected, so that what is typed
+// replaces it; F2 opens it with the caret at the text's end, or moves the caret there in
+// the open editor. The editor writes the cell on every keystroke, so Cells reads what is
+// typed so far. It closes on Enter or Escape (which restores the text), when the current
+// cell moves (a keyboard move from the editor reopens it on the new cell), on a click on
+// a fixed cell or outside the cells, and when another control of the window takes the
+// focus.
 
 #include <map>
 #include <optional>

@@ -499,6 +499,25 @@ TEST_F(RosterWindowsTest, TheSpinBoxKeepsItsValueWithinTheGroups) {
     }
 }
 
+// A surname typed over the one shown: a click on place 1 (the current cell when the
+// window opens), the new text typed, Enter, then "Cостав группы готов".
+TEST_F(RosterWindowsTest, ASurnameTypedIntoItsCellReplacesTheOneShown) {
+    writeWorkFile(builtInFile());
+    startProgram();
+    cursantForm->Show();
+    ASSERT_TRUE(driver::ActivateWindow(cursantForm));
+    ui::StringGrid* grid = cursantForm->StringGrid1;
+    ASSERT_EQ(driver::Focused(), grid);
+    ASSERT_FALSE(grid->Cells(1, 1).empty());
+    driver::Click(grid, grid->CellRect(1, 1).center());
+    driver::Type("Ivanov E2E");
+    driver::PressKey(driver::Key::Enter);
+    EXPECT_EQ(grid->Cells(1, 1), "Ivanov E2E");
+    driver::Click(cursantForm->Button1);
+    EXPECT_EQ(cursanto_::Surname(1, 1), "Ivanov E2E");
+    EXPECT_EQ(textIn(readFile(workFile()), 1, 1), "Ivanov E2E");
+}
+
 TEST_F(RosterWindowsTest, SurnamesAreCutToFortyAndShownCutAfterStoring) {
     writeWorkFile(builtInFile());
     startProgram();

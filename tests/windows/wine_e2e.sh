@@ -212,6 +212,8 @@ shot roster-5-back
 click $((312 + 37)) $((192 + 12)) 1 2
 ended "$program" || fail "the roster editor does not end"
 [ -f "$ros/text_fam.pas" ] || fail "no export"
-iconv -f cp1251 -t utf-8 "$ros/text_fam.pas" | grep -q "Ivanov E2E" || fail "the surname is not exported"
+# The typed text took the place of the surname shown (group 1's first entry).
+iconv -f cp1251 -t utf-8 "$ros/text_fam.pas" | grep -q "^('Ivanov E2E'," ||
+    fail "the surname typed is not exported in place of the one shown"
 
 step "all three programs ran end to end; screenshots in $shots"

@@ -26,7 +26,10 @@ public:
         selectAll = all;
     }
     void MoveEditor(const Rect& cell) override { editorRect = cell; }
-    void SetEditorText(const std::string& text) override { editorText = text; }
+    void SetEditorText(const std::string& text) override {
+        editorText = text;
+        selectAll = false;  // the caret at its end
+    }
     void HideEditor() override { editorShown = false; }
     void FocusGrid() override { ++gridFocused; }
     void FocusNextControl(bool forward) override { focusMoves.push_back(forward); }
@@ -146,8 +149,11 @@ TEST_F(GridRulesTest, PressOnAFixedCellOrOutsideTheCellsChoosesNothingAndEndsThe
     tableGrid();
     grid.SetCells(2, 3, "old");
     click(2, 3);
-    click(2, 3);  // the current cell again: edit its text
+    click(2, 3);  // the current cell again: edit its text, all of it selected
     ASSERT_TRUE(view.editorShown);
+    EXPECT_TRUE(view.selectAll);
+    EXPECT_EQ(view.editorText, "old");
+    EXPECT_TRUE(grid.EditorKey(GridKey::F2, kNone, {0, 3, 3}));  // F2: the caret to the end
     EXPECT_FALSE(view.selectAll);
     EXPECT_EQ(view.editorText, "old");
     for (const Point at : {centre(2, 0), centre(0, 5), Point{690, 10}, Point{100, 590}}) {
@@ -170,6 +176,7 @@ TEST_F(GridRulesTest, TheCurrentCellClickedOpensTheEditorOnlyWhenTheGridHadTheFo
     EXPECT_EQ(view.clicks.size(), 1u);
     click(1, 1, true);
     EXPECT_TRUE(view.editorShown);
+    EXPECT_TRUE(view.selectAll);
     EXPECT_EQ(view.editorRect, grid.CellRect(1, 1));
     EXPECT_EQ(view.clicks.size(), 1u);
 }

@@ -235,6 +235,22 @@ TEST_F(GridTest, ProgramSetsTheEditedCellAndTheEditorShowsIt) {
     EXPECT_EQ(grid->Cells(1, 4), "2540");
 }
 
+// As a user meets a window that has just opened: its grid has the focus and the first
+// normal cell is current; he clicks that cell and types.
+TEST_F(GridTest, AClickOnTheCurrentCellThenTypingReplacesItsText) {
+    StringGrid* grid = tableGrid();
+    grid->SetCells(1, 1, cp1251::fromUtf8("Абрамов"));
+    ASSERT_TRUE(driver::ActivateWindow(form));
+    grid->SetFocus();
+    click(grid, grid->CellRect(1, 1).center());
+    ASSERT_TRUE(grid->EditorMode());
+    driver::Type("Ivanov E2E");  // to whatever has the focus: the editor
+    EXPECT_EQ(grid->Cells(1, 1), "Ivanov E2E");
+    driver::PressKey(driver::Key::Enter);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->Cells(1, 1), "Ivanov E2E");
+}
+
 TEST_F(GridTest, AClickOnAFixedCellEndsTheEditAndTypingThenReplacesTheCurrentCell) {
     StringGrid* grid = tableGrid();
     grid->SetCells(2, 0, "header");
@@ -242,7 +258,7 @@ TEST_F(GridTest, AClickOnAFixedCellEndsTheEditAndTypingThenReplacesTheCurrentCel
     click(grid, grid->CellRect(2, 3).center());
     click(grid, grid->CellRect(2, 3).center());  // the current cell again: edit its text
     driver::Type(grid, "XY");
-    EXPECT_EQ(grid->Cells(2, 3), "oldXY");
+    EXPECT_EQ(grid->Cells(2, 3), "XY");  // it opened all selected
 
     for (const Point fixed : {grid->CellRect(2, 0).center(), grid->CellRect(0, 5).center()}) {
         SCOPED_TRACE(fixed.y);
