@@ -14,11 +14,14 @@
 #include "common/cp1251.h"
 #include "common/translation.h"
 #include "platform/automation/automation_builtin.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/operation_end.h"
 #include "platform/runtime/paths.h"
 #include "platform/wordserver/atomic_file.h"
 #include "platform/wordserver/call_log.h"
 #include "platform/wordserver/member_args.h"
 #include "platform/wordserver/member_object.h"
+#include "platform/wordserver/viewer.h"
 #include "platform/wordserver/word_members.h"
 
 namespace orv::ole {
@@ -75,17 +78,26 @@ struct OpenDocument {
     std::shared_ptr<office::OfficeDocument> office;
     std::string name;    // "Документ3", for a blank document (Windows-1251)
     std::string origin;  // the template's path; empty for a blank document
+    fs::path saved;      // the file it was last saved as; empty until then
     bool shown = false;
 };
 
 }  // namespace
 
 // One office attached to, with what this program added to it.
-struct OfficeComRuntime::Session {
+struct OfficeComRuntime::Session : std::enable_shared_from_this<Session> {
     std::shared_ptr<office::Office> office;
     // Whether this program has a display to show documents on; without one, showing a
     // window would only cost the office its layout.
     bool screen = false;
+    // Whether the office has a user interface to show them in (not so the LibreOffice
+    // built without one): on a display without it, the user is told instead.
+    bool officeScreen = true;
+    // Whether this program's user has been told that nothing shows his documents (once
+    // per run, whatever office serves it).
+    std::shared_ptr<bool> toldNothingShows = std::make_shared<bool>(false);
+    // Documents made visible that nothing shows, for the end of the operation.
+    std::vector<std::weak_ptr<OpenDocument>> unseen;
     std::string callLog = word::callLogFile();
     std::vector<std::shared_ptr<OpenDocument>> documents;
     std::shared_ptr<OpenDocument> active;
@@ -115,6 +127,63 @@ struct OfficeComRuntime::Session {
         if (!active)
             throw failure(tr1251("This command is not available because no document is open."));
         return active;
+    }
+
+    // Documents made visible that the office cannot show: once the operation has ended
+    // (and so has saved what it saves), the user is told where the documents are and what
+    // to install, as the built-in word processor tells him; an unsaved one is first kept
+    // as a copy where the documents go, so that nothing is lost.
+    void cannotShow(const std::shared_ptr<OpenDocument>& document) {
+        unseen.push_back(document);
+        if (unseen.size() > 1)
+            return;  // already waiting for the operation's end
+        runtime::atOperationEnd([weak = weak_from_this()] {
+            if (const std::shared_ptr<Session> session = weak.lock())
+                session->tellUnseen();
+        });
+    }
+
+    void tellUnseen() {
+        std::vector<std::weak_ptr<OpenDocument>> documents;
+        documents.swap(unseen);
+        fs::path told;
+        bool toldSaved = false;
+        for (const std::weak_ptr<OpenDocument>& each : documents) {
+            const std::shared_ptr<OpenDocument> document = each.lock();
+            if (!document)
+                continue;
+            try {
+                fs::path file = document->saved;
+                const bool saved = !file.empty();
+                if (!saved)
+                    file = keepCopy(*document);
+                if (told.empty() || (saved && !toldSaved)) {
+                    told = file;
+                    toldSaved = saved;
+                }
+            } catch (const std::exception& error) {
+                std::fprintf(
+                    stderr, "orvenda: %s\n",
+                    format(tr("cannot show %s: %s"), {cp1251::toUtf8(document->name), error.what()})
+                        .c_str());
+            }
+        }
+        if (told.empty() || *toldNothingShows)
+            return;
+        *toldNothingShows = true;
+        runtime::showMessageBox(word::nothingShowsCaption(),
+                                word::nothingShowsText(told, toldSaved),
+                                runtime::BoxIcon::Information);
+    }
+
+private:
+    // A copy of an unsaved document beside the documents, never over a file there.
+    fs::path keepCopy(OpenDocument& document) {
+        const fs::path folder = word::unsavedCopiesFolder();
+        fs::create_directories(folder);
+        const fs::path file = word::freeCopyName(folder, cp1251::toUtf8(document.name));
+        run([&] { document.office->saveCopy(file); });
+        return file;
     }
 };
 
@@ -284,6 +353,7 @@ private:
         if (const std::string refusal = word::refusalBeforeSave(file); !refusal.empty())
             throw failure(refused(refusal));
         session_->run([&] { document.saveAs(file); }, refused);
+        document_->saved = file;
     }
 
     std::string missingBookmark(const std::string& name) const {
@@ -365,8 +435,10 @@ protected:
         for (const std::shared_ptr<OpenDocument>& document : session_->documents) {
             if (document->shown || !session_->run([&] { return document->office->open(); }))
                 continue;
-            if (session_->screen)
+            if (session_->screen && session_->officeScreen)
                 session_->run([&] { document->office->show(); });
+            else if (session_->screen)
+                session_->cannotShow(document);
             document->shown = true;
         }
     }
@@ -422,8 +494,9 @@ office::Connection officeConnection(const std::filesystem::path& machine) {
     return connection;
 }
 
-OfficeComRuntime::OfficeComRuntime(office::OfficeBackend& backend, office::Connection connection)
-    : backend_(backend), connection_(std::move(connection)) {}
+OfficeComRuntime::OfficeComRuntime(office::OfficeBackend& backend, office::Connection connection,
+                                   bool officeScreen)
+    : backend_(backend), connection_(std::move(connection)), officeScreen_(officeScreen) {}
 
 std::string OfficeComRuntime::classIdFromProgId(std::string_view progId) {
     // Program ids are registry keys, looked up without regard to case.
@@ -456,6 +529,8 @@ void OfficeComRuntime::open(std::shared_ptr<office::Office> office) {
     running_ = std::make_shared<Session>();
     running_->office = std::move(office);
     running_->screen = !connection_.headless;
+    running_->officeScreen = officeScreen_;
+    running_->toldNothingShows = toldNothingShows_;
     application_ = std::make_shared<ApplicationObject>(running_);
 }
 

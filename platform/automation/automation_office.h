@@ -31,7 +31,10 @@ office::Connection officeConnection(const std::filesystem::path& machine);
 
 class OfficeComRuntime : public ComRuntime {
 public:
-    OfficeComRuntime(office::OfficeBackend& backend, office::Connection connection);
+    // `officeScreen`: whether the office has a user interface to show documents in; on a
+    // display without one, the user is told that nothing shows them.
+    OfficeComRuntime(office::OfficeBackend& backend, office::Connection connection,
+                     bool officeScreen = true);
 
     std::string classIdFromProgId(std::string_view progId) override;
     std::int32_t getActiveObject(const std::string& classId, DispatchPtr& object) override;
@@ -46,6 +49,8 @@ private:
 
     office::OfficeBackend& backend_;
     office::Connection connection_;
+    bool officeScreen_;
+    std::shared_ptr<bool> toldNothingShows_ = std::make_shared<bool>(false);  // once per run
     std::shared_ptr<Session> running_;
     DispatchPtr application_;
 };

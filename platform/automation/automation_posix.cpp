@@ -57,12 +57,14 @@ void installPlatformAutomation(WordProcessor wanted) {
     // Lives until the program ends, and with it every open document.
     static std::unique_ptr<ComRuntime> runtime;
     const char* setting = std::getenv("ORVENDA_WORD");
-    const WordChoice choice = chooseWord(setting ? setting : "", wanted, officeWithScreen(),
+    const bool officeScreen = officeWithScreen();
+    const WordChoice choice = chooseWord(setting ? setting : "", wanted, officeScreen,
                                          present("DISPLAY") || present("WAYLAND_DISPLAY"));
     if (choice == WordChoice::LibreOffice) {
         std::string why;
         if (office::OfficeBackend* backend = loadOfficePlugin(officePluginPath(), why)) {
-            runtime = std::make_unique<OfficeComRuntime>(*backend, officeConnection());
+            runtime =
+                std::make_unique<OfficeComRuntime>(*backend, officeConnection(), officeScreen);
             installComRuntime(runtime.get());
             return;
         }

@@ -19,7 +19,7 @@
 
 namespace orv::office {
 
-inline constexpr int kOfficeInterface = 2;
+inline constexpr int kOfficeInterface = 3;
 
 // What went wrong, for the programs to word in the user's language: the office's own
 // message, or one of the plugin's faults, whose `detail` fills the one blank of its text.
@@ -75,6 +75,9 @@ public:
     // Stored as an Office Open XML document, whatever the file's extension, and from then
     // on the document's file.
     virtual void saveAs(const std::filesystem::path& file) = 0;
+    // A copy stored as saveAs stores it, in a new file; the document keeps its own file
+    // (or none) and stays as it was.
+    virtual void saveCopy(const std::filesystem::path& file) = 0;
     // Its window shown and brought to the front (nothing where the office has no screen).
     virtual void show() = 0;
     // Closed without saving.

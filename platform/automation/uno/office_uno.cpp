@@ -353,6 +353,16 @@ public:
         });
     }
 
+    void saveCopy(const std::filesystem::path& file) override {
+        guarded([&] {
+            const Reference<css::frame::XStorable> storable(document_, UNO_QUERY_THROW);
+            storable->storeToURL(
+                fileUrl(file),
+                properties({property("FilterName", css::uno::Any(OUString("MS Word 2007 XML"))),
+                            property("Overwrite", css::uno::Any(false))}));
+        });
+    }
+
     void show() override {
         guarded([&] {
             const Reference<css::frame::XController> controller = document_->getCurrentController();

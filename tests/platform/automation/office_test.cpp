@@ -17,6 +17,9 @@
 #include "platform/automation/automation_builtin.h"
 #include "platform/automation/automation_posix.h"
 #include "platform/automation/platform_automation.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/operation_end.h"
+#include "platform/runtime/paths.h"
 #include "tests/support/docx_text.h"
 #include "tests/support/failing_calls.h"
 #include "tests/support/office_fixture.h"
@@ -226,6 +229,87 @@ TEST_F(OfficeWord, SavingAgainUnderANameReplacesTheFileButNotTheUsersChanges) {
             << error.what();
     }
     EXPECT_EQ(test::paragraphs(drive("out/kept.doc")).at(0), "свой");
+}
+
+// Documents made visible on a display while the office has no user interface to show
+// them in (LibreOffice built without one).
+class OfficeWithoutWindows : public OfficeWord {
+protected:
+    OfficeWithoutWindows() {
+        ole::ConnectWord();  // the test program's office running, as it was started
+        office::Connection onDisplay = connection;
+        onDisplay.headless = false;
+        runtime = std::make_unique<ole::OfficeComRuntime>(test::officeBackend(), onDisplay, false);
+        ole::installComRuntime(runtime.get());
+        fs::create_directories(drive("out"));
+    }
+
+    // A pick's order: made, shown, then saved, in one operation.
+    void savedDocument(const char* dos) {
+        const AutoObject word = ole::ConnectWord();
+        const AutoObject document = word.get("Documents").call("add");
+        word.get("Selection").get("range").call("insertafter", {std::string("saved")});
+        word.put("Visible", true);
+        document.call("saveas", {cp(dos)});
+    }
+
+    runtime::BoxRecorder boxes;
+};
+
+TEST_F(OfficeWithoutWindows, TheUserIsToldOnceAfterTheSaveAndAnUnsavedDocumentIsKept) {
+    savedDocument("c:\\out\\shown.doc");
+    EXPECT_TRUE(boxes.boxes().empty());
+    runtime::endOperation();
+
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const runtime::ShownBox box = boxes.boxes()[0];
+    EXPECT_EQ(box.icon, runtime::BoxIcon::Information);
+    EXPECT_EQ(box.text,
+              cp1251::fromUtf8("The document is saved as\n" + drive("out/shown.doc").string() +
+                               "\nbut nothing on this computer can show it. To see "
+                               "and edit the documents, install LibreOffice Writer "
+                               "(the Debian package libreoffice-writer)."));
+    EXPECT_EQ(test::paragraphs(drive("out/shown.doc")).at(0), "saved");
+
+    // A print-out, never saved: a copy where the documents go; the user was told already.
+    {
+        const AutoObject word = ole::ConnectWord();
+        word.get("Documents").call("add");
+        word.get("Selection").get("range").call("insertafter", {std::string("printed")});
+        word.put("Visible", true);
+    }
+    runtime::endOperation();
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(runtime::outputFolder()))
+        kept.push_back(test::paragraphs(entry.path()).at(0));
+    EXPECT_EQ(kept, std::vector<std::string>{"printed"});
+}
+
+TEST_F(OfficeWithoutWindows, TheUserIsToldInHisLanguage) {
+    const test::UserLanguage language("ru_RU.UTF-8");
+    savedDocument("c:\\out\\shown.doc");
+    runtime::endOperation();
+
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const std::string text = cp1251::toUtf8(boxes.boxes()[0].text);
+    EXPECT_TRUE(
+        text.starts_with("Документ сохранён как\n" + drive("out/shown.doc").string() + "\n"))
+        << text;
+    EXPECT_NE(text.find("libreoffice-writer"), std::string::npos) << text;
+    EXPECT_EQ(text.find("install"), std::string::npos) << text;
+}
+
+// Without a display nothing is to be shown, and nothing is said.
+TEST_F(OfficeWord, WithoutADisplayNothingIsShownAndNothingSaid) {
+    runtime = std::make_unique<ole::OfficeComRuntime>(test::officeBackend(), connection, false);
+    ole::installComRuntime(runtime.get());
+    runtime::BoxRecorder boxes;
+    ole::ConnectWord().get("Documents").call("add");
+    ole::ConnectWord().put("Visible", true);
+    runtime::endOperation();
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_FALSE(fs::exists(runtime::outputFolder()));
 }
 
 TEST_F(OfficeWord, AttachesToTheRunningOfficeAndStartsOneWhenNoneAnswers) {
