@@ -15,7 +15,8 @@
 //  4. Each document is shown once.
 //  5. When nothing can show a document (the viewer program is missing; or, with the
 //     desktop's default, no program opens .docx files, or only a LibreOffice without a
-//     user interface) the documents are not handed over. The user is told once per run,
+//     user interface; or, on a display, the LibreOffice serving as the word processor has
+//     none) the documents are not handed over. The user is told once per run,
 //     after the operation and so after its save, in a box that names the saved file (or
 //     the copy kept of an unsaved one) and what to install.
 //
