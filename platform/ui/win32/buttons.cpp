@@ -53,7 +53,7 @@ struct ButtonPart : win32::ControlPart {
     }
 
     LRESULT DefSubclassCode(WPARAM wParam, LPARAM lParam) const {
-        return DefSubclassProc(window, WM_GETDLGCODE, wParam, lParam);
+        return win32::CallStandardProc(window, WM_GETDLGCODE, wParam, lParam);
     }
 
     bool OnNotification(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {

@@ -48,7 +48,7 @@ void ControlPart::RealizeIfParentHasWindow() {
 
 void ControlPart::ApplyHint() {
     Form* form = control()->ParentForm();
-    if (window == nullptr || form == nullptr)
+    if (window == nullptr || form == nullptr || HintsPending(form))
         return;
     const bool shown = control()->ShowHint() && !control()->Hint().empty();
     HWND tooltip = shown ? TooltipOf(form) : TooltipIfMade(form);

@@ -120,6 +120,7 @@ struct FormPart : Component::Native {
     void PlaceClient() const;
     void SetIcon(const Picture& picture);
     void ApplyTabOrder() const;
+    void ApplyPendingHints();
 
     ClientPart client;
     std::string caption;  // Windows-1251
@@ -131,13 +132,26 @@ struct FormPart : Component::Native {
     int innerWidth = 0;  // the client size asked for, inner border included
     int innerHeight = 0;
     bool quitModal = false;
+    // Shown for the first time and not yet painted: the controls' hints wait (the
+    // tooltip window and its library cost the first picture nothing).
+    bool hintsPending = false;
     std::vector<HWND> disabledByModal;  // windows this form's modal run disabled
     HWND activeBeforeModal = nullptr;
     HWND lastFocus = nullptr;  // the control with the focus when the window was left
 };
 
+// A timer message comes only when no window of the thread has anything left to paint.
+constexpr UINT_PTR kHintsTimer = 1;
+
 bool FormPart::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
+        case WM_TIMER:
+            if (wParam != kHintsTimer)
+                return false;
+            KillTimer(window, kHintsTimer);
+            ApplyPendingHints();
+            result = 0;
+            return true;
         case WM_CLOSE:
             // The title-bar icon, Alt+F4 or the system asks; the form decides as Close does.
             CallEvent([this] { form()->Close(); });
@@ -241,6 +255,26 @@ void FormPart::Realize(HWND) {
     ApplyTabOrder();
 }
 
+static void applyHints(const Component* parent) {
+    for (Component* child : parent->Components()) {
+        if (auto* control = dynamic_cast<ControlPart*>(child->NativePart()))
+            control->ApplyHint();
+        applyHints(child);
+    }
+}
+
+void FormPart::ApplyPendingHints() {
+    if (!hintsPending)
+        return;
+    hintsPending = false;
+    applyHints(form());
+}
+
+bool HintsPending(const Form* form) {
+    const auto* part = static_cast<const FormPart*>(form->NativePart());
+    return part != nullptr && part->hintsPending;
+}
+
 void FormPart::SetIcon(const Picture& picture) {
     HICON handle = IconFromPicture(picture);
     SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(handle));
@@ -289,7 +323,7 @@ HWND TooltipOf(const Form* form) {
     auto* part = static_cast<FormPart*>(form->NativePart());
     if (part == nullptr || part->window == nullptr)
         return nullptr;
-    if (part->tooltip == nullptr) {
+    if (part->tooltip == nullptr && LoadCommonControls()) {
         part->tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                         WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, part->window,
@@ -439,8 +473,14 @@ void Form::FrameExtra(int& width, int& height) const {
 }
 
 void Form::ShowWindow() {
-    partOf(this)->Realize(nullptr);
-    HWND window = partOf(this)->window;
+    auto* part = partOf(this);
+    if (part->window == nullptr) {
+        part->hintsPending = true;
+        part->Realize(nullptr);
+        if (part->window != nullptr && SetTimer(part->window, win32::kHintsTimer, 0, nullptr) == 0)
+            part->ApplyPendingHints();
+    }
+    HWND window = part->window;
     ::ShowWindow(window, SW_SHOW);
     if (activeControl_ != nullptr && activeControl_->Visible() && activeControl_->Enabled()) {
         FocusControl(activeControl_);

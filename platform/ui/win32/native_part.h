@@ -86,6 +86,9 @@ HDC MeasuringDC();
 HWND TooltipOf(const Form* form);
 // The form's tooltip window; null when none was needed yet.
 HWND TooltipIfMade(const Form* form);
+// Whether the form was just shown for the first time and its hints wait for its first
+// picture to be painted.
+bool HintsPending(const Form* form);
 
 // The window children of `parent` are placed in; null when it has none.
 HWND ContainerOf(const Component* parent);

@@ -25,6 +25,7 @@ struct SpinEditPart : win32::ControlPart {
         edit = win32::CreateStandardWindow(this, L"EDIT", WS_EX_CLIENTEDGE,
                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
                                            window, win32::Wide(text).c_str());
+        win32::LoadCommonControls();
         upDown = CreateWindowExW(0, UPDOWN_CLASSW, nullptr,
                                  WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0,
                                  0, window, nullptr, win32::Instance(), nullptr);
@@ -95,7 +96,7 @@ struct SpinEditPart : win32::ControlPart {
     bool OnEdit(UINT message, WPARAM wParam, LRESULT& result) {
         switch (message) {
             case WM_GETDLGCODE:
-                result = DefSubclassProc(edit, message, wParam, 0) | DLGC_WANTARROWS;
+                result = win32::CallStandardProc(edit, message, wParam, 0) | DLGC_WANTARROWS;
                 return true;
             case WM_CHAR: {
                 if (wParam == 0x01) {  // Ctrl+A selects the entry, as in the original

@@ -10,7 +10,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"OrvendaWindow";
 constexpr wchar_t kTargetProperty[] = L"OrvendaTarget";
-constexpr UINT_PTR kSubclassId = 0x0B5E;
+constexpr wchar_t kStandardProcProperty[] = L"OrvendaStandardProc";
 
 // The child a notification came from: WM_COMMAND and WM_CTLCOLOR… name it in lParam,
 // WM_DRAWITEM and WM_NOTIFY in their structures, scroll messages in lParam (null for a
@@ -67,8 +67,13 @@ bool formHasMenu(HWND window) {
     return form != nullptr && form->GetPopupMenu() != nullptr;
 }
 
-LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                              DWORD_PTR) {
+WNDPROC standardProcOf(HWND window) {
+    return reinterpret_cast<WNDPROC>(GetPropW(window, kStandardProcProperty));
+}
+
+// A standard control's messages come here first (its window procedure replaced at
+// creation), then go on to the class's own procedure.
+LRESULT CALLBACK standardWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (dispatch(window, message, wParam, lParam, result))
         return result;
@@ -76,18 +81,17 @@ LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     // the entry's own.
     if (message == WM_CONTEXTMENU && formHasMenu(window))
         return SendMessageW(GetParent(window), message, wParam, lParam);
+    const WNDPROC standard = standardProcOf(window);
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, subclassProc, kSubclassId);
+        RemovePropW(window, kStandardProcProperty);
         RemovePropW(window, kTargetProperty);
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return standard != nullptr ? CallWindowProcW(standard, window, message, wParam, lParam)
+                               : DefWindowProcW(window, message, wParam, lParam);
 }
 
 void registerClasses() {
     static const bool registered = [] {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS |
-                                                           ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&controls);
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_DBLCLKS;
@@ -135,9 +139,35 @@ HWND CreateStandardWindow(MessageTarget* target, const wchar_t* className, DWORD
                                   Instance(), nullptr);
     if (window != nullptr) {
         SetPropW(window, kTargetProperty, target);
-        SetWindowSubclass(window, subclassProc, kSubclassId, 0);
+        SetPropW(window, kStandardProcProperty,
+                 reinterpret_cast<HANDLE>(GetWindowLongPtrW(window, GWLP_WNDPROC)));
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(standardWindowProc));
     }
     return window;
+}
+
+LRESULT CallStandardProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC standard = standardProcOf(window);
+    return standard != nullptr ? CallWindowProcW(standard, window, message, wParam, lParam)
+                               : DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool LoadCommonControls() {
+    // Loaded on first need: the library registers its classes as it loads, a cost a
+    // window of standard controls alone need not pay before it is on the screen.
+    static const bool loaded = [] {
+        using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        HMODULE library = LoadLibraryW(L"comctl32.dll");
+        FARPROC found =
+            library != nullptr ? GetProcAddress(library, "InitCommonControlsEx") : nullptr;
+        if (found == nullptr)
+            return false;
+        const auto init = reinterpret_cast<Init>(reinterpret_cast<void*>(found));
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS |
+                                                           ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
+        return init(&controls) != FALSE;
+    }();
+    return loaded;
 }
 
 void DestroyTied(HWND window) {

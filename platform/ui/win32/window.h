@@ -1,7 +1,7 @@
 #pragma once
 // The Win32 windows of the form layer: one window class of our own for forms, panels,
-// pictures and self-drawn controls, the standard controls (BUTTON, STATIC, EDIT, the
-// up-down) subclassed, and every window tied to a MessageTarget that sees its messages
+// pictures and self-drawn controls, the standard controls (BUTTON, STATIC, EDIT)
+// subclassed, and every window tied to a MessageTarget that sees its messages
 // first. A parent hands the notifications its children send it (WM_COMMAND,
 // WM_DRAWITEM, WM_CTLCOLOR…, WM_NOTIFY) back to the child's target, so each control
 // handles its own.
@@ -29,6 +29,10 @@ HWND CreateOwnWindow(MessageTarget* target, DWORD exStyle, DWORD style, HWND par
 // A window of a standard class, subclassed and tied to `target`.
 HWND CreateStandardWindow(MessageTarget* target, const wchar_t* className, DWORD exStyle,
                           DWORD style, HWND parent, const wchar_t* text = L"");
+// What the standard class of a window made by CreateStandardWindow does with a message.
+LRESULT CallStandardProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Loads the common controls (tooltips, up-down arrows) once; false when they cannot be.
+bool LoadCommonControls();
 // Unties and destroys the window (a no-op on null).
 void DestroyTied(HWND window);
 

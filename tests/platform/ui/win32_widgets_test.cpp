@@ -127,21 +127,23 @@ TEST_F(Win32WidgetsTest, ControlsAreTheStandardOnesWhereWindowsHasThem) {
     EXPECT_EQ(spin->Text(), "6");
 }
 
+// The tools of this thread's tooltip window; 0 without one.
+LRESULT tools() {
+    HWND tooltip = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) -> BOOL {
+            if (classOf(window) == TOOLTIPS_CLASSW)
+                *reinterpret_cast<HWND*>(found) = window;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&tooltip));
+    return tooltip == nullptr ? 0 : SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0);
+}
+
 TEST_F(Win32WidgetsTest, AHintIsATooltipOnlyWithShowHint) {
     auto* button = new SpeedButton(form, "SpeedButton2");
     button->SetHint("\xcd\xe0\xf1\xf2\xf0\xee\xe9\xea\xe0");
-    auto tools = [&] {
-        HWND tooltip = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM found) -> BOOL {
-                if (classOf(window) == TOOLTIPS_CLASSW)
-                    *reinterpret_cast<HWND*>(found) = window;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&tooltip));
-        return tooltip == nullptr ? 0 : SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0);
-    };
     EXPECT_EQ(tools(), 0);
     button->SetShowHint(true);
     EXPECT_EQ(tools(), 0);  // the form has no windows yet
@@ -150,6 +152,29 @@ TEST_F(Win32WidgetsTest, AHintIsATooltipOnlyWithShowHint) {
     button->SetShowHint(false);
     EXPECT_EQ(tools(), 0);
     button->SetShowHint(true);
+    EXPECT_EQ(tools(), 1);
+}
+
+TEST_F(Win32WidgetsTest, AFormShownTheFirstTimeGetsItsTooltipOncePainted) {
+    auto* button = new SpeedButton(form, "SpeedButton2");
+    button->SetBounds(8, 8, 75, 25);
+    button->SetHint("\xcd\xe0\xf1\xf2\xf0\xee\xe9\xea\xe0");
+    button->SetShowHint(true);
+    auto* other = new Button(form, "Button1");
+    other->SetBounds(8, 40, 75, 25);
+    other->SetHint("OK");
+    form->Show();
+    EXPECT_EQ(tools(), 0);  // nothing before the first picture
+    other->SetShowHint(true);
+    EXPECT_EQ(tools(), 0);
+    for (int i = 0; i < 200 && tools() == 0; ++i) {
+        driver::ProcessEvents();
+        Sleep(5);
+    }
+    EXPECT_EQ(tools(), 2);  // both, the one given meanwhile too
+    RECT unpainted;
+    EXPECT_FALSE(GetUpdateRect(HandleOf(button), &unpainted, FALSE));
+    button->SetShowHint(false);
     EXPECT_EQ(tools(), 1);
 }
 
