@@ -188,14 +188,17 @@ void Document::setAside() {
 std::string_view Document::mainText() {
     // New but for texts typed: spliced into the template's text, where that can be.
     if (!story_ && text_.empty() && !typed_.empty()) {
+        // The texts lent to the splice, and taken back where it cannot be made.
         std::vector<TypedText> texts;
-        for (const Typed& typed : typed_) texts.push_back(typed.text);
+        texts.reserve(typed_.size());
+        for (Typed& typed : typed_) texts.push_back(std::move(typed.text));
         if (std::optional<std::string> spliced = spliceTexts(*package_, pendingSizes_, texts)) {
             text_ = std::move(*spliced);
             pendingSizes_.clear();
             typed_.clear();
             return text_;
         }
+        for (std::size_t i = 0; i < typed_.size(); ++i) typed_[i].text = std::move(texts[i]);
     }
     // New but for its typing sizes: the package has the text that makes.
     if (!story_ && text_.empty() && typed_.empty() && !pendingSizes_.empty())

@@ -595,6 +595,14 @@ std::string Package::write(std::string_view main, const std::vector<PartText>& e
         stamped = now;
     }
     try {
+        if (edited.empty()) {
+            if (!frame_) {
+                const auto isMain = [&](const ZipEntry& part) { return part.name == mainName_; };
+                const auto mainPart = std::find_if(parts_.begin(), parts_.end(), isMain);
+                frame_ = std::make_unique<const ZipFrame>(parts_, mainPart - parts_.begin());
+            }
+            return frame_->write(main, stamp, crcOf(main));
+        }
         std::size_t size = packedSize_ + 30 + 46 + 2 * mainName_.size() + main.size() + 22;
         for (const PartText& part : edited) size += part.text.size();
         ZipWriter zip(size);

@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -149,8 +150,19 @@ private:
         std::uint32_t crc = 0;
     };
     mutable std::map<TypingSizes, Derived> withSizes_;
-    mutable std::map<std::pair<TypingSizes, std::size_t>, std::shared_ptr<const TextSplice>>
+    // Splices by typing sizes and place, looked up without copying the sizes.
+    struct SpliceOrder {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return std::tie(a.first, a.second) < std::tie(b.first, b.second);
+        }
+    };
+    mutable std::map<std::pair<TypingSizes, std::size_t>, std::shared_ptr<const TextSplice>,
+                     SpliceOrder>
         splices_;  // null where none can be made
+    // The archive around the main part, laid out at the first save that changes no other.
+    mutable std::unique_ptr<const ZipFrame> frame_;
 };
 
 // Parsing and writing of package XML parts the server wrote itself (a template's parts

@@ -12,21 +12,22 @@ namespace {
 constexpr std::string_view kMarker = "\xEE\x80\x80";  // U+E000
 
 void appendEscaped(std::string& out, std::string_view utf8) {
-    for (const char c : utf8) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
+    // Runs without a character to escape go in whole.
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t special = std::min(utf8.find_first_of("&<>", at), utf8.size());
+        out.append(utf8, at, special - at);
+        if (special == utf8.size())
+            break;
+        out += utf8[special] == '&' ? "&amp;" : utf8[special] == '<' ? "&lt;" : "&gt;";
+        at = special + 1;
     }
+}
+
+// The size of `utf8` escaped as appendEscaped escapes it.
+std::size_t escapedSize(std::string_view utf8) {
+    std::size_t size = utf8.size();
+    for (const char c : utf8) size += c == '&' ? 4 : c == '<' || c == '>' ? 3 : 0;
+    return size;
 }
 
 // The splice for the marker typed at `position` of `base`, or null.
@@ -72,10 +73,13 @@ std::shared_ptr<const TextSplice> workOut(const std::string& base, const Styles&
 }  // namespace
 
 const TextSplice* Package::spliceAt(const TypingSizes& sizes, std::size_t position) const {
-    const auto key = std::make_pair(sizes, position);
-    auto found = splices_.find(key);
-    if (found == splices_.end())
-        found = splices_.emplace(key, workOut(mainPartTextWith(sizes), styles_, position)).first;
+    auto found = splices_.find(std::pair<const TypingSizes&, std::size_t>(sizes, position));
+    if (found == splices_.end()) {
+        found = splices_
+                    .emplace(std::make_pair(sizes, position),
+                             workOut(mainPartTextWith(sizes), styles_, position))
+                    .first;
+    }
     return found->second.get();
 }
 
@@ -98,7 +102,7 @@ std::optional<std::string> spliceTexts(const Package& package, const TypingSizes
         if (splice == nullptr)
             return std::nullopt;
         placed.push_back({splice, &text.utf8});
-        size += splice->before.size() + text.utf8.size() * 5 + splice->after.size();
+        size += splice->before.size() + escapedSize(text.utf8) + splice->after.size();
     }
     std::sort(placed.begin(), placed.end(),
               [](const Placed& a, const Placed& b) { return a.splice->from < b.splice->from; });

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv::word {
 
@@ -56,11 +57,34 @@ public:
     std::string finish();
 
 private:
+    friend class ZipFrame;
     void add(std::string_view name, std::uint16_t method, DosTime modified, std::uint32_t crc,
              std::uint32_t size, std::string_view packed);
 
     std::string archive_;
     std::string directory_;
+    std::uint16_t count_ = 0;
+};
+
+// An archive written again and again with one entry's bytes new each time, as a document
+// is saved with a new main part and the rest as the template had it: the records of the
+// other entries are laid out once, and a write copies them around the new entry. The
+// bytes are those ZipWriter writes for the same entries.
+class ZipFrame {
+public:
+    // `entries[changing]` is the entry each write gives anew; its bytes here do not count.
+    ZipFrame(const std::vector<ZipEntry>& entries, std::size_t changing);
+
+    // The archive with the changing entry stored, holding `data` (CRC-32 `crc`).
+    std::string write(std::string_view data, DosTime modified, std::uint32_t crc) const;
+
+private:
+    std::string name_;
+    std::string before_;                     // the local records of the entries before it
+    std::string after_;                      // and of those after it, laid out from offset 0
+    std::string directoryBefore_;            // their directory records
+    std::string directoryAfter_;             // with offsets counted from the start of after_
+    std::vector<std::size_t> offsetFields_;  // where directoryAfter_ holds those offsets
     std::uint16_t count_ = 0;
 };
 
