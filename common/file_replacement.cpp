@@ -33,15 +33,16 @@ fs::path linkedFile(fs::path path) {
     return path;
 }
 
-fs::path temporaryName(const fs::path& folder, const fs::path& target, long process,
-                       unsigned serial) {
-    std::string name = ".";
-    name += target.filename().string();
-    name += kMark;
-    name += std::to_string(process);
+fs::path temporaryName(const fs::path& folder, const fs::path::string_type& targetName,
+                       long process, unsigned serial) {
+    const std::string numbers = std::to_string(process) + '.' + std::to_string(serial);
+    fs::path::string_type name;
+    name.reserve(1 + targetName.size() + kMark.size() + numbers.size() + kSuffix.size());
     name += '.';
-    name += std::to_string(serial);
-    name += kSuffix;
+    name += targetName;
+    name.append(kMark.begin(), kMark.end());
+    name.append(numbers.begin(), numbers.end());
+    name.append(kSuffix.begin(), kSuffix.end());
     return folder / name;
 }
 
@@ -83,11 +84,14 @@ void removeLeftoversOnce(const fs::path& folder, FileApi& api) {
     static std::mutex guard;
     static std::set<fs::path::string_type> cleared;
     std::error_code ec;
-    const fs::path absolute =
-        folder.is_absolute() ? folder : fs::absolute(folder.empty() ? fs::path(".") : folder, ec);
+    fs::path made;
+    const fs::path& absolute =
+        folder.is_absolute() ? folder
+                             : (made = fs::absolute(folder.empty() ? fs::path(".") : folder, ec));
     {
         const std::lock_guard lock(guard);
-        if (!cleared.insert(absolute.native()).second)
+        // Looked up first: the name is copied only the first time.
+        if (cleared.contains(absolute.native()) || !cleared.insert(absolute.native()).second)
             return;
     }
     removeLeftovers(absolute, api);
@@ -99,10 +103,11 @@ std::FILE* createTemporary(const fs::path& folder, const fs::path& target, FileA
                            fs::path& temporary) {
     static std::atomic<unsigned> serial{0};
     const long process = api.processId();
+    const fs::path::string_type targetName = target.filename().native();
     std::FILE* file = nullptr;
     int error = 0;
     do {
-        temporary = temporaryName(folder, target, process, ++serial);
+        temporary = temporaryName(folder, targetName, process, ++serial);
         errno = 0;
         file = api.createNew(temporary);
         error = errno;
@@ -144,9 +149,10 @@ TargetLook lookAt(const fs::path& path, FileApi& api) {
 // the name or the name is a link: the save then goes the usual way, which says why.
 bool replaceIfNew(const fs::path& path, std::string_view bytes, ReplaceOptions options) {
     FileApi& api = FileApi::current();
-    removeLeftoversOnce(path.parent_path(), api);
+    const fs::path folder = path.parent_path();
+    removeLeftoversOnce(folder, api);
     fs::path temporary;
-    std::FILE* file = createTemporary(path.parent_path(), path, api, temporary);
+    std::FILE* file = createTemporary(folder, path, api, temporary);
     if (file == nullptr)
         return false;
     // Written whole: one write, no buffer to fill first.

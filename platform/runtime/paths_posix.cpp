@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
@@ -173,32 +174,44 @@ std::filesystem::path hostPath(std::string_view dosPath) {
     // The output folder lies in the user's documents folder, unless a machine folder is
     // given (scripted runs and tests keep everything there). Its place follows HOME and
     // user-dirs.dirs, looked at with the machine folder.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
     thread_local std::string key;
+    thread_local std::string folder;
     thread_local std::string outputInMachine;
     thread_local std::string output;
-    thread_local std::unordered_map<std::string, std::filesystem::path> mapped;
-    const std::string folder = machineFolderText();
-    std::string now = folder;
-    if (!machineFolderGiven())
-        now += '\n' + environmentText("HOME") + '\n' + stampText(userDirsFile());
-    if (now != key || mapped.size() >= 256) {
-        mapped.clear();
-        key = std::move(now);
-        outputInMachine = machinePath(folder, outputRoot()).string();
-        output = outputFolder().string();
-        if (output != outputInMachine)
-            moveEarlierDocuments(outputInMachine, outputFolder());
+    thread_local std::unordered_map<std::string, std::filesystem::path, TextHash, std::equal_to<>>
+        mapped;
+    // A machine folder given is the whole key: asked after without a copy.
+    const char* given = std::getenv("ORVENDA_MACHINE_DIR");
+    const bool unchanged = given != nullptr && *given != '\0' && key == given;
+    if (!unchanged || mapped.size() >= 256) {
+        std::string current = machineFolderText();
+        std::string now = current;
+        if (!machineFolderGiven())
+            now += '\n' + environmentText("HOME") + '\n' + stampText(userDirsFile());
+        if (now != key || mapped.size() >= 256) {
+            mapped.clear();
+            key = std::move(now);
+            folder = std::move(current);
+            outputInMachine = machinePath(folder, outputRoot()).string();
+            output = outputFolder().string();
+            if (output != outputInMachine)
+                moveEarlierDocuments(outputInMachine, outputFolder());
+        }
     }
-    const auto [entry, added] = mapped.try_emplace(std::string(dosPath));
-    if (added) {
-        std::filesystem::path path = machinePath(folder, dosPath);
-        const std::string text = path.string();
-        if (output != outputInMachine && text.starts_with(outputInMachine) &&
-            (text.size() == outputInMachine.size() || text[outputInMachine.size()] == '/'))
-            path = output + text.substr(outputInMachine.size());
-        entry->second = std::move(path);
-    }
-    return entry->second;
+    if (const auto found = mapped.find(dosPath); found != mapped.end())
+        return found->second;
+    std::filesystem::path path = machinePath(folder, dosPath);
+    const std::string text = path.string();
+    if (output != outputInMachine && text.starts_with(outputInMachine) &&
+        (text.size() == outputInMachine.size() || text[outputInMachine.size()] == '/'))
+        path = output + text.substr(outputInMachine.size());
+    return mapped.emplace(std::string(dosPath), std::move(path)).first->second;
 }
 
 // POSIX file systems keep every name that reaches here as it is given.
