@@ -185,21 +185,16 @@ void Document::setAside() {
     xml_.reset();
 }
 
+std::optional<std::string> Document::splicedText() const {
+    if (story_ || !text_.empty() || typed_.empty())
+        return std::nullopt;
+    std::vector<const TypedText*> texts;
+    texts.reserve(typed_.size());
+    for (const Typed& typed : typed_) texts.push_back(&typed.text);
+    return spliceTexts(*package_, pendingSizes_, texts);
+}
+
 std::string_view Document::mainText() {
-    // New but for texts typed: spliced into the template's text, where that can be.
-    if (!story_ && text_.empty() && !typed_.empty()) {
-        // The texts lent to the splice, and taken back where it cannot be made.
-        std::vector<TypedText> texts;
-        texts.reserve(typed_.size());
-        for (Typed& typed : typed_) texts.push_back(std::move(typed.text));
-        if (std::optional<std::string> spliced = spliceTexts(*package_, pendingSizes_, texts)) {
-            text_ = std::move(*spliced);
-            pendingSizes_.clear();
-            typed_.clear();
-            return text_;
-        }
-        for (std::size_t i = 0; i < typed_.size(); ++i) typed_[i].text = std::move(texts[i]);
-    }
     // New but for its typing sizes: the package has the text that makes.
     if (!story_ && text_.empty() && typed_.empty() && !pendingSizes_.empty())
         return package_->mainPartTextWith(pendingSizes_);
@@ -210,6 +205,10 @@ std::string_view Document::mainText() {
 }
 
 std::string Document::packageBytes() {
+    // New but for texts typed: spliced into the template's text for each save, where that
+    // can be, so the document keeps only its texts.
+    if (const std::optional<std::string> spliced = splicedText())
+        return package_->write(*spliced, editedParts());
     return package_->write(mainText(), editedParts());
 }
 

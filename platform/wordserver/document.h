@@ -7,7 +7,8 @@
 //
 // Documents stay open until closed or the program ends, so the main part is parsed only
 // while it is edited: a new document starts as the template's text, and one saved, shown or no
-// longer active is set aside as its XML text, a fraction of the parsed tree's size. The
+// longer active is set aside as its XML text, a fraction of the parsed tree's size; a new
+// document only typed into keeps no more than its texts, spliced in at each save. The
 // next edit parses it again. A font size set on the selection waits for that parse: a
 // document made, shown and never saved is not parsed at all. Its bookmarks are where
 // the template's were, moved along by the edits, until a table conversion in their story:
@@ -105,6 +106,9 @@ private:
     std::vector<PartText> editedParts() const;
     // The main part's XML; sets the document aside.
     std::string_view mainText();
+    // The main part of a new document typed into only, its texts spliced in; nothing
+    // where the texts cannot be spliced or the document is not such.
+    std::optional<std::string> splicedText() const;
     void shift(std::size_t story, std::size_t at, std::size_t count, const Span* grower);
 
     std::shared_ptr<const Package> package_;
@@ -117,7 +121,7 @@ private:
     // Font sizes set through the selection since the last parse (position, half points).
     TypingSizes pendingSizes_;
     // Texts typed into the body of a new document not parsed yet: spliced into the
-    // template's text when it is saved (splice.h), typed through the story when it is
+    // template's text whenever it is saved (splice.h), typed through the story when it is
     // parsed. Each with the position it was typed at then, where it begins now and the
     // positions it takes.
     struct Typed {

@@ -13,14 +13,16 @@ constexpr std::string_view kMarker = "\xEE\x80\x80";  // U+E000
 
 void appendEscaped(std::string& out, std::string_view utf8) {
     // Runs without a character to escape go in whole.
-    for (std::size_t at = 0; at < utf8.size();) {
-        const std::size_t special = std::min(utf8.find_first_of("&<>", at), utf8.size());
-        out.append(utf8, at, special - at);
-        if (special == utf8.size())
-            break;
-        out += utf8[special] == '&' ? "&amp;" : utf8[special] == '<' ? "&lt;" : "&gt;";
-        at = special + 1;
+    std::size_t run = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const char c = utf8[at];
+        if (c != '&' && c != '<' && c != '>')
+            continue;
+        out.append(utf8, run, at - run);
+        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+        run = at + 1;
     }
+    out.append(utf8, run);
 }
 
 // The size of `utf8` escaped as appendEscaped escapes it.
@@ -91,18 +93,27 @@ bool spliceable(std::string_view utf8) {
 
 std::optional<std::string> spliceTexts(const Package& package, const TypingSizes& sizes,
                                        const std::vector<TypedText>& texts) {
+    std::vector<const TypedText*> pointed;
+    pointed.reserve(texts.size());
+    for (const TypedText& text : texts) pointed.push_back(&text);
+    return spliceTexts(package, sizes, pointed);
+}
+
+std::optional<std::string> spliceTexts(const Package& package, const TypingSizes& sizes,
+                                       const std::vector<const TypedText*>& texts) {
     struct Placed {
         const TextSplice* splice;
         const std::string* utf8;
     };
     std::vector<Placed> placed;
     std::size_t size = 0;
-    for (const TypedText& text : texts) {
-        const TextSplice* splice = package.spliceAt(sizes, text.position);
+    placed.reserve(texts.size());
+    for (const TypedText* text : texts) {
+        const TextSplice* splice = package.spliceAt(sizes, text->position);
         if (splice == nullptr)
             return std::nullopt;
-        placed.push_back({splice, &text.utf8});
-        size += splice->before.size() + escapedSize(text.utf8) + splice->after.size();
+        placed.push_back({splice, &text->utf8});
+        size += splice->before.size() + escapedSize(text->utf8) + splice->after.size();
     }
     std::sort(placed.begin(), placed.end(),
               [](const Placed& a, const Placed& b) { return a.splice->from < b.splice->from; });

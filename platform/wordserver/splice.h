@@ -38,6 +38,8 @@ bool spliceable(std::string_view utf8);
 // mainPartTextWith(sizes) with each text typed at its place; nothing when a place
 // cannot be spliced at or two places change the same bytes.
 std::optional<std::string> spliceTexts(const Package& package, const TypingSizes& sizes,
+                                       const std::vector<const TypedText*>& texts);
+std::optional<std::string> spliceTexts(const Package& package, const TypingSizes& sizes,
                                        const std::vector<TypedText>& texts);
 
 }  // namespace orv::word

@@ -158,5 +158,36 @@ TEST_F(SpliceTest, ADocumentTypedIntoSavesTheEditedPart) {
     }
 }
 
+// A document saved is still the template and its texts: saved again, and typed into
+// and saved once more, it writes the part all the typing so far makes.
+TEST_F(SpliceTest, ASavedDocumentTypedIntoAgainSavesEverythingTyped) {
+    const auto package = sample();
+    Document document(package, "D1", "t");
+    document.setSelectionFontSize(12);
+    std::vector<TypedText> texts;
+    const auto type = [&](const char* name, const char* text) {
+        const BookmarkPlace place = document.bookmarkStart(name);
+        document.insertAfter(*document.addRange(place.position, place.position), text);
+        texts.push_back(
+            {package->bookmarkPlaces()[package->bookmarkNumber(Story::bookmarkKey(name))].position,
+             text});
+    };
+    const std::filesystem::path file = workspace_.root() / "saved.docx";
+    const auto savedPart = [&] {
+        test::writeFile(file, document.packageBytes());
+        return test::zipPart(file, "word/document.xml");
+    };
+    type("b4", "four");
+    type("b1", "one & <two>");
+    const std::string first = savedPart();
+    EXPECT_EQ(first, editedPart(*package, {{0, 24}}, texts));
+    EXPECT_EQ(savedPart(), first);
+    type("b3", "three");
+    EXPECT_EQ(savedPart(), editedPart(*package, {{0, 24}}, texts));
+    // A tab typed now goes through the story, with everything typed before it.
+    type("b2", "t\tab");
+    EXPECT_EQ(savedPart(), editedPart(*package, {{0, 24}}, texts));
+}
+
 }  // namespace
 }  // namespace orv::word
