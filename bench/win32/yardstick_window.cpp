@@ -9,7 +9,12 @@
 //   image LEFT TOP WIDTH HEIGHT                      (the picture, decoded through WIC)
 //   label LEFT TOP WIDTH HEIGHT FONT_HEIGHT BOLD TEXT (a STATIC)
 //   button LEFT TOP WIDTH HEIGHT TEXT                (a BUTTON)
-//   grid LEFT TOP WIDTH HEIGHT COLUMNS ROWS COLUMN_WIDTH ROW_HEIGHT (drawn lines)
+//   grid LEFT TOP WIDTH HEIGHT COLUMNS ROWS COLUMN_WIDTH ROW_HEIGHT (drawn by hand)
+// and after a grid's line, what that grid shows first:
+//   columns WIDTH...                                 (the column widths it sets)
+//   fixed COLUMNS ROWS RRGGBB                        (the fixed cells and their colour)
+//   cellfont FONT_HEIGHT                             (the cells' face, MS Sans Serif)
+//   cell COLUMN ROW TEXT                             (a cell's text)
 
 #include <wincodec.h>
 #include <windows.h>
@@ -37,13 +42,29 @@ std::string restOf(std::istringstream& line) {
     return text;
 }
 
+struct Cell {
+    int column = 0;
+    int row = 0;
+    std::wstring text;
+};
+
 struct Grid {
     RECT bounds{};
-    int columns = 0;
     int rows = 0;
-    int columnWidth = 0;
     int rowHeight = 0;
+    std::vector<int> widths;
+    int fixedColumns = 0;
+    int fixedRows = 0;
+    COLORREF fixedColor = 0;
+    HFONT font = nullptr;
+    std::vector<Cell> cells;
 };
+
+HFONT fontOf(int height, bool bold) {
+    return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+}
 
 struct Picture {
     RECT bounds{};
@@ -88,6 +109,46 @@ void decode(const std::wstring& file) {
     }
 }
 
+// As a grid draws itself: white cells, the fixed ones in their colour, each text clipped
+// to its cell, one-pixel lines between the cells.
+void paintGrid(HDC dc, const Grid& grid) {
+    std::vector<int> lefts{grid.bounds.left};
+    for (int width : grid.widths) lefts.push_back(lefts.back() + width + 1);
+    const auto top = [&grid](int row) { return grid.bounds.top + row * (grid.rowHeight + 1); };
+    FillRect(dc, &grid.bounds, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HBRUSH fixed = CreateSolidBrush(grid.fixedColor);
+    if (grid.fixedColumns > 0) {
+        const RECT columns{grid.bounds.left, grid.bounds.top, lefts[grid.fixedColumns],
+                           grid.bounds.bottom};
+        FillRect(dc, &columns, fixed);
+    }
+    if (grid.fixedRows > 0) {
+        const RECT rows{grid.bounds.left, grid.bounds.top, grid.bounds.right, top(grid.fixedRows)};
+        FillRect(dc, &rows, fixed);
+    }
+    DeleteObject(fixed);
+    HGDIOBJ oldFont = SelectObject(dc, grid.font != nullptr ? grid.font : fontOf(-11, false));
+    SetBkMode(dc, TRANSPARENT);
+    for (const Cell& cell : grid.cells) {
+        if (cell.column >= static_cast<int>(grid.widths.size()))
+            continue;
+        const RECT bounds{lefts[cell.column], top(cell.row),
+                          lefts[cell.column] + grid.widths[cell.column],
+                          top(cell.row) + grid.rowHeight};
+        ExtTextOutW(dc, bounds.left + 2, bounds.top + 2, ETO_CLIPPED, &bounds, cell.text.c_str(),
+                    static_cast<UINT>(cell.text.size()), nullptr);
+    }
+    SelectObject(dc, oldFont);
+    for (int left : lefts) {
+        MoveToEx(dc, left - 1, grid.bounds.top, nullptr);
+        LineTo(dc, left - 1, grid.bounds.bottom);
+    }
+    for (int r = 1; r <= grid.rows; ++r) {
+        MoveToEx(dc, grid.bounds.left, top(r) - 1, nullptr);
+        LineTo(dc, grid.bounds.right, top(r) - 1);
+    }
+}
+
 void paint(HWND window) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -98,18 +159,7 @@ void paint(HWND window) {
                       0, picture.width, picture.height, picture.pixels.data(), &info,
                       DIB_RGB_COLORS, SRCCOPY);
     }
-    for (const Grid& grid : grids) {
-        for (int c = 0; c <= grid.columns; ++c) {
-            const int x = grid.bounds.left + c * grid.columnWidth;
-            MoveToEx(dc, x, grid.bounds.top, nullptr);
-            LineTo(dc, x, grid.bounds.bottom);
-        }
-        for (int r = 0; r <= grid.rows; ++r) {
-            const int y = grid.bounds.top + r * grid.rowHeight;
-            MoveToEx(dc, grid.bounds.left, y, nullptr);
-            LineTo(dc, grid.bounds.right, y);
-        }
-    }
+    for (const Grid& grid : grids) paintGrid(dc, grid);
     EndPaint(window, &paint);
 }
 
@@ -168,6 +218,32 @@ int wmain(int argc, wchar_t** argv) {
                                      nullptr, nullptr, instance, nullptr);
             continue;
         }
+        // What follows a grid's line describes that grid.
+        if (!grids.empty() && kind == "columns") {
+            grids.back().widths.clear();
+            for (int width = 0; line >> width;) grids.back().widths.push_back(width);
+            continue;
+        }
+        if (!grids.empty() && kind == "fixed") {
+            std::string color;
+            line >> grids.back().fixedColumns >> grids.back().fixedRows >> color;
+            const unsigned long rgb = std::stoul(color, nullptr, 16);
+            grids.back().fixedColor = RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+            continue;
+        }
+        if (!grids.empty() && kind == "cellfont") {
+            int height = -11;
+            line >> height;
+            grids.back().font = fontOf(height, false);
+            continue;
+        }
+        if (!grids.empty() && kind == "cell") {
+            Cell cell;
+            line >> cell.column >> cell.row;
+            cell.text = wide(restOf(line));
+            grids.back().cells.push_back(std::move(cell));
+            continue;
+        }
         RECT bounds{};
         int width = 0;
         int height = 0;
@@ -186,16 +262,16 @@ int wmain(int argc, wchar_t** argv) {
                 0, kind == "label" ? L"STATIC" : L"BUTTON", wide(restOf(line)).c_str(),
                 WS_CHILD | WS_VISIBLE | (kind == "label" ? SS_LEFT : BS_PUSHBUTTON), bounds.left,
                 bounds.top, width, height, window, nullptr, instance, nullptr);
-            HFONT font =
-                CreateFontW(fontHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
-            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(fontHeight, bold)),
+                         FALSE);
         } else if (kind == "grid") {
             Grid grid;
             grid.bounds = bounds;
-            line >> grid.columns >> grid.rows >> grid.columnWidth >> grid.rowHeight;
-            grids.push_back(grid);
+            int columns = 0;
+            int columnWidth = 0;
+            line >> columns >> grid.rows >> columnWidth >> grid.rowHeight;
+            grid.widths.assign(static_cast<std::size_t>(columns), columnWidth);
+            grids.push_back(std::move(grid));
         }
     }
     if (window == nullptr)
