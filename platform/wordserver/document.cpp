@@ -325,7 +325,7 @@ void Document::setSelectionFontSize(int points) {
 }
 
 void Document::saveAs(std::string_view fileName) {
-    const std::filesystem::path file = runtime::hostPath(fileName);
+    std::filesystem::path file = runtime::hostPath(fileName);
     try {
         writeFileAtomically(file, packageBytes());
     } catch (const WriteError& error) {
@@ -335,7 +335,7 @@ void Document::saveAs(std::string_view fileName) {
         throw failure(
             format(tr1251("Cannot save the document as \"%s\": %s."), {named(file), error.what()}));
     }
-    savedFile_ = file;
+    savedFile_ = std::move(file);
     changed_ = false;
 }
 

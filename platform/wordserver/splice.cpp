@@ -1,6 +1,7 @@
 #include "splice.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "story.h"
@@ -11,7 +12,18 @@ namespace {
 // Typed where the splice is worked out: a private-use character, in no template's text.
 constexpr std::string_view kMarker = "\xEE\x80\x80";  // U+E000
 
+// Whether `utf8` holds a character XML character data must escape; most texts do not.
+bool needsEscaping(std::string_view utf8) {
+    return std::memchr(utf8.data(), '&', utf8.size()) != nullptr ||
+           std::memchr(utf8.data(), '<', utf8.size()) != nullptr ||
+           std::memchr(utf8.data(), '>', utf8.size()) != nullptr;
+}
+
 void appendEscaped(std::string& out, std::string_view utf8) {
+    if (!needsEscaping(utf8)) {
+        out += utf8;
+        return;
+    }
     // Runs without a character to escape go in whole.
     std::size_t run = 0;
     for (std::size_t at = 0; at < utf8.size(); ++at) {
@@ -28,6 +40,8 @@ void appendEscaped(std::string& out, std::string_view utf8) {
 // The size of `utf8` escaped as appendEscaped escapes it.
 std::size_t escapedSize(std::string_view utf8) {
     std::size_t size = utf8.size();
+    if (!needsEscaping(utf8))
+        return size;
     for (const char c : utf8) size += c == '&' ? 4 : c == '<' || c == '>' ? 3 : 0;
     return size;
 }
