@@ -1,6 +1,7 @@
 #include "story.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -346,23 +347,26 @@ bool printable(std::string_view utf8) {
     });
 }
 
-// Windows-1251 letters to lower case, for names compared without regard to case.
-char lowerCp1251(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDF))
-        return static_cast<char>(u + 32);
-    static constexpr unsigned char kPairs[][2] = {
-        {0xA8, 0xB8}, {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C},
-        {0x8D, 0x9D}, {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC},
-        {0xA5, 0xB4}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE}};
-    for (const auto& pair : kPairs) {
-        if (u == pair[0])
-            return static_cast<char>(pair[1]);
+// Windows-1251 letters to lower case, for names compared without regard to case: one
+// look-up per character.
+constexpr std::array<unsigned char, 256> kLowerCp1251 = [] {
+    std::array<unsigned char, 256> lower{};
+    for (int c = 0; c < 256; ++c) {
+        const bool upper = (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF);
+        lower[c] = static_cast<unsigned char>(upper ? c + 32 : c);
     }
-    return c;
+    constexpr unsigned char kPairs[][2] = {{0xA8, 0xB8}, {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A},
+                                           {0x8C, 0x9C}, {0x8D, 0x9D}, {0x8E, 0x9E}, {0x8F, 0x9F},
+                                           {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4}, {0xAA, 0xBA},
+                                           {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE}};
+    for (const auto& pair : kPairs) lower[pair[0]] = pair[1];
+    return lower;
+}();
+
+char lowerCp1251(char c) {
+    return static_cast<char>(kLowerCp1251[static_cast<unsigned char>(c)]);
 }
 
-// A Windows-1251 name in lower case: names that differ in case alone give the same key.
 std::string nameKey(std::string_view name) {
     std::string key(name);
     for (char& c : key) c = lowerCp1251(c);

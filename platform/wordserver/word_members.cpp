@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "common/ascii.h"
 
@@ -30,20 +31,52 @@ constexpr std::array kMembers{
     MemberRow{Range, "ConvertToTable", Method, 242, Nothing, M::ConvertToTable, 1},
 };
 
+// Where each object's rows begin and end: the table keeps them together, so a look-up
+// goes over the object's few rows only.
+struct Rows {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+constexpr auto kRowsOf = [] {
+    std::array<Rows, static_cast<std::size_t>(Nothing) + 1> rows{};
+    for (std::size_t i = kMembers.size(); i-- > 0;) {
+        Rows& of = rows[static_cast<std::size_t>(kMembers[i].on)];
+        if (of.end == 0)
+            of.end = i + 1;
+        of.begin = i;
+    }
+    return rows;
+}();
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kMembers.size(); ++i) {
+            const Rows& of = kRowsOf[static_cast<std::size_t>(kMembers[i].on)];
+            for (std::size_t j = of.begin; j < of.end; ++j) {
+                if (kMembers[j].on != kMembers[i].on)
+                    return false;
+            }
+        }
+        return true;
+    }(),
+    "each object's rows stand together");
+
 template <class Matches>
-const MemberRow* rowWhere(Matches matches) {
-    const auto row = std::find_if(kMembers.begin(), kMembers.end(), matches);
-    return row != kMembers.end() ? &*row : nullptr;
+const MemberRow* rowWhere(WordObject on, Matches matches) {
+    const Rows& of = kRowsOf[static_cast<std::size_t>(on)];
+    const auto first = kMembers.begin() + static_cast<std::ptrdiff_t>(of.begin);
+    const auto last = kMembers.begin() + static_cast<std::ptrdiff_t>(of.end);
+    const auto row = std::find_if(first, last, matches);
+    return row != last ? &*row : nullptr;
 }
 
 }  // namespace
 
 const MemberRow* findMember(WordObject on, std::string_view name) {
-    return rowWhere([&](const MemberRow& m) { return m.on == on && sameNameNoCase(m.name, name); });
+    return rowWhere(on, [&](const MemberRow& m) { return sameNameNoCase(m.name, name); });
 }
 
 const MemberRow* findMember(WordObject on, std::int32_t id) {
-    return rowWhere([&](const MemberRow& m) { return m.on == on && m.comId == id; });
+    return rowWhere(on, [&](const MemberRow& m) { return m.comId == id; });
 }
 
 const char* objectName(WordObject object) {
