@@ -377,11 +377,21 @@ protected:
     Value read(WordMember member, const Params& p) override {
         switch (member) {
             case WordMember::Documents:
-                return make<DocumentsObject>(word_);
+                if (!documents_)
+                    documents_ = make<DocumentsObject>(word_);
+                return documents_;
             case WordMember::Selection:
                 return make<SelectionObject>(word_->active());
-            case WordMember::ActiveDocument:
-                return make<DocumentObject>(word_, word_->active());
+            case WordMember::ActiveDocument: {
+                // The same object while the same document is active, as the programs ask
+                // for it before each call they make on it.
+                const std::shared_ptr<Document>& active = word_->active();
+                if (!activeObject_ || activeDocument_ != active) {
+                    activeObject_ = make<DocumentObject>(word_, active);
+                    activeDocument_ = active;
+                }
+                return activeObject_;
+            }
             default:
                 return {};
         }
@@ -393,6 +403,9 @@ protected:
 
 private:
     std::shared_ptr<WordState> word_;
+    ole::DispatchPtr documents_;
+    ole::DispatchPtr activeObject_;
+    std::shared_ptr<Document> activeDocument_;
 };
 
 }  // namespace
