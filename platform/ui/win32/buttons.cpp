@@ -33,7 +33,7 @@ struct ButtonPart : win32::ControlPart {
         return win32::CreateStandardWindow(
             this, L"BUTTON", 0,
             WS_CHILD | Shown() | WS_TABSTOP | (ownerDrawn ? BS_OWNERDRAW : BS_PUSHBUTTON),
-            container, win32::Wide(caption).c_str());
+            container, win32::Wide(caption).c_str(), bounds);
     }
 
     bool OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
@@ -124,7 +124,8 @@ struct SpeedButtonPart : win32::ControlPart {
     SpeedButton* button() const { return static_cast<SpeedButton*>(component); }
 
     HWND MakeWindow(HWND container) override {
-        return win32::CreateOwnWindow(this, 0, WS_CHILD | Shown(), container, caption.c_str());
+        return win32::CreateOwnWindow(this, 0, WS_CHILD | Shown(), container, caption.c_str(),
+                                      bounds);
     }
 
     bool OnMessage(HWND hwnd, UINT message, WPARAM, LPARAM lParam, LRESULT& result) override {

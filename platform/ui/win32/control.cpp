@@ -32,8 +32,6 @@ void ControlPart::Realize(HWND container) {
     window = MakeWindow(container);
     if (window == nullptr)
         return;
-    SetWindowPos(window, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
     Realized();
     if (!enabled)
         EnableWindow(window, FALSE);
@@ -81,11 +79,6 @@ void Redraw(HWND window) {
     // InvalidateRect with no window would redraw every window on the screen.
     if (window != nullptr)
         InvalidateRect(window, nullptr, TRUE);
-}
-
-HDC MeasuringDC() {
-    static const HDC dc = CreateCompatibleDC(nullptr);
-    return dc;
 }
 
 }  // namespace win32

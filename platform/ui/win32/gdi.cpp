@@ -58,8 +58,13 @@ HFONT FontHandle(const TFont& font) {
     return handle;
 }
 
+HDC MeasuringDC() {
+    static const HDC dc = CreateCompatibleDC(nullptr);
+    return dc;
+}
+
 SIZE TextExtent(const TFont& font, std::wstring_view text) {
-    HDC dc = GetDC(nullptr);
+    HDC dc = MeasuringDC();
     HGDIOBJ old = SelectObject(dc, FontHandle(font));
     SIZE size{0, 0};
     if (text.empty()) {
@@ -70,7 +75,6 @@ SIZE TextExtent(const TFont& font, std::wstring_view text) {
         GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
     }
     SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
     return size;
 }
 

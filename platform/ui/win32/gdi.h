@@ -23,7 +23,10 @@ COLORREF ColorRef(TColor color);
 // The font handle for `font`, kept until the program ends; never delete it.
 HFONT FontHandle(const TFont& font);
 
-// Measures with a screen DC.
+// A memory DC of the screen for measuring texts, kept for the program's life.
+HDC MeasuringDC();
+
+// Measures on MeasuringDC.
 SIZE TextExtent(const TFont& font, std::wstring_view text);
 
 }  // namespace orv::ui::win32

@@ -16,7 +16,8 @@ struct ImagePart : win32::ControlPart {
     Image* image() const { return static_cast<Image*>(component); }
 
     HWND MakeWindow(HWND container) override {
-        return win32::CreateOwnWindow(this, 0, WS_CHILD | Shown() | WS_CLIPSIBLINGS, container);
+        return win32::CreateOwnWindow(this, 0, WS_CHILD | Shown() | WS_CLIPSIBLINGS, container, L"",
+                                      bounds);
     }
     void Realized() override {
         SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

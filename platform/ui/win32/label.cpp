@@ -24,7 +24,7 @@ struct LabelPart : win32::ControlPart {
         made = true;
         return win32::CreateStandardWindow(this, L"STATIC", 0,
                                            staticStyle(label()->WordWrap()) | Shown(), container,
-                                           win32::Wide(label()->Caption()).c_str());
+                                           win32::Wide(label()->Caption()).c_str(), bounds);
     }
 
     void AppearanceChanged() override {

@@ -50,13 +50,13 @@ struct ControlPart : Component::Native {
     void AppearanceChanged() override;
     Control* control() const;
 
-    // Makes the window (MakeWindow), gives it the bounds, state, font and hint held, then
-    // lets the kind of control finish it (Realized).
+    // Makes the window at the bounds held (MakeWindow), lets the kind of control finish it
+    // (Realized), then gives it the state, font and hint held.
     void Realize(HWND container) final;
     // Makes the window now when its parent has one already (a control added to a form
     // on the screen); each control's constructor ends with it.
     void RealizeIfParentHasWindow();
-    // The control's own window, at the origin, of no size; WS_VISIBLE as Shown() says.
+    // The control's own window, made at `bounds`; WS_VISIBLE as Shown() says.
     virtual HWND MakeWindow(HWND container) = 0;
     DWORD Shown() const { return visible ? WS_VISIBLE : 0; }
     virtual void Realized() {}
@@ -78,9 +78,6 @@ bool RealizeFormOf(const Component* component);
 
 // Redraws a window; nothing without one.
 void Redraw(HWND window);
-
-// A memory DC of the screen for measuring texts, kept for the program's life.
-HDC MeasuringDC();
 
 // The tooltip window of a form, made on first use; it shows the hints of its controls.
 HWND TooltipOf(const Form* form);

@@ -25,7 +25,7 @@ struct PanelPart : win32::ControlPart {
 
     HWND MakeWindow(HWND container) override {
         return win32::CreateOwnWindow(this, WS_EX_CONTROLPARENT,
-                                      WS_CHILD | Shown() | WS_CLIPSIBLINGS, container);
+                                      WS_CHILD | Shown() | WS_CLIPSIBLINGS, container, L"", bounds);
     }
 
     bool OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,

@@ -18,7 +18,8 @@ struct SpinEditPart : win32::ControlPart {
     SpinEdit* spin() const { return static_cast<SpinEdit*>(component); }
 
     HWND MakeWindow(HWND container) override {
-        return win32::CreateOwnWindow(this, WS_EX_CONTROLPARENT, WS_CHILD | Shown(), container);
+        return win32::CreateOwnWindow(this, WS_EX_CONTROLPARENT, WS_CHILD | Shown(), container, L"",
+                                      bounds);
     }
 
     void Realized() override {

@@ -124,7 +124,8 @@ GridPart::GridPart(StringGrid* grid) : ControlPart(grid), grid_(grid) {}
 
 HWND GridPart::MakeWindow(HWND container) {
     return CreateOwnWindow(this, border_ ? WS_EX_CLIENTEDGE : 0,
-                           WS_CHILD | Shown() | WS_TABSTOP | WS_CLIPCHILDREN, container);
+                           WS_CHILD | Shown() | WS_TABSTOP | WS_CLIPCHILDREN, container, L"",
+                           bounds);
 }
 
 void GridPart::Realized() {

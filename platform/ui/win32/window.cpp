@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <mutex>
+#include <unordered_map>
+
 #include "native.h"
 #include "platform/ui/form.h"
 
@@ -9,8 +12,33 @@ namespace orv::ui::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"OrvendaWindow";
-constexpr wchar_t kTargetProperty[] = L"OrvendaTarget";
-constexpr wchar_t kStandardProcProperty[] = L"OrvendaStandardProc";
+
+// What each of the layer's windows is tied to: the target that sees its messages first
+// and, for a standard control, its class's own procedure. Held in the process rather
+// than in window properties, which Wine keeps in its server: every message looks here.
+struct Tie {
+    MessageTarget* target = nullptr;
+    WNDPROC standard = nullptr;
+};
+
+std::mutex tiesGuard;
+std::unordered_map<HWND, Tie> ties;
+
+Tie tieOf(HWND window) {
+    const std::lock_guard<std::mutex> lock(tiesGuard);
+    const auto found = ties.find(window);
+    return found != ties.end() ? found->second : Tie{};
+}
+
+void tie(HWND window, const Tie& to) {
+    const std::lock_guard<std::mutex> lock(tiesGuard);
+    ties[window] = to;
+}
+
+void untie(HWND window) {
+    const std::lock_guard<std::mutex> lock(tiesGuard);
+    ties.erase(window);
+}
 
 // The child a notification came from: WM_COMMAND and WM_CTLCOLOR… name it in lParam,
 // WM_DRAWITEM and WM_NOTIFY in their structures, scroll messages in lParam (null for a
@@ -51,13 +79,13 @@ bool dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
 LRESULT CALLBACK ownWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetPropW(window, kTargetProperty, create->lpCreateParams);
+        tie(window, Tie{static_cast<MessageTarget*>(create->lpCreateParams), nullptr});
     }
     LRESULT result = 0;
     if (dispatch(window, message, wParam, lParam, result))
         return result;
     if (message == WM_NCDESTROY)
-        RemovePropW(window, kTargetProperty);
+        untie(window);
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -65,10 +93,6 @@ LRESULT CALLBACK ownWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 bool formHasMenu(HWND window) {
     const auto* form = dynamic_cast<const Form*>(ComponentOf(GetAncestor(window, GA_ROOT)));
     return form != nullptr && form->GetPopupMenu() != nullptr;
-}
-
-WNDPROC standardProcOf(HWND window) {
-    return reinterpret_cast<WNDPROC>(GetPropW(window, kStandardProcProperty));
 }
 
 // A standard control's messages come here first (its window procedure replaced at
@@ -81,11 +105,9 @@ LRESULT CALLBACK standardWindowProc(HWND window, UINT message, WPARAM wParam, LP
     // the entry's own.
     if (message == WM_CONTEXTMENU && formHasMenu(window))
         return SendMessageW(GetParent(window), message, wParam, lParam);
-    const WNDPROC standard = standardProcOf(window);
-    if (message == WM_NCDESTROY) {
-        RemovePropW(window, kStandardProcProperty);
-        RemovePropW(window, kTargetProperty);
-    }
+    const WNDPROC standard = tieOf(window).standard;
+    if (message == WM_NCDESTROY)
+        untie(window);
     return standard != nullptr ? CallWindowProcW(standard, window, message, wParam, lParam)
                                : DefWindowProcW(window, message, wParam, lParam);
 }
@@ -126,28 +148,28 @@ HINSTANCE Instance() {
 }
 
 HWND CreateOwnWindow(MessageTarget* target, DWORD exStyle, DWORD style, HWND parent,
-                     const wchar_t* text) {
+                     const wchar_t* text, const Rect& bounds) {
     registerClasses();
-    return CreateWindowExW(exStyle, kClassName, text, style, 0, 0, 0, 0, parent, nullptr,
-                           Instance(), target);
+    return CreateWindowExW(exStyle, kClassName, text, style, bounds.left, bounds.top, bounds.width,
+                           bounds.height, parent, nullptr, Instance(), target);
 }
 
 HWND CreateStandardWindow(MessageTarget* target, const wchar_t* className, DWORD exStyle,
-                          DWORD style, HWND parent, const wchar_t* text) {
+                          DWORD style, HWND parent, const wchar_t* text, const Rect& bounds) {
     registerClasses();
-    HWND window = CreateWindowExW(exStyle, className, text, style, 0, 0, 0, 0, parent, nullptr,
-                                  Instance(), nullptr);
+    HWND window =
+        CreateWindowExW(exStyle, className, text, style, bounds.left, bounds.top, bounds.width,
+                        bounds.height, parent, nullptr, Instance(), nullptr);
     if (window != nullptr) {
-        SetPropW(window, kTargetProperty, target);
-        SetPropW(window, kStandardProcProperty,
-                 reinterpret_cast<HANDLE>(GetWindowLongPtrW(window, GWLP_WNDPROC)));
+        tie(window,
+            Tie{target, reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC))});
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(standardWindowProc));
     }
     return window;
 }
 
 LRESULT CallStandardProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const WNDPROC standard = standardProcOf(window);
+    const WNDPROC standard = tieOf(window).standard;
     return standard != nullptr ? CallWindowProcW(standard, window, message, wParam, lParam)
                                : DefWindowProcW(window, message, wParam, lParam);
 }
@@ -173,12 +195,17 @@ bool LoadCommonControls() {
 void DestroyTied(HWND window) {
     if (window == nullptr || !IsWindow(window))
         return;
-    RemovePropW(window, kTargetProperty);
+    {
+        // Its target hears nothing more; a standard control still ends as its class does.
+        const std::lock_guard<std::mutex> lock(tiesGuard);
+        if (const auto found = ties.find(window); found != ties.end())
+            found->second.target = nullptr;
+    }
     DestroyWindow(window);
 }
 
 MessageTarget* TargetOf(HWND window) {
-    return static_cast<MessageTarget*>(GetPropW(window, kTargetProperty));
+    return tieOf(window).target;
 }
 
 void RunLoopUntil(const std::function<bool()>& done) {

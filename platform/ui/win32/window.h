@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include "platform/ui/geometry.h"
+
 namespace orv::ui::win32 {
 
 class MessageTarget {
@@ -23,12 +25,14 @@ public:
 
 HINSTANCE Instance();
 
-// A window of the layer's own class ("OrvendaWindow"), tied to `target`.
+// A window of the layer's own class ("OrvendaWindow"), tied to `target`, made at `bounds`
+// in its parent.
 HWND CreateOwnWindow(MessageTarget* target, DWORD exStyle, DWORD style, HWND parent,
-                     const wchar_t* text = L"");
-// A window of a standard class, subclassed and tied to `target`.
+                     const wchar_t* text = L"", const Rect& bounds = {});
+// A window of a standard class, subclassed and tied to `target`, made at `bounds`.
 HWND CreateStandardWindow(MessageTarget* target, const wchar_t* className, DWORD exStyle,
-                          DWORD style, HWND parent, const wchar_t* text = L"");
+                          DWORD style, HWND parent, const wchar_t* text = L"",
+                          const Rect& bounds = {});
 // What the standard class of a window made by CreateStandardWindow does with a message.
 LRESULT CallStandardProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Loads the common controls (tooltips, up-down arrows) once; false when they cannot be.
