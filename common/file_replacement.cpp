@@ -90,8 +90,8 @@ void removeLeftoversOnce(const fs::path& folder, FileApi& api) {
                              : (made = fs::absolute(folder.empty() ? fs::path(".") : folder, ec));
     {
         const std::lock_guard lock(guard);
-        // Looked up first: the name is copied only the first time.
-        if (cleared.contains(absolute.native()) || !cleared.insert(absolute.native()).second)
+        // The set copies the name only when it is not there yet.
+        if (!cleared.insert(absolute.native()).second)
             return;
     }
     removeLeftovers(absolute, api);
