@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/runtime/command_line_win32.h"
 #include "test_support.h"
 
 namespace orv::test {
@@ -51,8 +52,8 @@ namespace {
 bool chmodUnderWine(const std::filesystem::path& path, const char* mode) {
     using UnixName = char*(__cdecl*)(const wchar_t*);
     const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
-    const auto unixName =
-        reinterpret_cast<UnixName>(::GetProcAddress(kernel, "wine_get_unix_file_name"));
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(::GetProcAddress(kernel, "wine_get_unix_file_name")));
     if (unixName == nullptr)
         return false;
     char* name = unixName(std::filesystem::absolute(path).c_str());
@@ -64,8 +65,7 @@ bool chmodUnderWine(const std::filesystem::path& path, const char* mode) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(L"Z:\\bin\\chmod", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          nullptr, &startup, &process))
+    if (!runtime::startProcess(L"Z:\\bin\\chmod", command, false, 0, nullptr, startup, process))
         return false;
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);

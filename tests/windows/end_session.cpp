@@ -74,8 +74,7 @@ int main() {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started))
+    if (!orv::runtime::startProcess(nullptr, command, false, 0, nullptr, startup, started))
         return fail("cannot start the program");
     CloseHandle(started.hThread);
     const HANDLE process = started.hProcess;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "common/automation.h"
+#include "platform/runtime/command_line_win32.h"
 #include "tests/support/test_support.h"
 
 #include <windows.h>
@@ -43,8 +44,7 @@ inline ServerRun runServer(const wchar_t* option) {
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     std::wstring line = L"\"" + utf8Path(ORVENDA_WORD_SERVER).wstring() + L"\" " + option;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &process);
+    const bool started = runtime::startProcess(nullptr, line, true, 0, nullptr, startup, process);
     CloseHandle(file);
     if (!started)
         throw std::runtime_error("cannot start the server");
