@@ -45,9 +45,10 @@ inline ServerRun runServer(const wchar_t* option) {
     std::wstring line = L"\"" + utf8Path(ORVENDA_WORD_SERVER).wstring() + L"\" " + option;
     PROCESS_INFORMATION process{};
     const bool started = runtime::startProcess(nullptr, line, true, 0, nullptr, startup, process);
+    const DWORD error = GetLastError();
     CloseHandle(file);
     if (!started)
-        throw std::runtime_error("cannot start the server");
+        throw std::runtime_error("cannot start the server (error " + std::to_string(error) + ")");
     ServerRun run;
     WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &run.exitCode);
