@@ -7,6 +7,7 @@
 #include "common/automation.h"
 #include "common/cp1251.h"
 #include "common/translation.h"
+#include "member_args.h"
 #include "ooxml.h"
 #include "platform/runtime/paths.h"
 #include "viewer.h"
@@ -14,12 +15,7 @@
 namespace orv::word {
 namespace {
 
-// What an IDispatch server answers when its member raises an error.
-constexpr std::int32_t DISP_E_EXCEPTION = static_cast<std::int32_t>(0x80020009u);
-
-ole::OleError failure(const std::string& text) {
-    return ole::OleError(text, DISP_E_EXCEPTION);
-}
+using members::failure;
 
 std::string named(const std::filesystem::path& path) {
     return cp1251::fromUtf8(path.string());
