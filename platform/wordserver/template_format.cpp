@@ -6,10 +6,6 @@
 namespace orv::word {
 namespace {
 
-bool startsWith(std::string_view bytes, std::string_view head) {
-    return bytes.substr(0, head.size()) == head;
-}
-
 // Compound files (Word 97-2003 documents, and packages protected by a password, which
 // are kept in one) name their streams in UTF-16LE in their directory.
 bool holdsStream(std::string_view bytes, std::string_view name) {
@@ -26,7 +22,7 @@ TemplateFormat zipFormat(std::string_view bytes) {
     constexpr std::string_view kMimetype = "mimetype";
     if (bytes.size() > 30 + kMimetype.size() && bytes.substr(30, kMimetype.size()) == kMimetype) {
         const std::string_view type = bytes.substr(30 + kMimetype.size(), 64);
-        if (startsWith(type, "application/vnd.oasis.opendocument.text"))
+        if (type.starts_with("application/vnd.oasis.opendocument.text"))
             return TemplateFormat::Odf;
     }
     return TemplateFormat::Docx;
@@ -51,21 +47,21 @@ TemplateFormat xmlFormat(std::string_view bytes) {
 }  // namespace
 
 TemplateFormat formatOf(std::string_view bytes) {
-    if (startsWith(bytes, "PK\x03\x04") || startsWith(bytes, "PK\x05\x06"))
+    if (bytes.starts_with("PK\x03\x04") || bytes.starts_with("PK\x05\x06"))
         return zipFormat(bytes);
-    if (startsWith(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+    if (bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
         if (holdsStream(bytes, "EncryptedPackage"))
             return TemplateFormat::Encrypted;
         if (holdsStream(bytes, "WordDocument"))
             return TemplateFormat::Word97;
         return TemplateFormat::Unknown;
     }
-    if (startsWith(bytes, "{\\rtf"))
+    if (bytes.starts_with("{\\rtf"))
         return TemplateFormat::Rtf;
     const std::size_t first = bytes.find_first_not_of(" \t\r\n");
     if (first != std::string_view::npos &&
-        (bytes[first] == '<' || startsWith(bytes, "\xEF\xBB\xBF") ||
-         startsWith(bytes, "\xFF\xFE") || startsWith(bytes, "\xFE\xFF"))) {
+        (bytes[first] == '<' || bytes.starts_with("\xEF\xBB\xBF") ||
+         bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) {
         return xmlFormat(bytes.substr(bytes[first] == '<' ? first : 0));
     }
     return TemplateFormat::Unknown;
