@@ -352,7 +352,6 @@ bool ZipReader::verify(const ZipItem& item, std::uint64_t most) const {
     } else {
         // Unpacking stops where the data ends, so a size claimed is never taken on trust.
         std::uint64_t done = 0;
-        bool within = true;
         struct Enough {};
         try {
             inflateInto(data, item.size, [&](const char* bytes, std::size_t n) {
@@ -362,10 +361,8 @@ bool ZipReader::verify(const ZipItem& item, std::uint64_t most) const {
                 crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes), n);
             });
         } catch (const Enough&) {
-            within = false;
-        }
-        if (!within)
             return false;
+        }
     }
     if (crc != item.crc)
         throw ZipError(tr1251("its checksum does not match"));
