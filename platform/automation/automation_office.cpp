@@ -267,9 +267,7 @@ protected:
     WordObject object() const override { return WordObject::Font; }
     void write(WordMember, const Arg& value) override {
         // Size, its one member.
-        const std::int32_t size = Params::toInteger(value);
-        if (size < 1 || size > 1638)
-            throw failure(tr1251("The measurement must be between 1 and 1638."));
+        const std::int32_t size = word::members::fontSize(value);
         office::OfficeDocument& document = live(*document_);
         session_->run([&] { document.setSelectionFontSize(size); });
     }

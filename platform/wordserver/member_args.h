@@ -98,6 +98,14 @@ private:
     std::span<const Arg> args_;
 };
 
+// Font.Size as written: whole points from 1 to 1638.
+inline std::int32_t fontSize(const Arg& value) {
+    const std::int32_t size = Params::toInteger(value);
+    if (size < 1 || size > 1638)
+        throw failure(tr1251("The measurement must be between 1 and 1638."));
+    return size;
+}
+
 // Range.Collapse's direction: 0 (wdCollapseEnd) collapses to the end; anything else, or
 // nothing, to the start.
 inline bool collapsesToEnd(const Params& p) {
