@@ -283,7 +283,7 @@ public:
 
 protected:
     WordObject object() const override { return WordObject::Selection; }
-    Value read(WordMember member, const Params& p) override {
+    Value read(WordMember member, const Params&) override {
         if (member == WordMember::Font)
             return std::make_shared<FontObject>(session_, document_);
         office::OfficeDocument& document = live(*document_);
@@ -414,7 +414,7 @@ public:
 
 protected:
     WordObject object() const override { return WordObject::Application; }
-    Value read(WordMember member, const Params& p) override {
+    Value read(WordMember member, const Params&) override {
         switch (member) {
             case WordMember::Documents:
                 return std::make_shared<DocumentsObject>(session_);

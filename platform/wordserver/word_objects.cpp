@@ -288,7 +288,7 @@ public:
 
 protected:
     WordObject object() const override { return WordObject::Selection; }
-    Value read(WordMember member, const Params& p) override {
+    Value read(WordMember member, const Params&) override {
         if (member == WordMember::Font)
             return make<FontObject>(document_);
         const Span& selection = *document_->selection();
@@ -372,7 +372,7 @@ public:
 
 protected:
     WordObject object() const override { return WordObject::Application; }
-    Value read(WordMember member, const Params& p) override {
+    Value read(WordMember member, const Params&) override {
         switch (member) {
             case WordMember::Documents:
                 if (!documents_)
