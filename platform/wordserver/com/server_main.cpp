@@ -26,6 +26,7 @@
 #include "platform/wordserver/word_server.h"
 #include "registration.h"
 #include "server_life.h"
+#include "texts.h"
 
 namespace orv::word::com {
 namespace {
@@ -115,18 +116,11 @@ void pumpFor(DWORD milliseconds) {
 
 // The server's boxes (a document nothing can show): on the user's desktop, in front.
 void showBox(std::string_view caption, std::string_view text, runtime::BoxIcon icon) {
-    const auto wide = [](std::string_view ansi) {
-        std::wstring result(ansi.size(), L'\0');
-        const int n = MultiByteToWideChar(1251, 0, ansi.data(), static_cast<int>(ansi.size()),
-                                          result.data(), static_cast<int>(result.size()));
-        result.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-        return result;
-    };
     const UINT kind = icon == runtime::BoxIcon::Stop      ? MB_ICONERROR
                       : icon == runtime::BoxIcon::Warning ? MB_ICONWARNING
                       : icon == runtime::BoxIcon::None    ? 0
                                                           : MB_ICONINFORMATION;
-    MessageBoxW(nullptr, wide(text).c_str(), wide(caption).c_str(),
+    MessageBoxW(nullptr, toWide(text).c_str(), toWide(caption).c_str(),
                 kind | MB_SETFOREGROUND | MB_TOPMOST);
 }
 
