@@ -10,8 +10,6 @@
 namespace orv::ole {
 namespace {
 
-constexpr std::int32_t REGDB_E_CLASSNOTREG = static_cast<std::int32_t>(0x80040154u);
-
 bool wordAbsent() {
     const char* word = std::getenv("ORVENDA_WORD");
     return word != nullptr && std::string_view(word) == "absent";

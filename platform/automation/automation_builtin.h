@@ -4,6 +4,7 @@
 // it up fails as on a machine without the word processor. The first instance started
 // becomes the running one, which later lookups attach to, as to a running Word.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace orv::ole {
 
 // CLSID of "Word.Application".
 inline constexpr std::string_view kWordClassId = "{000209FF-0000-0000-C000-000000000046}";
+// What creating an instance of any other class fails with, as COM's look-up does.
+inline constexpr std::int32_t REGDB_E_CLASSNOTREG = static_cast<std::int32_t>(0x80040154u);
 
 class BuiltinComRuntime : public ComRuntime {
 public:

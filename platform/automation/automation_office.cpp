@@ -35,7 +35,6 @@ using word::WordMember;
 using word::WordObject;
 using word::members::Params;
 
-constexpr std::int32_t REGDB_E_CLASSNOTREG = static_cast<std::int32_t>(0x80040154u);
 constexpr std::int32_t CO_E_SERVER_EXEC_FAILURE = static_cast<std::int32_t>(0x80080005u);
 
 // The texts this backend adds to the built-in word processor's (English; the message
