@@ -336,7 +336,7 @@ private:
         std::unique_ptr<office::TextRange> range =
             session_->run([&] { return document.bookmarkStart(cp1251::toUtf8(name)); });
         if (!range)
-            throw failure(missingBookmark(name));
+            throw failure(word::members::missingBookmark(name, document_->name, document_->origin));
         return std::make_shared<RangeObject>(session_, document_, std::move(range));
     }
 
@@ -351,15 +351,6 @@ private:
             throw failure(refused(refusal));
         session_->run([&] { document.saveAs(file); }, refused);
         document_->saved = file;
-    }
-
-    std::string missingBookmark(const std::string& name) const {
-        return document_->origin.empty()
-                   ? format(tr1251("The bookmark \"%s\" does not exist in the document %s."),
-                            {name, document_->name})
-                   : format(tr1251("The bookmark \"%s\" does not exist in the document made "
-                                   "from \"%s\"."),
-                            {name, document_->origin});
     }
 
     std::shared_ptr<OpenDocument> document_;

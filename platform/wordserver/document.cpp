@@ -284,15 +284,7 @@ void Document::convertToTable(Span& range, std::string_view separator) {
 }
 
 BookmarkPlace Document::bookmarkStart(std::string_view name) {
-    const auto missing = [&] {
-        return failure(
-            origin_.empty()
-                ? format(tr1251("The bookmark \"%s\" does not exist in the document %s."),
-                         {name, name_})
-                : format(tr1251("The bookmark \"%s\" does not exist in the document made from "
-                                "\"%s\"."),
-                         {name, origin_}));
-    };
+    const auto missing = [&] { return failure(members::missingBookmark(name, name_, origin_)); };
     // Edits move bookmarks but never make or remove one: the story of each stays.
     const std::size_t number = package_->bookmarkNumber(Story::bookmarkKey(name));
     if (number == std::string::npos)

@@ -98,6 +98,18 @@ private:
     std::span<const Arg> args_;
 };
 
+// Why GoTo finds no bookmark `name` in document `document`, made from the template
+// `origin` (empty for a blank document).
+inline std::string missingBookmark(std::string_view name, std::string_view document,
+                                   std::string_view origin) {
+    return origin.empty()
+               ? format(tr1251("The bookmark \"%s\" does not exist in the document %s."),
+                        {name, document})
+               : format(tr1251("The bookmark \"%s\" does not exist in the document made from "
+                               "\"%s\"."),
+                        {name, origin});
+}
+
 // Font.Size as written: whole points from 1 to 1638.
 inline std::int32_t fontSize(const Arg& value) {
     const std::int32_t size = Params::toInteger(value);
