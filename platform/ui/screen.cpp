@@ -5,15 +5,18 @@ namespace {
 
 const ScreenOverride* screenOverride = nullptr;
 
+Rect screenBounds() {
+    return screenOverride != nullptr ? screenOverride->screen : NativeScreen::Bounds();
+}
+
 }  // namespace
 
 int Screen::Width() {
-    return screenOverride != nullptr ? screenOverride->screen.width : NativeScreen::Bounds().width;
+    return screenBounds().width;
 }
 
 int Screen::Height() {
-    return screenOverride != nullptr ? screenOverride->screen.height
-                                     : NativeScreen::Bounds().height;
+    return screenBounds().height;
 }
 
 Rect Screen::WorkArea(const Rect& window) {
