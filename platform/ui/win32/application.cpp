@@ -170,12 +170,11 @@ Rect NativeScreen::WorkArea(const Rect& window) {
     const RECT bounds{window.left, window.top, window.right(), window.bottom()};
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoW(MonitorFromRect(&bounds, MONITOR_DEFAULTTOPRIMARY), &monitor) == 0) {
-        RECT area{};
+    RECT area{};
+    if (GetMonitorInfoW(MonitorFromRect(&bounds, MONITOR_DEFAULTTOPRIMARY), &monitor) != 0)
+        area = monitor.rcWork;
+    else
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-        return {area.left, area.top, area.right - area.left, area.bottom - area.top};
-    }
-    const RECT& area = monitor.rcWork;
     return {area.left, area.top, area.right - area.left, area.bottom - area.top};
 }
 
