@@ -95,6 +95,12 @@ bool formHasMenu(HWND window) {
     return form != nullptr && form->GetPopupMenu() != nullptr;
 }
 
+// The class's own procedure `standard` handles the message; without one, the default.
+LRESULT callStandard(WNDPROC standard, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return standard != nullptr ? CallWindowProcW(standard, window, message, wParam, lParam)
+                               : DefWindowProcW(window, message, wParam, lParam);
+}
+
 // A standard control's messages come here first (its window procedure replaced at
 // creation), then go on to the class's own procedure.
 LRESULT CALLBACK standardWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -108,8 +114,7 @@ LRESULT CALLBACK standardWindowProc(HWND window, UINT message, WPARAM wParam, LP
     const WNDPROC standard = tieOf(window).standard;
     if (message == WM_NCDESTROY)
         untie(window);
-    return standard != nullptr ? CallWindowProcW(standard, window, message, wParam, lParam)
-                               : DefWindowProcW(window, message, wParam, lParam);
+    return callStandard(standard, window, message, wParam, lParam);
 }
 
 void registerClasses() {
@@ -169,9 +174,7 @@ HWND CreateStandardWindow(MessageTarget* target, const wchar_t* className, DWORD
 }
 
 LRESULT CallStandardProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const WNDPROC standard = tieOf(window).standard;
-    return standard != nullptr ? CallWindowProcW(standard, window, message, wParam, lParam)
-                               : DefWindowProcW(window, message, wParam, lParam);
+    return callStandard(tieOf(window).standard, window, message, wParam, lParam);
 }
 
 bool LoadCommonControls() {
