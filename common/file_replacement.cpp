@@ -256,12 +256,7 @@ void FileReplacement::drop() noexcept {
 }
 
 FileReplacement FileReplacement::begin(const fs::path& path, ReplaceOptions options) {
-    try {
-        return beginAt(path, options);
-    } catch (IoError& error) {
-        error.concerns(path);
-        throw;
-    }
+    return namingFile(path, [&] { return beginAt(path, options); });
 }
 
 FileReplacement FileReplacement::beginAt(const fs::path& path, ReplaceOptions options) {
@@ -316,12 +311,7 @@ void FileReplacement::write(std::string_view bytes) {
 }
 
 void FileReplacement::commit() {
-    try {
-        finish();
-    } catch (IoError& error) {
-        error.concerns(target_);
-        throw;
-    }
+    namingFile(target_, [&] { finish(); });
 }
 
 void FileReplacement::finish() {
@@ -420,13 +410,8 @@ void finishInterruptedSave(const fs::path& target) {
 }
 
 void replaceFileContents(const fs::path& target, std::string_view bytes, ReplaceOptions options) {
-    try {
-        if (replaceIfNew(target, bytes, options))
-            return;
-    } catch (IoError& error) {
-        error.concerns(target);
-        throw;
-    }
+    if (namingFile(target, [&] { return replaceIfNew(target, bytes, options); }))
+        return;
     FileReplacement replacement = FileReplacement::begin(target, options);
     // Written whole: one write, no buffer to fill first.
     std::setvbuf(replacement.file(), nullptr, _IONBF, 0);

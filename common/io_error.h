@@ -27,6 +27,18 @@ private:
     std::filesystem::path file_;
 };
 
+// Runs `step` and gives back what it gives; an IoError it throws names `file`, unless it
+// names one nearer the failure already.
+template <typename Step>
+decltype(auto) namingFile(const std::filesystem::path& file, Step&& step) {
+    try {
+        return step();
+    } catch (IoError& error) {
+        error.concerns(file);
+        throw;
+    }
+}
+
 // For a report of `error`: when it is an IoError naming its file, one line
 // "PROGRAM: FILE: TEXT" on standard error. Without `error`, the one being handled (call
 // inside a catch block).

@@ -54,20 +54,10 @@ void RecordFile::release() noexcept {
     file_ = nullptr;
 }
 
-template <typename Step>
-void RecordFile::naming(Step step) {
-    try {
-        step();
-    } catch (IoError& error) {
-        error.concerns(path_);
-        throw;
-    }
-}
-
 RecordFile RecordFile::openExisting(const std::filesystem::path& path, std::size_t recordSize) {
     RecordFile opened(nullptr, recordSize);
     opened.path_ = path;
-    opened.naming([&] {
+    namingFile(path, [&] {
         finishInterruptedSave(path);
         errno = 0;
         opened.file_ = FileApi::current().open(path, "r+b");
@@ -80,7 +70,7 @@ RecordFile RecordFile::openExisting(const std::filesystem::path& path, std::size
 RecordFile RecordFile::create(const std::filesystem::path& path, std::size_t recordSize) {
     RecordFile created(nullptr, recordSize);
     created.path_ = path;
-    created.naming([&] {
+    namingFile(path, [&] {
         errno = 0;
         created.file_ = FileApi::current().open(path, "w+b");
         if (created.file_ == nullptr)
@@ -96,7 +86,7 @@ RecordFile RecordFile::createReplacing(const std::filesystem::path& path, std::s
 }
 
 void RecordFile::seek(std::size_t index) {
-    naming([&] {
+    namingFile(path_, [&] {
         if (file_ == nullptr)
             throwNotOpen();
         errno = 0;
@@ -106,7 +96,7 @@ void RecordFile::seek(std::size_t index) {
 }
 
 void RecordFile::read(void* record) {
-    naming([&] { readRecord(record); });
+    namingFile(path_, [&] { readRecord(record); });
 }
 
 void RecordFile::readRecord(void* record) {
@@ -124,7 +114,7 @@ void RecordFile::readRecord(void* record) {
 }
 
 void RecordFile::write(const void* record) {
-    naming([&] {
+    namingFile(path_, [&] {
         if (file_ == nullptr)
             throwNotOpen();
         errno = 0;
@@ -134,7 +124,7 @@ void RecordFile::write(const void* record) {
 }
 
 void RecordFile::close() {
-    naming([&] { closeFile(); });
+    namingFile(path_, [&] { closeFile(); });
 }
 
 void RecordFile::closeFile() {

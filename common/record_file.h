@@ -48,9 +48,6 @@ private:
     void release() noexcept;
     void readRecord(void* record);
     void closeFile();
-    // Runs `step`; an IoError it throws names this file.
-    template <typename Step>
-    void naming(Step step);
 
     std::filesystem::path path_;
     std::FILE* file_ = nullptr;  // owned by replacement_ when there is one
