@@ -1,7 +1,5 @@
 #include "csv.h"
 
-#include "common/translation.h"
-
 #include <algorithm>
 
 #include "common/cp1251.h"
