@@ -201,7 +201,7 @@ std::filesystem::path hostPath(std::string_view dosPath) {
             outputInMachine = machinePath(folder, outputRoot()).string();
             output = outputFolder().string();
             if (output != outputInMachine)
-                moveEarlierDocuments(outputInMachine, outputFolder());
+                moveEarlierDocuments(outputInMachine, output);
         }
     }
     if (const auto found = mapped.find(dosPath); found != mapped.end())
