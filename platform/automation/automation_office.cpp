@@ -124,7 +124,7 @@ struct OfficeComRuntime::Session : std::enable_shared_from_this<Session> {
 
     const std::shared_ptr<OpenDocument>& activeDocument() {
         if (!active)
-            throw failure(tr1251("This command is not available because no document is open."));
+            throw word::members::noDocumentOpen();
         return active;
     }
 
@@ -343,8 +343,7 @@ private:
     void saveAs(const std::string& dosPath) {
         const fs::path file = runtime::hostPath(dosPath);
         const auto refused = [&](const std::string& reason) {
-            return format(tr1251("Cannot save the document as \"%s\": %s."),
-                          {cp1251::fromUtf8(file.string()), reason});
+            return word::members::cannotSave(cp1251::fromUtf8(file.string()), reason);
         };
         office::OfficeDocument& document = live(*document_);
         if (const std::string refusal = word::refusalBeforeSave(file); !refusal.empty())
@@ -375,8 +374,7 @@ private:
             file = runtime::hostPath(templatePath);
             document->origin = cp1251::fromUtf8(file.string());
             const auto cannotOpen = [&](const std::string& reason) {
-                return format(tr1251("Cannot open the template \"%s\": %s."),
-                              {document->origin, reason});
+                return word::members::cannotOpenTemplate(document->origin, reason);
             };
             std::error_code error;
             const fs::file_status status = fs::status(file, error);

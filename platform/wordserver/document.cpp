@@ -317,11 +317,9 @@ void Document::saveAs(std::string_view fileName) {
     try {
         writeFileAtomically(file, packageBytes());
     } catch (const WriteError& error) {
-        throw failure(
-            format(tr1251("Cannot save the document as \"%s\": %s."), {named(file), error.what()}));
+        throw failure(members::cannotSave(named(file), error.what()));
     } catch (const PackageError& error) {
-        throw failure(
-            format(tr1251("Cannot save the document as \"%s\": %s."), {named(file), error.what()}));
+        throw failure(members::cannotSave(named(file), error.what()));
     }
     savedFile_ = std::move(file);
     changed_ = false;

@@ -98,6 +98,18 @@ private:
     std::span<const Arg> args_;
 };
 
+// The failures of Documents.Add and SaveAs, with their reason (Windows-1251 throughout).
+inline std::string cannotOpenTemplate(std::string_view origin, std::string_view reason) {
+    return format(tr1251("Cannot open the template \"%s\": %s."), {origin, reason});
+}
+inline std::string cannotSave(std::string_view file, std::string_view reason) {
+    return format(tr1251("Cannot save the document as \"%s\": %s."), {file, reason});
+}
+// What a member that works on the active document fails with when there is none.
+inline OleError noDocumentOpen() {
+    return failure(tr1251("This command is not available because no document is open."));
+}
+
 // Why GoTo finds no bookmark `name` in document `document`, made from the template
 // `origin` (empty for a blank document).
 inline std::string missingBookmark(std::string_view name, std::string_view document,

@@ -57,8 +57,7 @@ public:
             try {
                 package = Package::open(file);
             } catch (const PackageError& error) {
-                throw failure(
-                    format(tr1251("Cannot open the template \"%s\": %s."), {origin, error.what()}));
+                throw failure(members::cannotOpenTemplate(origin, error.what()));
             } catch (const std::bad_alloc&) {
                 throw failure(format(
                     tr1251(
@@ -94,7 +93,7 @@ public:
 
     const std::shared_ptr<Document>& active() const {
         if (!active_) {
-            throw failure(tr1251("This command is not available because no document is open."));
+            throw members::noDocumentOpen();
         }
         return active_;
     }
