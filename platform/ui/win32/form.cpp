@@ -59,6 +59,13 @@ WindowStyle styleOf(TBorderStyle border, TBorderIcons icons, TFormStyle formStyl
     return result;
 }
 
+// The width and height a frame of `style` adds to the client area.
+SIZE frameOf(const WindowStyle& style) {
+    RECT rect{0, 0, 0, 0};
+    AdjustWindowRectEx(&rect, style.style, FALSE, style.exStyle);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
 // The form's background: its client window, inset by the inner border.
 struct ClientPart : win32::MessageTarget {
     Form* form = nullptr;
@@ -244,10 +251,9 @@ void FormPart::Realize(HWND) {
                                     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, window);
     innerWidth = width;
     innerHeight = height;
-    RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, style.style, FALSE, style.exStyle);
-    SetWindowPos(window, nullptr, left, top, width + frame.right - frame.left,
-                 height + frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE frame = frameOf(style);
+    SetWindowPos(window, nullptr, left, top, width + frame.cx, height + frame.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     PlaceClient();
     if (!owner->Icon().Empty())
         SetIcon(owner->Icon());
@@ -460,16 +466,12 @@ void Form::MoveTo(int left, int top) {
 
 void Form::FrameExtra(int& width, int& height) const {
     HWND window = partOf(this)->window;
-    RECT rect{0, 0, 0, 0};
-    if (window == nullptr) {
-        const WindowStyle style = styleOf(borderStyle_, borderIcons_, formStyle_);
-        AdjustWindowRectEx(&rect, style.style, FALSE, style.exStyle);
-    } else {
-        AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
-    }
-    width = rect.right - rect.left;
-    height = rect.bottom - rect.top;
+    const SIZE frame = frameOf(
+        window == nullptr ? styleOf(borderStyle_, borderIcons_, formStyle_)
+                          : WindowStyle{static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
+                                        static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE))});
+    width = frame.cx;
+    height = frame.cy;
 }
 
 void Form::ShowWindow() {
