@@ -316,7 +316,7 @@ std::size_t ZipReader::find(std::string_view name) const {
 
 std::string_view ZipReader::dataOf(const ZipItem& item) const {
     const Record local(file_, item.localHeader, kLocalHeaderSize,
-                       "its local header lies outside the file");
+                       N_("its local header lies outside the file"));
     if (local.u32(0) != kLocalSignature)
         throw ZipError(tr1251("its local header is damaged"));
     const std::uint64_t start =
