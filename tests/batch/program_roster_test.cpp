@@ -215,8 +215,9 @@ TEST_F(BatchRoster, AnEscapeSequenceInASurnameIsShownAsTextOnTheTerminal) {
         const Result result = run(command);
         EXPECT_EQ(result.code, 0) << command[0] << ": " << result.output;
         EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << command[0];
-        if (command[0] == "make")  // the progress names the cadet; check names his file
+        if (command[0] == "make") {  // the progress names the cadet; check names his file
             EXPECT_NE(result.output.find("Жуков\\x1b[2J"), std::string::npos) << result.output;
+        }
     }
     const auto rows = manifestRows(outputRoot() / "manifest.csv");
     ASSERT_EQ(rows.size(), 3u);

@@ -37,8 +37,9 @@ TEST(FileStamps, SayWhatIsThere) {
     for (const Case& c : cases) {
         const FileStamp stamp = stampOf(c.path);
         EXPECT_EQ(stamp.kind, c.kind) << c.path;
-        if (c.kind == FileStamp::Kind::Regular)
+        if (c.kind == FileStamp::Kind::Regular) {
             EXPECT_EQ(stamp.size, c.size) << c.path;
+        }
     }
 }
 

@@ -124,8 +124,9 @@ void expectLandings(const std::map<std::string, std::string>& parts) {
         const std::string value = std::string("<") + landing.bookmark + ">";
         EXPECT_EQ(paragraphsWith(parts.at(landing.part), value), landing.paragraphs);
         for (const auto& [name, bytes] : parts) {
-            if (name != landing.part)
+            if (name != landing.part) {
                 EXPECT_EQ(bytes.find(value), std::string::npos) << "also in " << name;
+            }
         }
     }
 }
