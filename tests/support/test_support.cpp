@@ -175,36 +175,21 @@ int FailingReads::close(std::FILE* file) {
 
 UserLanguage::UserLanguage(const std::string& locale) {
     const bool russian = locale.starts_with("ru");
-    const auto set = [&](const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
-        if (value != nullptr) {
-            setEnv(name, value);
-        } else {
-            unsetEnv(name);
-        }
-    };
     // Only the messages' category: on Windows the character set (the ANSI code page)
     // stays the Russian one the tests run in.
-    set("LANGUAGE", nullptr);
-    set("LC_ALL", nullptr);
-    set("LC_MESSAGES", locale.c_str());
+    variables_.set("LANGUAGE", std::nullopt);
+    variables_.set("LC_ALL", std::nullopt);
+    variables_.set("LC_MESSAGES", locale);
     // Wine has the locale folder from the tests' environment, as a path of its own system.
     if (russian && !kWindows) {
-        set("LOCPATH", ORVENDA_TEST_LOCALES);
+        variables_.set("LOCPATH", ORVENDA_TEST_LOCALES);
         catalogs_.emplace(catalogs().string());
     }
     followMessageLocale();
 }
 
 UserLanguage::~UserLanguage() {
-    for (auto entry = saved_.rbegin(); entry != saved_.rend(); ++entry) {
-        if (entry->second) {
-            setEnv(entry->first.c_str(), *entry->second);
-        } else {
-            unsetEnv(entry->first.c_str());
-        }
-    }
+    variables_.restore();
     followMessageLocale();
 }
 

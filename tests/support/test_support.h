@@ -146,7 +146,7 @@ public:
     static std::filesystem::path catalogs();
 
 private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    workspace::VariableChanges variables_;
     std::optional<CatalogFolderOverride> catalogs_;
 };
 

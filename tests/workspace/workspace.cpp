@@ -22,6 +22,24 @@ Workspace::Workspace(std::string_view kind, const std::filesystem::path& under) 
 Workspace::~Workspace() {
     std::error_code ec;
     std::filesystem::current_path(previousCwd_, ec);
+    variables_.restore();
+    std::filesystem::remove_all(root_, ec);
+}
+
+void Workspace::setVariable(const char* name, const std::optional<std::string>& value) {
+    variables_.set(name, value);
+}
+
+void VariableChanges::set(const char* name, const std::optional<std::string>& value) {
+    previous_.emplace_back(name, getEnv(name));
+    if (value) {
+        setEnv(name, *value);
+    } else {
+        unsetEnv(name);
+    }
+}
+
+void VariableChanges::restore() {
     // The first value each variable had, set back last.
     for (auto entry = previous_.rbegin(); entry != previous_.rend(); ++entry) {
         if (entry->second) {
@@ -30,16 +48,7 @@ Workspace::~Workspace() {
             unsetEnv(entry->first.c_str());
         }
     }
-    std::filesystem::remove_all(root_, ec);
-}
-
-void Workspace::setVariable(const char* name, const std::optional<std::string>& value) {
-    previous_.emplace_back(name, getEnv(name));
-    if (value) {
-        setEnv(name, *value);
-    } else {
-        unsetEnv(name);
-    }
+    previous_.clear();
 }
 
 void Workspace::quietWordProcessor() {

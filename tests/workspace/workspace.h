@@ -32,6 +32,24 @@ std::optional<std::string> getEnv(const char* name);
 // The variable the user's state folder follows: XDG_STATE_HOME, or LOCALAPPDATA.
 extern const char* const kStateHomeVariable;
 
+// Variables set for a while: each change keeps the value before it, and restore() (or
+// the end of this) sets the first values back, the last change first.
+class VariableChanges {
+public:
+    VariableChanges() = default;
+    ~VariableChanges() { restore(); }
+    VariableChanges(const VariableChanges&) = delete;
+    VariableChanges& operator=(const VariableChanges&) = delete;
+
+    // Sets `name` (nullopt: removes it).
+    void set(const char* name, const std::optional<std::string>& value);
+    void restore();
+
+private:
+    // Each variable set, with the value it had before.
+    std::vector<std::pair<std::string, std::optional<std::string>>> previous_;
+};
+
 class Workspace {
 public:
     // A folder named "orvenda-KIND-<process>-<random>" below `under`, open to every user
@@ -56,8 +74,7 @@ public:
 private:
     std::filesystem::path root_;
     std::filesystem::path previousCwd_;
-    // Each variable set, with the value it had before.
-    std::vector<std::pair<std::string, std::optional<std::string>>> previous_;
+    VariableChanges variables_;
 };
 
 }  // namespace orv::workspace
