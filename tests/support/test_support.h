@@ -182,28 +182,12 @@ bool useRussianLocale();
 // Sets an environment variable (or unsets it, for nullptr) until destroyed.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            previous_ = old;
-        if (value != nullptr) {
-            setEnv(name, value);
-        } else {
-            unsetEnv(name);
-        }
+    ScopedEnv(const char* name, const char* value) {
+        variable_.set(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
     }
-    ~ScopedEnv() {
-        if (previous_) {
-            setEnv(name_, previous_->c_str());
-        } else {
-            unsetEnv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
-    const char* name_;
-    std::optional<std::string> previous_;
+    workspace::VariableChanges variable_;
 };
 
 // Runs `body` without the rights that would let it past a read-only file and returns
