@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "file_api.h"
+#include "fnv1a.h"
 #include "save_hold.h"
 
 namespace orv::journal {
@@ -14,15 +15,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kMagic = "ORVJRNL1";
 constexpr std::size_t kTrailerSize = 8 + 4 + 8 + kMagic.size();
-
-std::uint64_t fnv1a(std::string_view bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
-}
 
 void putLittleEndian(std::string& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));

@@ -12,6 +12,7 @@
 
 #include "common/ascii.h"
 #include "common/cp1251.h"
+#include "common/fnv1a.h"
 #include "common/translation.h"
 #include "platform/automation/automation_builtin.h"
 #include "platform/runtime/message_box.h"
@@ -430,14 +431,10 @@ protected:
     }
 };
 
-// FNV-1a, for a short stable name of the machine folder.
+// A short stable name of the machine folder.
 std::string folderKey(const std::string& text) {
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    for (const unsigned char c : text) {
-        hash = (hash ^ c) * 0x100000001b3u;
-    }
     char key[17];
-    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
+    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(fnv1a(text)));
     return key;
 }
 

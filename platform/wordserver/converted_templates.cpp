@@ -8,6 +8,7 @@
 
 #include "atomic_file.h"
 #include "common/cp1251.h"
+#include "common/fnv1a.h"
 #include "common/translation.h"
 #include "host_file.h"
 #include "package.h"
@@ -22,15 +23,10 @@ namespace fs = std::filesystem;
 // The content's name: two checksums of different kinds and the length, so two
 // templates that differ are never taken for one another.
 std::string contentKey(std::string_view bytes) {
-    std::uint64_t fnv = 0xCBF29CE484222325u;
-    for (const char c : bytes) {
-        fnv ^= static_cast<unsigned char>(c);
-        fnv *= 0x100000001B3u;
-    }
     char key[64];
-    std::snprintf(key, sizeof key, "%016llx-%08x-%llu", static_cast<unsigned long long>(fnv),
-                  static_cast<unsigned>(crc32Of(bytes)),
-                  static_cast<unsigned long long>(bytes.size()));
+    std::snprintf(
+        key, sizeof key, "%016llx-%08x-%llu", static_cast<unsigned long long>(fnv1a(bytes)),
+        static_cast<unsigned>(crc32Of(bytes)), static_cast<unsigned long long>(bytes.size()));
     return key;
 }
 
